@@ -1,0 +1,98 @@
+# Building code for the OS: hermetic, freestanding, fully static.
+#
+# os_library(NAME SOURCES...)   a static library of target code
+# os_program(NAME SOURCES...)   a program for the OS linked with the library
+# os_test(NAME SOURCES... [ARGS hostkernel-options...])
+#                                a test program run by CTest under hostkernel
+
+execute_process(
+  COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+  OUTPUT_VARIABLE OS_COMPILER_INCLUDE
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+set(OS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/os.ld)
+
+set(OS_COMPILE_OPTIONS
+  -nostdinc
+  -isystem ${OS_COMPILER_INCLUDE}
+  -ffreestanding
+  -fno-builtin
+  -fno-tree-loop-distribute-patterns
+  -fno-exceptions
+  -fno-rtti
+  -fno-stack-protector
+  -fno-stack-clash-protection
+  -fcf-protection=none
+  -fno-asynchronous-unwind-tables
+  -fno-unwind-tables
+  -fno-threadsafe-statics
+  -fno-pie
+  -fno-pic
+  -fno-plt
+  -fno-common
+  -ffp-contract=off
+  -fno-omit-frame-pointer
+  -O2 -g
+  -Wall -Wextra)
+
+set(OS_LINK_OPTIONS
+  -nostdlib
+  -static
+  -no-pie
+  -Wl,-T,${OS_LINKER_SCRIPT}
+  -Wl,--build-id=none
+  -Wl,-z,noexecstack
+  -Wl,-z,norelro
+  -Wl,--no-undefined)
+
+function(os_target_settings target)
+  target_compile_options(${target} PRIVATE ${OS_COMPILE_OPTIONS})
+  target_include_directories(${target} BEFORE PRIVATE
+    ${PROJECT_SOURCE_DIR}/libc/include
+    ${PROJECT_SOURCE_DIR}
+    ${PROJECT_SOURCE_DIR}/hostkernel/include)
+  set_target_properties(${target} PROPERTIES
+    CXX_STANDARD 20
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS ON
+    POSITION_INDEPENDENT_CODE OFF)
+endfunction()
+
+function(os_library name)
+  add_library(${name} STATIC ${ARGN})
+  os_target_settings(${name})
+endfunction()
+
+function(os_program name)
+  add_executable(${name} ${ARGN})
+  os_target_settings(${name})
+  target_link_options(${name} PRIVATE ${OS_LINK_OPTIONS})
+  target_link_libraries(${name} PRIVATE oslibc)
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${OS_LINKER_SCRIPT})
+  set_property(GLOBAL APPEND PROPERTY OS_PROGRAMS ${name})
+endfunction()
+
+# A test program: the harness's main runs every test case it holds.
+#   os_test(NAME SOURCES... [ARGS hostkernel-options...] [PROGRAM_ARGS ...])
+# builds the program NAME and runs it as the test NAME;
+#   os_test_run(NAME PROGRAM target [ARGS ...] [PROGRAM_ARGS ...])
+# runs an already built test program once more under other options.
+# Each run gets its own scratch directory mapped over /tmp, so test runs in
+# parallel never share a file.
+function(os_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;ARGS;PROGRAM_ARGS" ${ARGN})
+  if(NOT T_SOURCES)
+    set(T_SOURCES ${T_UNPARSED_ARGUMENTS})
+  endif()
+  os_program(${name} ${T_SOURCES} $<TARGET_OBJECTS:os_test_harness>)
+  os_test_run(${name} PROGRAM ${name} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
+endfunction()
+
+function(os_test_run name)
+  cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && exec \"$@\"" ${scratch}
+      $<TARGET_FILE:hostkernel> --test-calls --map=/tmp=${scratch} ${T_ARGS}
+      $<TARGET_FILE:${T_PROGRAM}> ${T_PROGRAM_ARGS})
+endfunction()

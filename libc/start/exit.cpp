@@ -1,0 +1,98 @@
+// Process termination: the atexit and at_quick_exit tables and the
+// functions that end the process through SYS_exit.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "libc/sys/syscall.h"
+
+namespace libc {
+
+using exit_handler = void (*)(void);
+
+constexpr int ATEXIT_SLOTS = 16;
+constexpr int QUICK_EXIT_SLOTS = 32;
+
+constinit exit_handler atexit_handlers[ATEXIT_SLOTS] = {};
+constinit int atexit_count = 0;
+constinit exit_handler quick_exit_handlers[QUICK_EXIT_SLOTS] = {};
+constinit int quick_exit_count = 0;
+
+[[noreturn]] static void halt_forever()
+{
+    for (;;)
+        asm volatile("hlt");
+}
+
+[[noreturn]] static void end_process(int status)
+{
+    sys_raw1(SYS_exit, sys_arg(status));
+    halt_forever();
+}
+
+// Runs the table's handlers last registered first.  Each handler is taken
+// off the table before it runs and the count is read afresh afterwards, so
+// a handler may register another (it runs next) or call exit itself (the
+// walk goes on from where it stands, and the outer one never resumes).
+[[noreturn]] static void run_handlers_and_exit(exit_handler *table, int &count, int status)
+{
+    for (;;) {
+        int n = count;
+        if (n <= 0)
+            break;
+        int i = n - 1;
+        while (i >= 0 && table[i] == nullptr)
+            --i;
+        if (i < 0) {
+            count = 0;
+            break;
+        }
+        count = i;
+        table[i]();
+    }
+    end_process(status);
+}
+
+static int register_handler(exit_handler *table, int &count, int slots, exit_handler handler)
+{
+    if (count >= slots)
+        return -1;
+    table[count] = handler;
+    ++count;
+    return 0;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+extern "C" {
+
+void exit(int status)
+{
+    run_handlers_and_exit(atexit_handlers, atexit_count, status);
+}
+
+int atexit(void (*handler)(void))
+{
+    return register_handler(atexit_handlers, atexit_count, ATEXIT_SLOTS, handler);
+}
+
+void quick_exit(int status)
+{
+    run_handlers_and_exit(quick_exit_handlers, quick_exit_count, status);
+}
+
+int at_quick_exit(void (*handler)(void))
+{
+    if (handler == nullptr)
+        return -1;
+    return register_handler(quick_exit_handlers, quick_exit_count, QUICK_EXIT_SLOTS, handler);
+}
+
+void _Exit(int status) { end_process(status); }
+
+void _exit(int status) { end_process(status); }
+
+void abort(void) { end_process(134); }
+
+}  // extern "C"

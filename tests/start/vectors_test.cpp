@@ -1,0 +1,36 @@
+// The start-up vectors as main and environ see them.  The same program runs
+// under several start-up stacks (see CMakeLists.txt).
+#include <unistd.h>
+
+#include "tests/harness/harness.h"
+
+TEST(environment_vector_starts_one_word_after_argv_null)
+{
+    CHECK(th::start_argc >= 0);
+    CHECK(th::start_argv[th::start_argc] == nullptr);
+    CHECK(th::start_envp == th::start_argv + th::start_argc + 1);
+    CHECK(environ == th::start_envp);
+}
+
+TEST(environment_entries_arrive_in_order)
+{
+    // Every run passes A=1 and B=2 last on its environment.
+    long n = 0;
+    while (environ[n] != nullptr)
+        ++n;
+    CHECK_GE(n, 2);
+    if (n >= 2) {
+        CHECK_STR(environ[n - 2], "A=1");
+        CHECK_STR(environ[n - 1], "B=2");
+    }
+}
+
+TEST(argument_strings_arrive_intact)
+{
+    for (int i = 1; i < th::start_argc; ++i) {
+        th::set_case(i);
+        CHECK(th::start_argv[i] != nullptr);
+    }
+    if (th::start_argc > 0)
+        CHECK(th::start_argv[0] != nullptr);
+}
