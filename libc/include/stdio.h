@@ -22,6 +22,32 @@ extern "C" {
 #endif
 
 /* ---- streams: the FILE record and stream functions ---- */
+struct memstream_out;
+
+/* The stream record.  Its fields are the library's; programs use the
+ * stream functions rather than the fields. */
+typedef struct FILE {
+    int fd;                        /* descriptor, or -1 */
+    unsigned int flags;            /* STREAM_ bits */
+    int eof;                       /* end-of-file indicator */
+    int error;                     /* error indicator */
+    unsigned char *buf;            /* buffer, or a memory stream's memory */
+    unsigned long buf_size;        /* capacity of buf */
+    unsigned long pos;             /* pending output, or next byte to read */
+    unsigned long fill;            /* valid bytes read, or end of memory data */
+    int buf_mode;                  /* _IOFBF, _IOLBF or _IONBF */
+    int last_op;                   /* 0, 'r' or 'w' */
+    int unget;                     /* pushed-back byte, or -1 */
+    int buf_owned;                 /* 1 when the library allocated buf */
+    struct memstream_out *mem_out; /* growable memory streams only */
+    struct FILE *next;             /* open-stream list */
+} FILE;
+
+typedef long fpos_t;
+
+extern FILE *const stdin;
+extern FILE *const stdout;
+extern FILE *const stderr;
 
 /* ---- formatted output ---- */
 
