@@ -5,7 +5,8 @@
 //
 // Checks: --status N, --stdout TEXT or --stdout=TEXT (exact), --stdout-file FILE (exact),
 // --contains TEXT (in stdout), --stderr-has TEXT, --trace-has TEXT,
-// --trace-lacks TEXT, --absent GUEST_PATH (no such file under the scratch
+// --trace-lacks TEXT, --trace-count PREFIX=N and --trace-min PREFIX=N (lines
+// of the trace starting with PREFIX), --absent GUEST_PATH (no such file under the scratch
 // directory mapped over /tmp), --scratch DIR (emptied before the run).
 // In TEXT, \n stands for a newline and \\ for a backslash.
 #include <sys/wait.h>
@@ -29,6 +30,9 @@ struct Options {
     bool check_stdout = false;
     std::string expected_stdout;
     std::vector<std::string> contains, stderr_has, trace_has, trace_lacks, absent;
+    // Lines of the trace that start with a text (after any "[pid N] "):
+    // exactly, or at least, a count.
+    std::vector<std::pair<std::string, long>> trace_count, trace_min;
     std::string scratch;
     std::vector<std::string> command;
 };
@@ -53,6 +57,23 @@ std::string read_file(const std::string &path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+long count_lines_starting(const std::string &text, const std::string &prefix)
+{
+    long n = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("[pid ", 0) == 0) {
+            auto close = line.find("] ");
+            if (close != std::string::npos)
+                line = line.substr(close + 2);
+        }
+        if (line.rfind(prefix, 0) == 0)
+            ++n;
+    }
+    return n;
 }
 
 [[noreturn]] void usage(const std::string &why)
@@ -93,7 +114,14 @@ Options parse(int argc, char **argv)
             o.trace_has.push_back(unescape(value("--trace-has")));
         else if (a == "--trace-lacks")
             o.trace_lacks.push_back(unescape(value("--trace-lacks")));
-        else if (a == "--absent")
+        else if (a == "--trace-count" || a == "--trace-min") {
+            std::string v = unescape(value(a.c_str()));
+            auto eq = v.rfind('=');
+            if (eq == std::string::npos)
+                usage(a + " takes PREFIX=COUNT");
+            auto &list = a == "--trace-count" ? o.trace_count : o.trace_min;
+            list.emplace_back(v.substr(0, eq), std::atol(v.c_str() + eq + 1));
+        } else if (a == "--absent")
             o.absent.push_back(value("--absent"));
         else if (a == "--scratch")
             o.scratch = value("--scratch");
@@ -145,7 +173,8 @@ int main(int argc, char **argv)
     std::string out_path = work + ".stdout", err_path = work + ".stderr",
                 trace_path = work + ".trace";
     std::vector<std::string> command = o.command;
-    bool tracing = !o.trace_has.empty() || !o.trace_lacks.empty();
+    bool tracing = !o.trace_has.empty() || !o.trace_lacks.empty() || !o.trace_count.empty() ||
+                   !o.trace_min.empty();
     if (tracing)
         command.insert(command.begin() + 1, "--trace=" + trace_path);
 
@@ -171,6 +200,18 @@ int main(int argc, char **argv)
     for (const auto &s : o.trace_lacks)
         if (trace.find(s) != std::string::npos)
             problems.push_back("trace has: " + s);
+    for (const auto &[prefix, expected] : o.trace_count) {
+        long n = count_lines_starting(trace, prefix);
+        if (n != expected)
+            problems.push_back("trace has " + std::to_string(n) + " lines starting with " + prefix +
+                               ", expected " + std::to_string(expected));
+    }
+    for (const auto &[prefix, expected] : o.trace_min) {
+        long n = count_lines_starting(trace, prefix);
+        if (n < expected)
+            problems.push_back("trace has " + std::to_string(n) + " lines starting with " + prefix +
+                               ", expected at least " + std::to_string(expected));
+    }
     for (const auto &p : o.absent) {
         std::string rest = p.rfind("/tmp/", 0) == 0 ? p.substr(5) : p;
         if (fs::exists(work + "/" + rest))
