@@ -19,13 +19,13 @@ set(OS_COMPILE_OPTIONS
   -fno-builtin
   -fno-tree-loop-distribute-patterns
   -fno-exceptions
-  -fno-rtti
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
   -fno-stack-protector
   -fno-stack-clash-protection
   -fcf-protection=none
   -fno-asynchronous-unwind-tables
   -fno-unwind-tables
-  -fno-threadsafe-statics
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>
   -fno-pie
   -fno-pic
   -fno-plt
