@@ -23,6 +23,7 @@ __attribute__((noreturn)) void abort(void);
 /* ---- environment ---- */
 
 /* ---- conversions, arithmetic, random numbers, sorting, temporary names, paths ---- */
+int getsubopt(char **optionp, char *const *keylistp, char **valuep);
 
 #ifdef __cplusplus
 }

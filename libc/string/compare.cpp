@@ -1,0 +1,111 @@
+// Comparisons of memory and strings.  Every result is the difference of
+// the first differing bytes as unsigned values (after folding where the
+// function folds), first argument minus second; bcmp says only whether
+// the bytes differ.
+#include <string.h>
+#include <strings.h>
+
+#include "libc/string/bytes.h"
+
+namespace libc {
+
+static int compare_strings(const char *a, const char *b)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(a);
+    auto *q = reinterpret_cast<const unsigned char *>(b);
+    while (*p && *p == *q) {
+        ++p;
+        ++q;
+    }
+    return *p - *q;
+}
+
+}  // namespace libc
+
+extern "C" {
+
+int memcmp(const void *a, const void *b, size_t n)
+{
+    auto *p = static_cast<const unsigned char *>(a);
+    auto *q = static_cast<const unsigned char *>(b);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return p[i] - q[i];
+    return 0;
+}
+
+int bcmp(const void *a, const void *b, size_t n)
+{
+    auto *p = static_cast<const unsigned char *>(a);
+    auto *q = static_cast<const unsigned char *>(b);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return 1;
+    return 0;
+}
+
+int strcmp(const char *a, const char *b)
+{
+    return libc::compare_strings(a, b);
+}
+
+int strncmp(const char *a, const char *b, size_t n)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(a);
+    auto *q = reinterpret_cast<const unsigned char *>(b);
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i])
+            return p[i] - q[i];
+        if (p[i] == 0)
+            break;
+    }
+    return 0;
+}
+
+// With only the default locale, collation order is byte order.
+int strcoll(const char *a, const char *b)
+{
+    return libc::compare_strings(a, b);
+}
+
+int strcoll_l(const char *a, const char *b, locale_t)
+{
+    return libc::compare_strings(a, b);
+}
+
+int strcasecmp(const char *a, const char *b)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(a);
+    auto *q = reinterpret_cast<const unsigned char *>(b);
+    for (;; ++p, ++q) {
+        unsigned char x = libc::fold_case(*p);
+        unsigned char y = libc::fold_case(*q);
+        if (x != y || x == 0)
+            return x - y;
+    }
+}
+
+int strncasecmp(const char *a, const char *b, size_t n)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(a);
+    auto *q = reinterpret_cast<const unsigned char *>(b);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = libc::fold_case(p[i]);
+        unsigned char y = libc::fold_case(q[i]);
+        if (x != y || x == 0)
+            return x - y;
+    }
+    return 0;
+}
+
+int strcasecmp_l(const char *a, const char *b, locale_t)
+{
+    return strcasecmp(a, b);
+}
+
+int strncasecmp_l(const char *a, const char *b, size_t n, locale_t)
+{
+    return strncasecmp(a, b, n);
+}
+
+}  // extern "C"

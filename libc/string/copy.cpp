@@ -1,0 +1,124 @@
+// Measuring, copying and appending strings, and memccpy.  A copy reads
+// the source only as far as its terminator or its limit.
+#include <string.h>
+
+namespace libc {
+
+static size_t length_of(const char *s)
+{
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+static size_t length_within(const char *s, size_t max)
+{
+    size_t n = 0;
+    while (n < max && s[n])
+        ++n;
+    return n;
+}
+
+// Copies min(strlen(src), size - 1) bytes and a terminator when size is
+// not 0; the result is strlen(src) either way.
+static size_t copy_bounded(char *dst, const char *src, size_t size)
+{
+    size_t i = 0;
+    if (size > 0) {
+        while (i + 1 < size && src[i]) {
+            dst[i] = src[i];
+            ++i;
+        }
+        dst[i] = 0;
+    }
+    return i + length_of(src + i);
+}
+
+}  // namespace libc
+
+extern "C" {
+
+size_t strlen(const char *s)
+{
+    return libc::length_of(s);
+}
+
+size_t strnlen(const char *s, size_t max)
+{
+    return libc::length_within(s, max);
+}
+
+char *strcpy(char *dst, const char *src)
+{
+    size_t i = 0;
+    do
+        dst[i] = src[i];
+    while (src[i++]);
+    return dst;
+}
+
+char *strncpy(char *dst, const char *src, size_t n)
+{
+    size_t i = 0;
+    for (; i < n && src[i]; ++i)
+        dst[i] = src[i];
+    for (; i < n; ++i)
+        dst[i] = 0;
+    return dst;
+}
+
+char *strcat(char *dst, const char *src)
+{
+    strcpy(dst + libc::length_of(dst), src);
+    return dst;
+}
+
+char *strncat(char *dst, const char *src, size_t n)
+{
+    char *end = dst + libc::length_of(dst);
+    size_t i = 0;
+    for (; i < n && src[i]; ++i)
+        end[i] = src[i];
+    end[i] = 0;
+    return dst;
+}
+
+size_t strlcpy(char *dst, const char *src, size_t size)
+{
+    return libc::copy_bounded(dst, src, size);
+}
+
+// With only the default locale, the transformed text is the text itself.
+size_t strxfrm(char *dst, const char *src, size_t n)
+{
+    return libc::copy_bounded(dst, src, n);
+}
+
+size_t strxfrm_l(char *dst, const char *src, size_t n, locale_t)
+{
+    return libc::copy_bounded(dst, src, n);
+}
+
+size_t strlcat(char *dst, const char *src, size_t size)
+{
+    size_t d = libc::length_within(dst, size);
+    if (d == size)
+        return size + libc::length_of(src);
+    return d + libc::copy_bounded(dst + d, src, size - d);
+}
+
+void *memccpy(void *dst, const void *src, int c, size_t n)
+{
+    auto *d = static_cast<unsigned char *>(dst);
+    auto *s = static_cast<const unsigned char *>(src);
+    unsigned char stop = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = s[i];
+        if (s[i] == stop)
+            return d + i + 1;
+    }
+    return nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,158 @@
+// Searching memory and strings for bytes, sets of bytes and sub-strings.
+// A search for a character compares with the low 8 bits of c.
+#include <string.h>
+#include <strings.h>
+
+#include "libc/string/bytes.h"
+
+namespace libc {
+
+static char *find_first(const char *s, int c)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(s);
+    unsigned char want = static_cast<unsigned char>(c);
+    for (;; ++p) {
+        if (*p == want)
+            return reinterpret_cast<char *>(const_cast<unsigned char *>(p));
+        if (*p == 0)
+            return nullptr;
+    }
+}
+
+static char *find_last(const char *s, int c)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(s);
+    unsigned char want = static_cast<unsigned char>(c);
+    const unsigned char *last = nullptr;
+    for (;; ++p) {
+        if (*p == want)
+            last = p;
+        if (*p == 0)
+            return reinterpret_cast<char *>(const_cast<unsigned char *>(last));
+    }
+}
+
+// Tries each start position from the left.  When the haystack ends in the
+// middle of a comparison no later position can match, so the search stops
+// there instead of reading on.
+static char *find_substring(const char *haystack, const char *needle, bool fold)
+{
+    auto *h = reinterpret_cast<const unsigned char *>(haystack);
+    auto *n = reinterpret_cast<const unsigned char *>(needle);
+    if (*n == 0)
+        return const_cast<char *>(haystack);
+    for (; *h; ++h) {
+        size_t i = 0;
+        for (;; ++i) {
+            if (n[i] == 0)
+                return reinterpret_cast<char *>(const_cast<unsigned char *>(h));
+            if (h[i] == 0)
+                return nullptr;
+            unsigned char x = fold ? fold_case(h[i]) : h[i];
+            unsigned char y = fold ? fold_case(n[i]) : n[i];
+            if (x != y)
+                break;
+        }
+    }
+    return nullptr;
+}
+
+// The number of leading bytes of s whose membership in set is `member`.
+static size_t span(const char *s, const char *set, bool member)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(s);
+    size_t n = 0;
+    while (p[n] && in_set(p[n], set) == member)
+        ++n;
+    return n;
+}
+
+}  // namespace libc
+
+extern "C" {
+
+void *memchr(const void *s, int c, size_t n)
+{
+    auto *p = static_cast<const unsigned char *>(s);
+    unsigned char want = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == want)
+            return const_cast<unsigned char *>(p + i);
+    return nullptr;
+}
+
+void *memrchr(const void *s, int c, size_t n)
+{
+    auto *p = static_cast<const unsigned char *>(s);
+    unsigned char want = static_cast<unsigned char>(c);
+    for (size_t i = n; i > 0; --i)
+        if (p[i - 1] == want)
+            return const_cast<unsigned char *>(p + i - 1);
+    return nullptr;
+}
+
+void *memmem(const void *haystack, size_t haystacklen, const void *needle, size_t needlelen)
+{
+    auto *h = static_cast<const unsigned char *>(haystack);
+    auto *n = static_cast<const unsigned char *>(needle);
+    if (needlelen == 0)
+        return const_cast<void *>(haystack);
+    if (needlelen > haystacklen)
+        return nullptr;
+    for (size_t i = 0; i <= haystacklen - needlelen; ++i) {
+        size_t j = 0;
+        while (j < needlelen && h[i + j] == n[j])
+            ++j;
+        if (j == needlelen)
+            return const_cast<unsigned char *>(h + i);
+    }
+    return nullptr;
+}
+
+char *strchr(const char *s, int c)
+{
+    return libc::find_first(s, c);
+}
+
+char *index(const char *s, int c)
+{
+    return libc::find_first(s, c);
+}
+
+char *strrchr(const char *s, int c)
+{
+    return libc::find_last(s, c);
+}
+
+char *rindex(const char *s, int c)
+{
+    return libc::find_last(s, c);
+}
+
+char *strstr(const char *haystack, const char *needle)
+{
+    return libc::find_substring(haystack, needle, false);
+}
+
+char *strcasestr(const char *haystack, const char *needle)
+{
+    return libc::find_substring(haystack, needle, true);
+}
+
+char *strpbrk(const char *s, const char *set)
+{
+    size_t n = libc::span(s, set, false);
+    return s[n] ? const_cast<char *>(s + n) : nullptr;
+}
+
+size_t strspn(const char *s, const char *set)
+{
+    return libc::span(s, set, true);
+}
+
+size_t strcspn(const char *s, const char *set)
+{
+    return libc::span(s, set, false);
+}
+
+}  // extern "C"
