@@ -50,8 +50,21 @@ extern FILE *const stdout;
 extern FILE *const stderr;
 
 /* ---- formatted output ---- */
+int printf(const char *format, ...);
+int vprintf(const char *format, va_list ap);
+int dprintf(int fd, const char *format, ...);
+int vdprintf(int fd, const char *format, va_list ap);
+int fprintf(FILE *stream, const char *format, ...);
+int vfprintf(FILE *stream, const char *format, va_list ap);
+int sprintf(char *str, const char *format, ...);
+int vsprintf(char *str, const char *format, va_list ap);
+int snprintf(char *str, size_t size, const char *format, ...);
+int vsnprintf(char *str, size_t size, const char *format, va_list ap);
+int asprintf(char **strp, const char *format, ...);
+int vasprintf(char **strp, const char *format, va_list ap);
 
 /* ---- error texts ---- */
+void perror(const char *s);
 
 /* ---- file calls: remove, rename ---- */
 

@@ -56,6 +56,8 @@ char *strtok_r(char *s, const char *delim, char **saveptr);
 char *strsep(char **stringp, const char *delim);
 
 /* ---- error texts ---- */
+char *strerror(int errnum);
+int strerror_r(int errnum, char *buf, size_t buflen);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,307 @@
+// The format engine: walks a format once and hands every output character
+// to sink_putc.  What falls outside its grammar is echoed, not rejected.
+#include <limits.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "libc/format/format.h"
+#include "libc/format/sink.h"
+
+namespace libc {
+
+namespace {
+
+constexpr char LOWER_DIGITS[] = "0123456789abcdef";
+constexpr char UPPER_DIGITS[] = "0123456789ABCDEF";
+constexpr char NULL_TEXT[] = "(null)";
+
+enum length_modifier { LENGTH_NONE, LENGTH_L, LENGTH_LL, LENGTH_Z };
+
+struct conversion_spec {
+    int left_justify;
+    int zero_pad;
+    int width;
+    int precision;
+    length_modifier length;
+};
+
+bool is_digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Width and precision digit runs stop growing at INT_MAX.
+int add_digit(int value, unsigned char digit)
+{
+    int d = digit - '0';
+    if (value > (INT_MAX - d) / 10)
+        return INT_MAX;
+    return value * 10 + d;
+}
+
+void put_repeated(format_sink *sink, char c, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        sink_putc(sink, c);
+}
+
+size_t pad_for(int width, size_t length)
+{
+    size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    return length < w ? w - length : 0;
+}
+
+void put_byte_char(format_sink *sink, const conversion_spec &spec, char c)
+{
+    size_t pad = pad_for(spec.width, 1);
+    if (!spec.left_justify)
+        put_repeated(sink, ' ', pad);
+    sink_putc(sink, c);
+    if (spec.left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
+void put_wide_char(format_sink *sink, const conversion_spec &spec, uint32_t code_point)
+{
+    char bytes[4];
+    int n = wchar_to_utf8(code_point, bytes);
+    if (n < 0)
+        return;
+    size_t pad = pad_for(spec.width, static_cast<size_t>(n));
+    if (!spec.left_justify)
+        put_repeated(sink, ' ', pad);
+    for (int i = 0; i < n; ++i)
+        sink_putc(sink, bytes[i]);
+    if (spec.left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
+void put_string(format_sink *sink, const conversion_spec &spec, const char *s)
+{
+    if (s == nullptr)
+        s = NULL_TEXT;
+    // With a precision, no byte beyond it is read: the text need not be
+    // terminated there.
+    size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
+    size_t n = 0;
+    while (n < limit && s[n] != '\0')
+        ++n;
+    size_t pad = pad_for(spec.width, n);
+    if (!spec.left_justify)
+        put_repeated(sink, ' ', pad);
+    for (size_t i = 0; i < n; ++i)
+        sink_putc(sink, s[i]);
+    if (spec.left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
+// The precision counts code points, the width counts bytes.
+void put_wide_string(format_sink *sink, const conversion_spec &spec, const uint32_t *s)
+{
+    if (s == nullptr) {
+        for (const char *t = NULL_TEXT; *t != '\0'; ++t)
+            sink_putc(sink, *t);
+        return;
+    }
+    size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
+    char bytes[4];
+    size_t count = 0;
+    size_t total = 0;
+    while (count < limit && s[count] != 0) {
+        int n = wchar_to_utf8(s[count], bytes);
+        if (n > 0)
+            total += static_cast<size_t>(n);
+        ++count;
+    }
+    size_t pad = pad_for(spec.width, total);
+    if (!spec.left_justify)
+        put_repeated(sink, ' ', pad);
+    for (size_t i = 0; i < count; ++i) {
+        int n = wchar_to_utf8(s[i], bytes);
+        for (int k = 0; k < n; ++k)
+            sink_putc(sink, bytes[k]);
+    }
+    if (spec.left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
+void put_pointer(format_sink *sink, const void *p)
+{
+    sink_putc(sink, '0');
+    sink_putc(sink, 'x');
+    format_unsigned(sink, reinterpret_cast<uintptr_t>(p), 16, 0, 16, 1, 0, 0);
+}
+
+}  // namespace
+
+int wchar_to_utf8(uint32_t c, char out[4])
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return -1;
+    if (c <= 0xFFFF) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    if (c <= 0x10FFFF) {
+        out[0] = static_cast<char>(0xF0 | (c >> 18));
+        out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (c & 0x3F));
+        return 4;
+    }
+    return -1;
+}
+
+void format_unsigned(format_sink *sink, uint64_t magnitude, int base, int negative, int width,
+                     int zero_pad, int upper, int left_justify)
+{
+    const char *digit_set = upper ? UPPER_DIGITS : LOWER_DIGITS;
+    uint64_t b = static_cast<uint64_t>(base);
+    char digits[22];
+    int n = 0;
+    do {
+        digits[n++] = digit_set[magnitude % b];
+        magnitude /= b;
+    } while (magnitude != 0 && n < static_cast<int>(sizeof digits));
+
+    int total = n + (negative ? 1 : 0);
+    size_t pad = pad_for(width, static_cast<size_t>(total));
+    if (pad != 0 && !left_justify && !zero_pad)
+        put_repeated(sink, ' ', pad);
+    if (negative)
+        sink_putc(sink, '-');
+    if (pad != 0 && !left_justify && zero_pad)
+        put_repeated(sink, '0', pad);
+    for (int i = n - 1; i >= 0; --i)
+        sink_putc(sink, digits[i]);
+    if (pad != 0 && left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
+int format_engine(format_sink *sink, const char *format, va_list ap)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
+    for (;;) {
+        unsigned char c = *p++;
+        if (c == '\0')
+            return sink->count;
+        if (c != '%') {
+            sink_putc(sink, static_cast<char>(c));
+            continue;
+        }
+
+        conversion_spec spec = {0, 0, 0, -1, LENGTH_NONE};
+        for (;; ++p) {
+            if (*p == '-')
+                spec.left_justify = 1;
+            else if (*p == '0')
+                spec.zero_pad = 1;
+            else if (*p != ' ' && *p != '#' && *p != '+')
+                break;
+        }
+        while (is_digit(*p))
+            spec.width = add_digit(spec.width, *p++);
+        if (*p == '.') {
+            ++p;
+            spec.precision = 0;
+            if (*p == '*') {
+                ++p;
+                int given = va_arg(ap, int);
+                spec.precision = given < 0 ? 0 : given;
+            } else {
+                while (is_digit(*p))
+                    spec.precision = add_digit(spec.precision, *p++);
+            }
+        }
+        if (*p == 'l') {
+            ++p;
+            spec.length = LENGTH_L;
+            if (*p == 'l') {
+                ++p;
+                spec.length = LENGTH_LL;
+            }
+        } else if (*p == 'z') {
+            ++p;
+            spec.length = LENGTH_Z;
+        }
+
+        unsigned char conversion = *p;
+        if (conversion == '\0')
+            return sink->count;
+        ++p;
+        if (spec.left_justify)
+            spec.zero_pad = 0;
+        bool wide = spec.length != LENGTH_NONE;
+
+        switch (conversion) {
+        case 'd':
+        case 'i': {
+            int64_t v = wide ? va_arg(ap, long) : va_arg(ap, int);
+            uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+            format_unsigned(sink, m, 10, v < 0, spec.width, spec.zero_pad, 0, spec.left_justify);
+            break;
+        }
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X': {
+            uint64_t v = wide ? va_arg(ap, unsigned long) : va_arg(ap, unsigned int);
+            int base = conversion == 'u' ? 10 : conversion == 'o' ? 8 : 16;
+            format_unsigned(sink, v, base, 0, spec.width, spec.zero_pad, conversion == 'X',
+                            spec.left_justify);
+            break;
+        }
+        case 'p':
+            put_pointer(sink, va_arg(ap, void *));
+            break;
+        case 'c':
+            if (wide)
+                put_wide_char(sink, spec, va_arg(ap, uint32_t));
+            else
+                put_byte_char(sink, spec, static_cast<char>(va_arg(ap, int)));
+            break;
+        case 's':
+            if (wide)
+                put_wide_string(sink, spec, va_arg(ap, const uint32_t *));
+            else
+                put_string(sink, spec, va_arg(ap, const char *));
+            break;
+        case 'e':
+        case 'E':
+            format_exponent(sink, spec.precision, spec.width, spec.zero_pad, spec.left_justify,
+                            conversion == 'E', va_arg(ap, double));
+            break;
+        case 'f':
+        case 'F':
+            format_fixed(sink, spec.precision, spec.width, spec.zero_pad, spec.left_justify,
+                         conversion == 'F', va_arg(ap, double));
+            break;
+        case 'g':
+        case 'G':
+            format_general(sink, spec.precision, spec.width, spec.zero_pad, spec.left_justify,
+                           conversion == 'G', va_arg(ap, double));
+            break;
+        case '%':
+            sink_putc(sink, '%');
+            break;
+        default:
+            sink_putc(sink, '%');
+            sink_putc(sink, static_cast<char>(conversion));
+            break;
+        }
+    }
+}
+
+}  // namespace libc

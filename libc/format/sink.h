@@ -1,0 +1,32 @@
+// Output sinks: where the characters of one formatting call go.
+#ifndef LIBC_FORMAT_SINK_H
+#define LIBC_FORMAT_SINK_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+namespace libc {
+
+enum : int {
+    SINK_FD = 0,      // one write() of one byte per character
+    SINK_BUFFER = 1,  // a caller's buffer with a capacity
+    SINK_STREAM = 2,  // a FILE, through stream_putc; any other kind acts as this
+};
+
+// One per call, in the caller's frame, zeroed before the kind's fields are set.
+struct format_sink {
+    int kind;
+    int fd;        // SINK_FD; negative: every write fails
+    char *buf;     // SINK_BUFFER; null: count only
+    size_t size;   // capacity of buf, terminator included
+    size_t len;    // characters offered to buf, stored or not
+    FILE *stream;  // SINK_STREAM
+    int count;     // characters produced; -1 once the count passed INT_MAX
+};
+
+// Delivers one character and counts it, whether or not it arrived.
+void sink_putc(format_sink *sink, char c);
+
+}  // namespace libc
+
+#endif
