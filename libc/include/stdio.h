@@ -67,6 +67,8 @@ int vasprintf(char **strp, const char *format, va_list ap);
 void perror(const char *s);
 
 /* ---- file calls: remove, rename ---- */
+int remove(const char *path);
+int rename(const char *old, const char *new_path);
 
 /* ---- temporary files and names ---- */
 

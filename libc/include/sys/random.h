@@ -8,6 +8,10 @@ extern "C" {
 #endif
 
 /* ---- entropy ---- */
+#define GRND_NONBLOCK 1
+#define GRND_RANDOM 2
+
+ssize_t getrandom(void *buf, size_t len, unsigned flags);
 
 #ifdef __cplusplus
 }
