@@ -1,0 +1,122 @@
+// This library's memcpy, memset, strlen, strcmp and memchr against the
+// host C library's, over the same short and 4 KiB inputs in one run.
+// Each pair "F/N/os" and "F/N/host" is reported as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+void *os_memcpy(void *dst, const void *src, size_t n);
+void *os_memset(void *s, int c, size_t n);
+size_t os_strlen(const char *s);
+int os_strcmp(const char *a, const char *b);
+// Declared with the const result of C++'s memchr, so both sides share one
+// pointer type; the calling convention is the same.
+const void *os_memchr(const void *s, int c, size_t n);
+}
+
+namespace {
+
+// Calls go through pointers the compiler cannot see through, so neither
+// side is inlined or folded into a built-in.
+struct functions {
+    void *(*volatile memcpy_fn)(void *, const void *, size_t);
+    void *(*volatile memset_fn)(void *, int, size_t);
+    size_t (*volatile strlen_fn)(const char *);
+    int (*volatile strcmp_fn)(const char *, const char *);
+    const void *(*volatile memchr_fn)(const void *, int, size_t);
+};
+
+functions os_side = {os_memcpy, os_memset, os_strlen, os_strcmp, os_memchr};
+functions host_side = {std::memcpy, std::memset, std::strlen, std::strcmp,
+                       static_cast<const void *(*)(const void *, int, size_t)>(std::memchr)};
+
+// A text of n - 1 non-zero bytes and its terminator.
+std::vector<char> text_of(size_t n)
+{
+    std::vector<char> t(n);
+    for (size_t i = 0; i + 1 < n; ++i)
+        t[i] = char('a' + i % 26);
+    t[n - 1] = 0;
+    return t;
+}
+
+void bench_memcpy(benchmark::State &state, const functions *f, size_t n)
+{
+    std::vector<char> src = text_of(n), dst(n);
+    auto fn = f->memcpy_fn;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fn(dst.data(), src.data(), n));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+void bench_memset(benchmark::State &state, const functions *f, size_t n)
+{
+    std::vector<char> dst(n);
+    auto fn = f->memset_fn;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fn(dst.data(), 'x', n));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+void bench_strlen(benchmark::State &state, const functions *f, size_t n)
+{
+    std::vector<char> s = text_of(n);
+    auto fn = f->strlen_fn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fn(s.data()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+// Equal texts: the comparison runs to the terminator.
+void bench_strcmp(benchmark::State &state, const functions *f, size_t n)
+{
+    std::vector<char> a = text_of(n), b = text_of(n);
+    auto fn = f->strcmp_fn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fn(a.data(), b.data()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+// An absent byte: the search covers all n bytes.
+void bench_memchr(benchmark::State &state, const functions *f, size_t n)
+{
+    std::vector<char> s = text_of(n);
+    auto fn = f->memchr_fn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fn(s.data(), '#', n));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+using bench_fn = void (*)(benchmark::State &, const functions *, size_t);
+
+bool register_all()
+{
+    const struct {
+        const char *name;
+        bench_fn fn;
+    } benches[] = {
+        {"memcpy", bench_memcpy}, {"memset", bench_memset}, {"strlen", bench_strlen},
+        {"strcmp", bench_strcmp}, {"memchr", bench_memchr},
+    };
+    const size_t sizes[] = {16, 4096};
+    for (const auto &b : benches) {
+        for (size_t n : sizes) {
+            std::string base = std::string(b.name) + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark((base + "/os").c_str(), b.fn, &os_side, n);
+            benchmark::RegisterBenchmark((base + "/host").c_str(), b.fn, &host_side, n);
+        }
+    }
+    return true;
+}
+
+const bool registered = register_all();
+
+}  // namespace
