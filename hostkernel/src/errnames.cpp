@@ -1,0 +1,30 @@
+#include "errnames.h"
+
+#include <string.h>
+
+namespace hk {
+
+const char *errno_name(int number)
+{
+    if (number <= 0 || number > 4095)
+        return nullptr;
+    return strerrorname_np(number);
+}
+
+const char *errno_text(int number)
+{
+    const char *text = number > 0 && number <= 4095 ? strerrordesc_np(number) : nullptr;
+    return text ? text : "Unknown error";
+}
+
+int errno_from_name(std::string_view name)
+{
+    for (int number = 1; number < 4096; ++number) {
+        const char *candidate = strerrorname_np(number);
+        if (candidate && name == candidate)
+            return number;
+    }
+    return -1;
+}
+
+}  // namespace hk

@@ -1,0 +1,463 @@
+// Starting the program and trapping its calls: the seccomp filter, the
+// signal handlers and the jump to the entry point.
+#include "kernel.h"
+
+#include "elf_loader.h"
+#include "guest_memory.h"
+#include "start_stack.h"
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace hk {
+
+KernelState kernel;
+
+namespace {
+
+constexpr size_t STACK_SIZE = 8 * 1024 * 1024;
+constexpr size_t STACK_GUARD = 64 * 1024;
+constexpr size_t SIGNAL_STACK_SIZE = 1024 * 1024;
+
+// Set while a call is carried out: the address of its int 0x80.
+volatile uint64_t servicing_at = 0;
+
+// ---- messages that must work inside signal handlers ------------------------
+
+struct Text {
+    char data[1024];
+    size_t size = 0;
+    Text &put(const char *s)
+    {
+        while (*s && size < sizeof data - 1)
+            data[size++] = *s++;
+        return *this;
+    }
+    Text &dec(long v)
+    {
+        char digits[24];
+        int n = 0;
+        unsigned long u = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+        do {
+            digits[n++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (v < 0)
+            put("-");
+        while (n > 0 && size < sizeof data - 1)
+            data[size++] = digits[--n];
+        return *this;
+    }
+    Text &hex(uint64_t v)
+    {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789abcdef"[v & 15];
+            v >>= 4;
+        } while (v);
+        put("0x");
+        while (n > 0 && size < sizeof data - 1)
+            data[size++] = digits[--n];
+        return *this;
+    }
+    void say()
+    {
+        data[size++] = '\n';
+        if (kernel.message_fd >= 0) {
+            ssize_t ignored = write(kernel.message_fd, data, size);
+            (void)ignored;
+        }
+    }
+};
+
+void put_signal_name(Text &t, int sig)
+{
+    const char *abbrev = sigabbrev_np(sig);
+    if (abbrev) {
+        t.put("SIG").put(abbrev);
+    } else if (sig >= SIGRTMIN && sig <= SIGRTMAX) {
+        t.put("SIGRTMIN+").dec(sig - SIGRTMIN);
+    } else {
+        t.put("signal ").dec(sig);
+    }
+}
+
+uint64_t context_rip(void *context)
+{
+    return static_cast<uint64_t>(static_cast<ucontext_t *>(context)->uc_mcontext.gregs[REG_RIP]);
+}
+
+[[noreturn]] void die_of_signal(int sig, uint64_t at)
+{
+    Text t;
+    t.put("hostkernel: ").put(kernel.program.c_str()).put(" killed by signal ").dec(sig).put(" (");
+    put_signal_name(t, sig);
+    t.put(") at ").hex(at);
+    t.say();
+    _exit(128 + sig);
+}
+
+[[noreturn]] void die_internal(int sig, uint64_t at)
+{
+    Text t;
+    t.put("hostkernel: internal error: ");
+    put_signal_name(t, sig);
+    t.put(" at ").hex(at).put(" while carrying out the call at ").hex(servicing_at);
+    t.say();
+    _exit(EXIT_INTERNAL);
+}
+
+// ---- carrying out a trapped call ---------------------------------------
+
+void service(ucontext_t *uc, uint64_t at)
+{
+    greg_t *g = uc->uc_mcontext.gregs;
+    long args[6] = {g[REG_RDI], g[REG_RSI], g[REG_RDX], g[REG_R10], g[REG_R8], g[REG_R9]};
+    servicing_at = at;
+    long result = carry_out(g[REG_RAX], args, at);
+    servicing_at = 0;
+    g[REG_RAX] = result;
+}
+
+void on_sigsys(int, siginfo_t *info, void *context)
+{
+    int saved_errno = errno;
+    auto *uc = static_cast<ucontext_t *>(context);
+    uint64_t after = reinterpret_cast<uint64_t>(info->si_call_addr);
+    if (info->si_arch == AUDIT_ARCH_I386) {
+        service(uc, after - 2);
+    } else {
+        Text t;
+        t.put("hostkernel: ").put(kernel.program.c_str()).put(": native syscall ").dec(info->si_syscall);
+        t.put(" at ").hex(after - 2);
+        t.put(" refused; programs for the OS enter the kernel through int 0x80 only");
+        t.say();
+        _exit(EXIT_NATIVE_SYSCALL);
+    }
+    errno = saved_errno;
+}
+
+bool is_int80(uint64_t rip)
+{
+    unsigned char bytes[2];
+    return guest_read(rip, bytes, 2) && bytes[0] == 0xcd && bytes[1] == 0x80;
+}
+
+void on_sigsegv(int sig, siginfo_t *, void *context)
+{
+    int saved_errno = errno;
+    auto *uc = static_cast<ucontext_t *>(context);
+    uint64_t rip = context_rip(context);
+    if (servicing_at != 0)
+        die_internal(sig, rip);
+    if (sig == SIGSEGV && rip >= kernel.guest_low && rip < kernel.guest_high && is_int80(rip)) {
+        // A host kernel without 32-bit emulation faults on int 0x80.
+        service(uc, rip);
+        uc->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(rip + 2);
+        errno = saved_errno;
+        return;
+    }
+    die_of_signal(sig, rip);
+}
+
+void on_fatal(int sig, siginfo_t *, void *context)
+{
+    uint64_t at = servicing_at != 0 ? servicing_at : context_rip(context);
+    die_of_signal(sig, at);
+}
+
+bool install_handlers(std::string &error)
+{
+    void *stack = mmap(nullptr, SIGNAL_STACK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (stack == MAP_FAILED) {
+        error = std::string("cannot map the signal stack: ") + strerror(errno);
+        return false;
+    }
+    stack_t ss{};
+    ss.ss_sp = stack;
+    ss.ss_size = SIGNAL_STACK_SIZE;
+    if (sigaltstack(&ss, nullptr) != 0) {
+        error = std::string("sigaltstack: ") + strerror(errno);
+        return false;
+    }
+    auto install = [](int sig, void (*handler)(int, siginfo_t *, void *)) {
+        struct sigaction sa {};
+        sa.sa_sigaction = handler;
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&sa.sa_mask);
+        return sigaction(sig, &sa, nullptr) == 0;
+    };
+    bool ok = install(SIGSYS, on_sigsys) && install(SIGSEGV, on_sigsegv) && install(SIGBUS, on_sigsegv) &&
+              install(SIGILL, on_sigsegv) && install(SIGFPE, on_sigsegv);
+    static constexpr int FATAL[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT,  SIGUSR1, SIGUSR2,
+                                    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,  SIGXFSZ, SIGVTALRM,
+                                    SIGPROF, SIGIO,   SIGPWR};
+    for (int sig : FATAL)
+        ok = ok && install(sig, on_fatal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        install(sig, on_fatal);
+    if (!ok)
+        error = std::string("sigaction: ") + strerror(errno);
+    return ok;
+}
+
+// ---- the seccomp filter -----------------------------------------------
+
+// Traps every 32-bit call (int 0x80) and every native call issued from
+// [low, high); everything else (hostkernel's own calls) passes.
+bool install_filter(uint64_t low, uint64_t high, std::string &error)
+{
+    const uint32_t ll = static_cast<uint32_t>(low), lh = static_cast<uint32_t>(low >> 32);
+    const uint32_t hl = static_cast<uint32_t>(high), hh = static_cast<uint32_t>(high >> 32);
+    constexpr uint32_t ARCH = offsetof(seccomp_data, arch);
+    constexpr uint32_t IP_LO = offsetof(seccomp_data, instruction_pointer);
+    constexpr uint32_t IP_HI = IP_LO + 4;
+    // Index:                                                                 jt  jf
+    sock_filter code[] = {
+        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARCH),
+        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 11, 0),       // -> 13 trap
+        /* 2 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 11),     // -> 14 allow
+        /* 3 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
+        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, lh, 3, 0),                     // -> 8 above low
+        /* 5 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, lh, 0, 8),                     // -> 14 allow
+        /* 6 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
+        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, ll, 0, 6),                     // -> 14 allow
+        /* 8 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
+        /* 9 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, hh, 4, 0),                     // -> 14 allow
+        /* 10 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, hh, 0, 2),                    // -> 13 trap
+        /* 11 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
+        /* 12 */ BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, hl, 1, 0),                    // -> 14 allow
+        /* 13 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        /* 14 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
+        error = std::string("cannot install the seccomp filter: ") + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// ---- descriptors of hostkernel's own -----------------------------------
+
+int move_out_of_reach(int fd)
+{
+    rlimit limit{};
+    long base = 1000;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<long>(limit.rlim_cur) - 16 < base)
+        base = static_cast<long>(limit.rlim_cur) - 16;
+    if (base < 3)
+        base = 3;
+    int high = fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(base));
+    if (high < 0) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
+    }
+    close(fd);
+    return high;
+}
+
+std::vector<std::string> build_environment(const Options &o, char **environment)
+{
+    std::vector<std::string> env;
+    if (!o.env_clear)
+        for (char **e = environment; e && *e; ++e)
+            env.emplace_back(*e);
+    for (const EnvStep &step : o.env_steps) {
+        if (!step.generated) {
+            env.push_back(step.entry);
+            continue;
+        }
+        for (long i = 0; i < step.count; ++i)
+            env.push_back("HKVAR" + std::to_string(i) + "=" + std::to_string(i));
+    }
+    return env;
+}
+
+std::vector<std::string> options_to_pass_on(const Options &o)
+{
+    std::vector<std::string> words;
+    if (o.test_calls)
+        words.emplace_back("--test-calls");
+    for (const std::string &spec : o.inject)
+        words.push_back("--inject=" + spec);
+    for (const PathMapping &m : o.maps)
+        words.push_back("--map=" + m.guest + "=" + m.host);
+    return words;
+}
+
+}  // namespace
+
+void say(const std::string &line)
+{
+    std::string text = line + "\n";
+    int fd = kernel.message_fd >= 0 ? kernel.message_fd : 2;
+    ssize_t ignored = write(fd, text.data(), text.size());
+    (void)ignored;
+}
+
+}  // namespace hk
+
+// The program's entry address, read by hk_enter_program.
+extern "C" {
+uint64_t hk_guest_entry = 0;
+}
+
+// Jumps to the program: rsp at the argc word, every other general register
+// zero, the direction flag clear, the vector registers zero.
+extern "C" [[noreturn]] void hk_enter_program(uint64_t stack_pointer);
+asm(R"(
+    .text
+    .globl hk_enter_program
+    .type hk_enter_program, @function
+hk_enter_program:
+    mov %rdi, %rsp
+    cld
+    pxor %xmm0, %xmm0
+    pxor %xmm1, %xmm1
+    pxor %xmm2, %xmm2
+    pxor %xmm3, %xmm3
+    pxor %xmm4, %xmm4
+    pxor %xmm5, %xmm5
+    pxor %xmm6, %xmm6
+    pxor %xmm7, %xmm7
+    pxor %xmm8, %xmm8
+    pxor %xmm9, %xmm9
+    pxor %xmm10, %xmm10
+    pxor %xmm11, %xmm11
+    pxor %xmm12, %xmm12
+    pxor %xmm13, %xmm13
+    pxor %xmm14, %xmm14
+    pxor %xmm15, %xmm15
+    xor %eax, %eax
+    xor %ebx, %ebx
+    xor %ecx, %ecx
+    xor %edx, %edx
+    xor %esi, %esi
+    xor %edi, %edi
+    xor %ebp, %ebp
+    xor %r8d, %r8d
+    xor %r9d, %r9d
+    xor %r10d, %r10d
+    xor %r11d, %r11d
+    xor %r12d, %r12d
+    xor %r13d, %r13d
+    xor %r14d, %r14d
+    xor %r15d, %r15d
+    jmp *hk_guest_entry(%rip)
+    .size hk_enter_program, .-hk_enter_program
+)");
+
+namespace hk {
+
+int run(const Options &o, char **environment, char *self_name)
+{
+    kernel.program = o.program;
+    kernel.host_environ = environment;
+    kernel.self_name = self_name;
+    kernel.rerun_options = options_to_pass_on(o);
+    kernel.test_calls = o.test_calls;
+    kernel.pid_prefix = o.pid_prefix;
+    for (const PathMapping &m : o.maps)
+        kernel.paths.add(m.guest, m.host);
+
+    int err = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (err >= 0) {
+        kernel.message_fd = move_out_of_reach(err);
+        kernel.own_fds.push_back(kernel.message_fd);
+    }
+
+    if (o.trace) {
+        int fd = -1;
+        if (o.trace_fd >= 0) {
+            fd = o.trace_fd;
+        } else if (!o.trace_file.empty()) {
+            fd = open(o.trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                say("hostkernel: " + o.trace_file + ": cannot open the trace file: " + strerror(errno));
+                return EXIT_TRACE_FILE;
+            }
+        } else {
+            fd = fcntl(2, F_DUPFD_CLOEXEC, 3);
+        }
+        if (fd >= 0) {
+            kernel.trace_fd = move_out_of_reach(fd);
+            kernel.own_fds.push_back(kernel.trace_fd);
+        }
+        kernel.tracing = kernel.trace_fd >= 0;
+    }
+
+    std::vector<unsigned char> bytes;
+    LoadResult r = read_program_file(o.program, bytes);
+    ProgramImage image;
+    if (r.status == 0)
+        r = check_program(bytes.data(), bytes.size(), image);
+    if (r.status == 0)
+        r = map_program(image, bytes);
+    if (r.status != 0) {
+        say("hostkernel: " + o.program + ": " + r.reason);
+        return r.status;
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+    kernel.guest_low = image.lowest;
+    kernel.guest_high = image.highest;
+    hk_guest_entry = image.entry;
+
+    StartVectors v;
+    if (!o.argc0) {
+        v.argv.push_back(o.argv0 ? *o.argv0 : o.program);
+        for (const std::string &a : o.args)
+            v.argv.push_back(a);
+    }
+    v.envp = build_environment(o, environment);
+    v.unterminated = o.argv_unterminated;
+    v.argc_word = o.argc_word;
+    size_t stack_size = STACK_SIZE + start_stack_bytes(v);
+    stack_size = (stack_size + 4095) & ~size_t{4095};
+    void *region = mmap(nullptr, STACK_GUARD + stack_size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED) {
+        say("hostkernel: " + o.program + ": cannot map the stack: " + strerror(errno));
+        return EXIT_MAP_FAILED;
+    }
+    mprotect(region, STACK_GUARD, PROT_NONE);
+    uintptr_t rsp = build_start_stack(static_cast<unsigned char *>(region) + STACK_GUARD, stack_size, v);
+    v = StartVectors{};
+
+    if (o.test_calls) {
+        void *log = mmap(nullptr, CALL_LOG_CAPACITY * sizeof(hk_call_record), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (log == MAP_FAILED) {
+            say(std::string("hostkernel: cannot map the call log: ") + strerror(errno));
+            return EXIT_INTERNAL;
+        }
+        kernel.log = static_cast<hk_call_record *>(log);
+    }
+
+    guest_memory_set_pid(getpid());
+    std::string error;
+    if (!install_handlers(error) || !install_filter(kernel.guest_low, kernel.guest_high, error)) {
+        say("hostkernel: " + error);
+        return EXIT_INTERNAL;
+    }
+    hk_enter_program(rsp);
+}
+
+}  // namespace hk

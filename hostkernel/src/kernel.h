@@ -1,0 +1,68 @@
+// hostkernel's state while a program runs, and the pieces that trap and
+// carry out its calls.
+#ifndef HK_KERNEL_H
+#define HK_KERNEL_H
+
+#include "inject.h"
+#include "options.h"
+#include "path_map.h"
+
+#include "hostkernel/test_calls.h"
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hk {
+
+// Calls kept for HK_TEST_LOG_READ; later calls are counted but not kept.
+constexpr size_t CALL_LOG_CAPACITY = size_t{1} << 20;
+
+struct KernelState {
+    std::string program;              // PROGRAM as given, for messages
+    std::vector<std::string> rerun_options;  // options execve passes on
+    char **host_environ = nullptr;    // hostkernel's own environment
+    char *self_name = nullptr;        // hostkernel's argv[0]
+
+    PathMap paths;
+    FaultEngine faults;
+
+    bool tracing = false;
+    int trace_fd = -1;
+    int message_fd = -1;              // hostkernel's own stderr
+    bool pid_prefix = false;
+
+    bool test_calls = false;
+    hk_call_record *log = nullptr;
+    size_t log_count = 0;
+
+    std::deque<std::pair<uint64_t, uint64_t>> queued_calls;
+    bool cancel_pending = false;
+    int cancel_state = 0;             // 0 enabled, 1 disabled
+
+    uint64_t guest_low = 0, guest_high = 0;
+    std::vector<int> own_fds;
+    std::vector<std::string> fd_paths;  // guest descriptor -> guest path
+};
+
+extern KernelState kernel;
+
+// Writes one line of hostkernel's own on its stderr.
+void say(const std::string &line);
+
+// Carries out call `number` with `args` for the program; returns the value
+// for rax.  `at` is the address of the trapping instruction.
+long carry_out(long number, const long args[6], uint64_t at);
+
+// Sets up everything and runs the program; returns only on failure, with
+// the exit status.
+int run(const Options &options, char **environment, char *self_name);
+
+}  // namespace hk
+
+#endif

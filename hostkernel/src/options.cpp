@@ -1,0 +1,238 @@
+#include "options.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+
+namespace hk {
+
+namespace {
+
+bool parse_long(std::string_view text, long &out)
+{
+    if (text.empty())
+        return false;
+    std::string copy(text);
+    char *end = nullptr;
+    errno = 0;
+    long value = std::strtol(copy.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0')
+        return false;
+    out = value;
+    return true;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string strip_trailing_slashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string parse_options(int argc, char **argv, Options &out)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (!starts_with(a, "--"))
+            break;
+        auto value_of = [&](std::string_view name) { return a.substr(name.size()); };
+        long number = 0;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            return "";
+        } else if (a == "--trace") {
+            out.trace = true;
+            out.trace_file.clear();
+        } else if (starts_with(a, "--trace=")) {
+            out.trace = true;
+            out.trace_file = value_of("--trace=");
+            if (out.trace_file.empty())
+                return "--trace=FILE needs a file name";
+        } else if (starts_with(a, "--hk-trace-fd=")) {
+            if (!parse_long(value_of("--hk-trace-fd="), number) || number < 0 || number > INT_MAX)
+                return "bad --hk-trace-fd";
+            out.trace = true;
+            out.trace_fd = static_cast<int>(number);
+        } else if (a == "--hk-forked") {
+            out.pid_prefix = true;
+        } else if (a == "--test-calls") {
+            out.test_calls = true;
+        } else if (starts_with(a, "--inject=")) {
+            out.inject.emplace_back(value_of("--inject="));
+        } else if (starts_with(a, "--map=")) {
+            std::string_view m = value_of("--map=");
+            size_t eq = m.find('=');
+            if (eq == std::string_view::npos || eq == 0 || eq + 1 == m.size())
+                return "--map needs GUEST=HOST with both paths non-empty: " + std::string(a);
+            out.maps.push_back({strip_trailing_slashes(std::string(m.substr(0, eq))),
+                                strip_trailing_slashes(std::string(m.substr(eq + 1)))});
+        } else if (a == "--env-clear") {
+            out.env_clear = true;
+        } else if (starts_with(a, "--env=")) {
+            EnvStep step;
+            step.entry = value_of("--env=");
+            out.env_steps.push_back(step);
+        } else if (starts_with(a, "--env-count=")) {
+            if (!parse_long(value_of("--env-count="), number) || number < 0 || number > 100000)
+                return "--env-count needs a count from 0 to 100000: " + std::string(a);
+            EnvStep step;
+            step.generated = true;
+            step.count = number;
+            out.env_steps.push_back(step);
+        } else if (a == "--argc0") {
+            out.argc0 = true;
+        } else if (a == "--argv-unterminated") {
+            out.argv_unterminated = true;
+        } else if (starts_with(a, "--argc=")) {
+            if (!parse_long(value_of("--argc="), number))
+                return "--argc needs a number: " + std::string(a);
+            out.argc_word = number;
+        } else if (starts_with(a, "--argv0=")) {
+            out.argv0 = std::string(value_of("--argv0="));
+        } else {
+            return "unknown option " + std::string(a);
+        }
+    }
+    if (i >= argc)
+        return "no PROGRAM given";
+    out.program = argv[i];
+    for (++i; i < argc; ++i)
+        out.args.emplace_back(argv[i]);
+    return "";
+}
+
+const char *help_text()
+{
+    return R"HELP(Usage: hostkernel [options] PROGRAM [ARG...]
+
+Runs PROGRAM, a static x86-64 program for the OS, on this Linux machine as
+the OS kernel would: the program's `int 0x80` calls are trapped (seccomp)
+and carried out here with the OS's call numbers.  The program's argv is
+PROGRAM followed by ARG...; its environment is hostkernel's own.
+
+Options (all before PROGRAM; `--` ends them):
+  --help               this text
+  --trace              one strace-like line per call on stderr
+  --trace=FILE         the same lines into FILE (created or truncated)
+  --test-calls         answer the test-only calls 9000..9006 of
+                       <hostkernel/test_calls.h> (otherwise ENOSYS) and keep
+                       the call log they read
+  --inject=RULE        fault rule, repeatable; see "Fault rules" below
+  --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
+                       GUEST/, to HOST in its place, for every call taking a
+                       path (open, stat, unlink, mkdir, chmod, access,
+                       renameat, execve, mkfifo, chown, lchown).  Repeatable;
+                       the longest matching GUEST wins.  This isolates test
+                       runs from each other (e.g. --map=/tmp=/scratch/t1);
+                       it is NOT a sandbox: the program can still reach
+                       every other path, and any host path through `..`.
+Start-up control:
+  --env-clear          start from an empty environment
+  --env=ENTRY          append ENTRY (normally NAME=VALUE, taken as given)
+                       to the environment; repeatable, in order
+  --env-count=N        append N generated entries HKVAR0=0 ... HKVAR<N-1>=<N-1>
+  --argc0              argc 0: argv[0] is the null terminator; no ARG is
+                       passed
+  --argv-unterminated  the word at argv[argc] points to the string
+                       "(unterminated)" instead of being null; envp still
+                       starts one word later
+  --argc=N             store N in the argc word, whatever argv holds
+  --argv0=STRING       argv[0] is STRING instead of PROGRAM
+The start-up stack: argc word at rsp, argv pointers, null, envp pointers,
+null, no auxiliary vector; rsp 16-byte aligned; the strings lie above the
+vectors.  All general registers but rsp are zero at the entry.
+
+Fault rules (strace --inject syntax where it fits):
+  CALL[,CALL...][:ACTION][:FILTER...]
+  CALL is an OS call name (open, write, read, sleep_ms, next_call ...) or
+  `all`.  Actions (one of error/retval/max/eof/byte/size; delay combines
+  with any or stands alone):
+    error=ENAME|N      fail with that error; the call is not carried out
+    retval=N           return N; the call is not carried out
+    max=N              read/write: a real transfer of at most N bytes
+    eof=N              read: end of file from file offset N (transfers are
+                       cut so that nothing at or past N is returned)
+    byte=N:value=V     read: the byte at file offset N, when read, reads
+                       back as V (0..255)
+    size=N             stat/fstat: report st_size N (e.g. stat:size=61440)
+    delay=MS           sleep MS milliseconds before the call
+    delay_enter=T, delay_exit=T
+                       sleep before/after the call; T in microseconds, or
+                       with a suffix s, ms, us, ns (as strace)
+  Filters (occurrences are counted only over calls that pass the filters):
+    when=N             only the Nth matching call (counted from 1)
+    when=N+            the Nth and every later one
+    when=N+S           the Nth, N+S-th, N+2S-th ...
+    when=N..M          the Nth to the Mth
+    path=P             only calls whose path argument (either path of
+                       renameat) is P as the program wrote it, before
+                       --map; for calls on a descriptor, the path the
+                       descriptor was opened with
+    fd=N               only calls on descriptor N
+    offset=N           read/write only: the call whose byte range
+                       [position, position + count) covers file offset N
+                       (or that starts at N with count 0)
+  Without when= a rule applies to every matching call.  Every rule whose
+  names and filters match a call counts it; the first rule (in the order
+  given) whose when= selects the call and that has an action other than a
+  delay decides the result; all selected delays add up.  Injected calls end
+  with " (INJECTED)" in the trace (" (DELAYED)" for a delay alone) and are
+  flagged in the call log.  A rule that does not parse stops hostkernel
+  with status 100 before the program runs.
+  Examples: --inject=write:error=ENOSPC:when=3+
+            --inject=write:fd=3:max=1000:when=1
+            --inject=write:retval=0:offset=8192
+            --inject=read:eof=40000   --inject=stat:size=61440
+            --inject=read:byte=300:value=0
+
+Calls: every call of the OS's call table is carried out on its Linux
+equivalent; error numbers, open flags and `struct stat` are Linux's.
+  unlink removes a file or, on EISDIR, an empty directory (so rmdir works).
+  sleep_ms really sleeps (restarted after signals); tcgetattr writes at
+  most 128 bytes and returns 0 only for a terminal; renameat takes -100.
+  fork: parent and child both go on under hostkernel; once a process has
+  forked, it and its children prefix their trace lines with [pid N].
+  execve: the target is checked as a program for the OS first (ENOENT,
+  EACCES, or ENOEXEC back to the caller when it is not one); then
+  hostkernel starts again with the same --trace/--test-calls/--inject/--map
+  options (rule counts start afresh, the call log and queue are empty) and
+  the argv and envp the program gave.
+  next_call(1, fn*, arg*): hands over the calls queued with
+  HK_TEST_QUEUE_CALL, oldest first, and returns 0; -ENOENT when none is left.
+  cancel(tid) makes a cancellation pending for the process (any tid);
+  setcancelstate(state, old*): 0 enabled, 1 disabled, the old state stored
+  as an int through old* when it is not null; testcancel: a pending
+  cancellation while enabled ends the process with status 125 and the line
+  "hostkernel: PROGRAM cancelled at testcancel".  The cancellation type
+  (0 deferred, 1 asynchronous) is kept by the library alone.
+  Unknown numbers give -38 (ENOSYS); bad pointers -14 (EFAULT).
+  hostkernel's own descriptors (the trace file) sit at high numbers and
+  every call naming one fails with EBADF.
+  A native `syscall` instruction in the program is refused (status 107).
+  Test-only calls are not traced and not logged.
+
+Exit status:
+  the program's exit status (low 8 bits), or 128+N when signal N ended it
+  (with a line "hostkernel: PROGRAM killed by signal N (NAME) at 0xADDR");
+  2 usage error; 100 bad fault rule; 101 cannot open PROGRAM; 102 not an
+  ELF file; 103 not an x86-64 ELF64 executable (class, byte order, machine,
+  type); 104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed
+  headers or segments; 106 mapping failed; 107 native syscall refused;
+  108 hostkernel internal failure; 109 cannot open the trace file;
+  125 cancelled at testcancel.
+)HELP";
+}
+
+}  // namespace hk

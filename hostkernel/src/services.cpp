@@ -1,0 +1,644 @@
+// Carrying out the program's calls on their Linux equivalents.
+#include "call_table.h"
+#include "elf_loader.h"
+#include "guest_memory.h"
+#include "kernel.h"
+#include "trace.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/mman.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <asm/unistd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace hk {
+
+namespace {
+
+// One call in progress.
+struct Call {
+    long number = 0;
+    long a[6] = {};
+    const CallInfo *info = nullptr;
+    uint64_t at = 0;
+    // Guest paths as the program wrote them, and their host forms.
+    char path[2][PATH_MAX + 1];
+    char host[2][PATH_MAX + 1];
+    long path_error = 0;
+    bool has_position = false;
+    long position = 0;
+    Decision fault;
+    long result = 0;
+    bool changed = false;   // a fault rule changed what the call did
+};
+
+Call current;
+LineBuf trace_line;
+
+long host_result(long r) { return r < 0 ? -errno : r; }
+
+bool own_fd(long fd)
+{
+    for (int own : kernel.own_fds)
+        if (own == fd)
+            return true;
+    return false;
+}
+
+const char *fd_path(long fd)
+{
+    if (fd < 0 || static_cast<size_t>(fd) >= kernel.fd_paths.size() || kernel.fd_paths[fd].empty())
+        return nullptr;
+    return kernel.fd_paths[fd].c_str();
+}
+
+void set_fd_path(long fd, const char *path)
+{
+    if (fd < 0 || fd >= 65536)
+        return;
+    if (static_cast<size_t>(fd) >= kernel.fd_paths.size())
+        kernel.fd_paths.resize(static_cast<size_t>(fd) + 1);
+    kernel.fd_paths[fd] = path ? path : "";
+}
+
+void copy_fd_path(long from, long to)
+{
+    const char *p = fd_path(from);
+    std::string copy = p ? p : "";
+    set_fd_path(to, copy.c_str());
+}
+
+void sleep_us(long us)
+{
+    if (us <= 0)
+        return;
+    timespec left{us / 1000000, (us % 1000000) * 1000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void write_all(int fd, const char *data, size_t length)
+{
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void trace(const Call &c, bool no_result = false, const char *note = nullptr)
+{
+    if (!kernel.tracing || kernel.trace_fd < 0)
+        return;
+    TracedCall t;
+    t.number = c.number;
+    memcpy(t.args, c.a, sizeof t.args);
+    t.result = c.result;
+    t.injected = c.changed;
+    t.delayed = c.fault.delay_enter_us > 0 || c.fault.delay_exit_us > 0;
+    t.no_result = no_result;
+    t.note = note;
+    t.pid_prefix = kernel.pid_prefix ? getpid() : 0;
+    format_call(trace_line, t);
+    write_all(kernel.trace_fd, trace_line.data(), trace_line.size());
+}
+
+void log_call(const Call &c)
+{
+    if (!kernel.test_calls || !kernel.log)
+        return;
+    if (kernel.log_count < CALL_LOG_CAPACITY) {
+        hk_call_record &r = kernel.log[kernel.log_count];
+        r.nr = c.number;
+        memcpy(r.args, c.a, sizeof r.args);
+        r.result = c.result;
+        r.injected = c.changed || c.fault.delay_enter_us > 0 || c.fault.delay_exit_us > 0;
+    }
+    ++kernel.log_count;
+}
+
+void finish(Call &c)
+{
+    log_call(c);
+    trace(c);
+}
+
+// ---- the calls ------------------------------------------------------------
+
+long do_read(Call &c)
+{
+    long fd = c.a[0];
+    unsigned long count = static_cast<unsigned long>(c.a[2]);
+    const Decision &f = c.fault;
+    if (f.action == Action::Max && count > static_cast<unsigned long>(f.value)) {
+        count = static_cast<unsigned long>(f.value);
+        c.changed = true;
+    }
+    if (f.action == Action::Eof && c.has_position) {
+        long room = f.value > c.position ? f.value - c.position : 0;
+        if (count > static_cast<unsigned long>(room)) {
+            count = static_cast<unsigned long>(room);
+            c.changed = true;
+        }
+        if (room == 0)
+            return 0;
+    }
+    long n = host_result(read(static_cast<int>(fd), reinterpret_cast<void *>(c.a[1]), count));
+    if (f.action == Action::Byte && c.has_position && n > 0 && f.value >= c.position &&
+        f.value - c.position < n) {
+        unsigned char v = static_cast<unsigned char>(f.value2);
+        if (guest_write(static_cast<uint64_t>(c.a[1] + (f.value - c.position)), &v, 1))
+            c.changed = true;
+    }
+    return n;
+}
+
+long do_write(Call &c)
+{
+    unsigned long count = static_cast<unsigned long>(c.a[2]);
+    if (c.fault.action == Action::Max && count > static_cast<unsigned long>(c.fault.value)) {
+        count = static_cast<unsigned long>(c.fault.value);
+        c.changed = true;
+    }
+    return host_result(write(static_cast<int>(c.a[0]), reinterpret_cast<const void *>(c.a[1]), count));
+}
+
+long store_stat(Call &c, long result, struct stat &st)
+{
+    if (result < 0)
+        return result;
+    if (c.fault.action == Action::Size) {
+        st.st_size = c.fault.value;
+        c.changed = true;
+    }
+    if (!guest_write(static_cast<uint64_t>(c.a[1]), &st, sizeof st))
+        return -EFAULT;
+    return 0;
+}
+
+long do_sleep_ms(unsigned long ms)
+{
+    timespec left{};
+    unsigned long seconds = ms / 1000;
+    left.tv_sec = seconds > static_cast<unsigned long>(LONG_MAX) ? LONG_MAX : static_cast<time_t>(seconds);
+    left.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    return 0;
+}
+
+long do_tcgetattr(Call &c)
+{
+    termios t{};
+    static_assert(sizeof t <= 128, "tcgetattr writes at most 128 bytes");
+    if (ioctl(static_cast<int>(c.a[0]), TCGETS, &t) != 0)
+        return -errno;
+    return guest_write(static_cast<uint64_t>(c.a[1]), &t, sizeof t) ? 0 : -EFAULT;
+}
+
+long do_pipe(Call &c, int flags)
+{
+    int fds[2];
+    if (pipe2(fds, flags) != 0)
+        return -errno;
+    if (!guest_write(static_cast<uint64_t>(c.a[0]), fds, sizeof fds)) {
+        close(fds[0]);
+        close(fds[1]);
+        return -EFAULT;
+    }
+    set_fd_path(fds[0], nullptr);
+    set_fd_path(fds[1], nullptr);
+    return 0;
+}
+
+long do_unlink(const char *path)
+{
+    if (unlink(path) == 0)
+        return 0;
+    if (errno != EISDIR)
+        return -errno;
+    return host_result(rmdir(path));
+}
+
+long do_next_call(Call &c)
+{
+    if (c.a[0] != 1)
+        return -EINVAL;
+    if (kernel.queued_calls.empty())
+        return -ENOENT;
+    auto [fn, arg] = kernel.queued_calls.front();
+    if (!guest_write(static_cast<uint64_t>(c.a[1]), &fn, sizeof fn) ||
+        !guest_write(static_cast<uint64_t>(c.a[2]), &arg, sizeof arg))
+        return -EFAULT;
+    kernel.queued_calls.pop_front();
+    return 0;
+}
+
+long do_setcancelstate(Call &c)
+{
+    if (c.a[0] != 0 && c.a[0] != 1)
+        return -EINVAL;
+    if (c.a[1] != 0) {
+        int old = kernel.cancel_state;
+        if (!guest_write(static_cast<uint64_t>(c.a[1]), &old, sizeof old))
+            return -EFAULT;
+    }
+    kernel.cancel_state = static_cast<int>(c.a[0]);
+    return 0;
+}
+
+[[noreturn]] void do_exit(Call &c)
+{
+    c.result = 0;
+    log_call(c);
+    trace(c, true);
+    syscall(__NR_exit_group, static_cast<int>(c.a[0]));
+    _exit(static_cast<int>(c.a[0]));
+}
+
+void do_testcancel(Call &c)
+{
+    if (!kernel.cancel_pending || kernel.cancel_state != 0)
+        return;
+    c.result = 0;
+    log_call(c);
+    trace(c, true, "(cancelled)");
+    say("hostkernel: " + kernel.program + " cancelled at testcancel");
+    _exit(EXIT_CANCELLED);
+}
+
+long do_fork()
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        return -errno;
+    kernel.pid_prefix = true;
+    if (pid == 0)
+        guest_memory_set_pid(getpid());
+    return pid;
+}
+
+long do_execve(Call &c);
+
+long carry_out_call(Call &c)
+{
+    const long *a = c.a;
+    const int fd = static_cast<int>(a[0]);
+    switch (c.number) {
+    case SYS_write: return do_write(c);
+    case SYS_read: return do_read(c);
+    case SYS_sleep_ms: return do_sleep_ms(static_cast<unsigned long>(a[0]));
+    case SYS_getpid: return getpid();
+    case SYS_open: {
+        long r = host_result(open(c.host[0], static_cast<int>(a[1]), static_cast<mode_t>(a[2])));
+        if (r >= 0)
+            set_fd_path(r, c.path[0]);
+        return r;
+    }
+    case SYS_close: {
+        long r = host_result(close(fd));
+        if (r == 0)
+            set_fd_path(fd, nullptr);
+        return r;
+    }
+    case SYS_lseek: return host_result(lseek(fd, a[1], static_cast<int>(a[2])));
+    case SYS_stat: {
+        struct stat st {};
+        return store_stat(c, host_result(stat(c.host[0], &st)), st);
+    }
+    case SYS_fstat: {
+        struct stat st {};
+        return store_stat(c, host_result(fstat(fd, &st)), st);
+    }
+    case SYS_dup: {
+        long r = host_result(dup(fd));
+        if (r >= 0)
+            copy_fd_path(fd, r);
+        return r;
+    }
+    case SYS_dup2: {
+        long r = host_result(dup2(fd, static_cast<int>(a[1])));
+        if (r >= 0 && r != fd)
+            copy_fd_path(fd, r);
+        return r;
+    }
+    case SYS_dup3: {
+        long r = host_result(dup3(fd, static_cast<int>(a[1]), static_cast<int>(a[2])));
+        if (r >= 0)
+            copy_fd_path(fd, r);
+        return r;
+    }
+    case SYS_fork: return do_fork();
+    case SYS_execve: return do_execve(c);
+    case SYS_getppid: return getppid();
+    case SYS_pipe: return do_pipe(c, 0);
+    case SYS_pipe2: return do_pipe(c, static_cast<int>(a[1]));
+    case SYS_chmod: return host_result(chmod(c.host[0], static_cast<mode_t>(a[1])));
+    case SYS_unlink: return do_unlink(c.host[0]);
+    case SYS_access: return host_result(access(c.host[0], static_cast<int>(a[1])));
+    case SYS_tcgetattr: return do_tcgetattr(c);
+    case SYS_getuid: return getuid();
+    case SYS_geteuid: return geteuid();
+    case SYS_getgid: return getgid();
+    case SYS_getegid: return getegid();
+    case SYS_setuid: return host_result(syscall(__NR_setuid, static_cast<uid_t>(a[0])));
+    case SYS_setgid: return host_result(syscall(__NR_setgid, static_cast<gid_t>(a[0])));
+    case SYS_fcntl: {
+        long r = host_result(syscall(__NR_fcntl, fd, static_cast<int>(a[1]), a[2]));
+        if (r >= 0 && (a[1] == F_DUPFD || a[1] == F_DUPFD_CLOEXEC))
+            copy_fd_path(fd, r);
+        return r;
+    }
+    case SYS_umask: return umask(static_cast<mode_t>(a[0]) & 0777);
+    case SYS_mkfifo: return host_result(mkfifo(c.host[0], static_cast<mode_t>(a[1])));
+    case SYS_mkdir: return host_result(mkdir(c.host[0], static_cast<mode_t>(a[1])));
+    case SYS_sync: sync(); return 0;
+    case SYS_fsync: return host_result(fsync(fd));
+    case SYS_fdatasync: return host_result(fdatasync(fd));
+    case SYS_alarm: return alarm(static_cast<unsigned>(a[0]));
+    case SYS_getrandom:
+        return host_result(syscall(__NR_getrandom, a[0], static_cast<size_t>(a[1]), static_cast<unsigned>(a[2])));
+    case SYS_cancel: kernel.cancel_pending = true; return 0;
+    case SYS_testcancel: return 0;
+    case SYS_setcancelstate: return do_setcancelstate(c);
+    case SYS_next_call: return do_next_call(c);
+    case SYS_renameat:
+        return host_result(renameat(static_cast<int>(a[0]), c.host[0], static_cast<int>(a[2]), c.host[1]));
+    case SYS_fchmod: return host_result(fchmod(fd, static_cast<mode_t>(a[1])));
+    case SYS_chown: return host_result(chown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    case SYS_fchown: return host_result(fchown(fd, static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    case SYS_lchown: return host_result(lchown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    default: return -ENOSYS;
+    }
+}
+
+// ---- execve ---------------------------------------------------------------
+
+// Reads a null-terminated vector of strings from the program's memory.
+long read_vector(uint64_t address, std::vector<std::string> &out)
+{
+    out.clear();
+    if (address == 0)
+        return 0;
+    static char text[128 * 1024];
+    for (size_t i = 0;; ++i) {
+        if (i >= 65536)
+            return -E2BIG;
+        uint64_t entry = 0;
+        if (!guest_read(address + i * 8, &entry, sizeof entry))
+            return -EFAULT;
+        if (entry == 0)
+            return 0;
+        long n = guest_read_string(entry, text, sizeof text);
+        if (n == -ENAMETOOLONG)
+            return -E2BIG;
+        if (n < 0)
+            return n;
+        out.emplace_back(text, static_cast<size_t>(n));
+    }
+}
+
+long do_execve(Call &c)
+{
+    const char *target = c.host[0];
+    if (access(target, X_OK) != 0)
+        return -errno;
+    std::vector<unsigned char> bytes;
+    LoadResult read = read_program_file(target, bytes);
+    if (read.status != 0) {
+        struct stat st {};
+        return stat(target, &st) == 0 && S_ISDIR(st.st_mode) ? -EACCES : -ENOEXEC;
+    }
+    ProgramImage image;
+    if (check_program(bytes.data(), bytes.size(), image).status != 0)
+        return -ENOEXEC;
+
+    std::vector<std::string> argv, envp;
+    if (long r = read_vector(static_cast<uint64_t>(c.a[1]), argv); r < 0)
+        return r;
+    if (long r = read_vector(static_cast<uint64_t>(c.a[2]), envp); r < 0)
+        return r;
+
+    std::vector<std::string> words;
+    words.emplace_back(kernel.self_name ? kernel.self_name : "hostkernel");
+    for (const std::string &o : kernel.rerun_options)
+        words.push_back(o);
+    if (kernel.tracing && kernel.trace_fd >= 0)
+        words.push_back("--hk-trace-fd=" + std::to_string(kernel.trace_fd));
+    if (kernel.pid_prefix)
+        words.emplace_back("--hk-forked");
+    if (argv.empty())
+        words.emplace_back("--argc0");
+    else
+        words.push_back("--argv0=" + argv[0]);
+    words.emplace_back("--env-clear");
+    for (const std::string &e : envp)
+        words.push_back("--env=" + e);
+    words.emplace_back("--");
+    words.emplace_back(target);
+    for (size_t i = 1; i < argv.size(); ++i)
+        words.push_back(argv[i]);
+
+    std::vector<char *> pointers;
+    for (std::string &w : words)
+        pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+
+    c.result = 0;
+    log_call(c);
+    trace(c);
+    if (kernel.trace_fd >= 0)
+        fcntl(kernel.trace_fd, F_SETFD, 0);
+    execve("/proc/self/exe", pointers.data(), kernel.host_environ);
+    int e = errno;
+    if (kernel.trace_fd >= 0)
+        fcntl(kernel.trace_fd, F_SETFD, FD_CLOEXEC);
+    return -e;
+}
+
+// ---- test-only calls --------------------------------------------------------
+
+bool is_test_call(long number) { return number >= HK_TEST_LOG_COUNT && number <= HK_TEST_QUEUE_CALL; }
+
+long test_guard_buffer(long size)
+{
+    if (size <= 0 || size > 1024 * 1024)
+        return -EINVAL;
+    const long page = 4096;
+    long pages = (size + page - 1) / page;
+    void *base = mmap(nullptr, static_cast<size_t>((pages + 1) * page), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return -ENOMEM;
+    char *guard = static_cast<char *>(base) + pages * page;
+    if (mprotect(guard, static_cast<size_t>(page), PROT_NONE) != 0) {
+        munmap(base, static_cast<size_t>((pages + 1) * page));
+        return -ENOMEM;
+    }
+    return reinterpret_cast<long>(guard - size);
+}
+
+long carry_out_test_call(long number, const long *a)
+{
+    switch (number) {
+    case HK_TEST_LOG_COUNT: return static_cast<long>(kernel.log_count < CALL_LOG_CAPACITY ? kernel.log_count
+                                                                                          : CALL_LOG_CAPACITY);
+    case HK_TEST_LOG_READ: {
+        size_t kept = kernel.log_count < CALL_LOG_CAPACITY ? kernel.log_count : CALL_LOG_CAPACITY;
+        if (a[0] < 0 || static_cast<size_t>(a[0]) >= kept)
+            return -EINVAL;
+        return guest_write(static_cast<uint64_t>(a[1]), &kernel.log[a[0]], sizeof(hk_call_record)) ? 0 : -EFAULT;
+    }
+    case HK_TEST_LOG_RESET: kernel.log_count = 0; return 0;
+    case HK_TEST_INJECT: {
+        static char spec[4096];
+        long n = guest_read_string(static_cast<uint64_t>(a[0]), spec, sizeof spec);
+        if (n < 0)
+            return n == -EFAULT ? -EFAULT : -EINVAL;
+        Rule rule;
+        std::string error;
+        if (!parse_rule(spec, rule, error))
+            return -EINVAL;
+        kernel.faults.add(std::move(rule));
+        return 0;
+    }
+    case HK_TEST_INJECT_CLEAR: kernel.faults.clear(); return 0;
+    case HK_TEST_GUARD_BUFFER: return test_guard_buffer(a[0]);
+    case HK_TEST_QUEUE_CALL:
+        kernel.queued_calls.emplace_back(static_cast<uint64_t>(a[0]), static_cast<uint64_t>(a[1]));
+        return 0;
+    default: return -ENOSYS;
+    }
+}
+
+// ---- the steps before a call ---------------------------------------------
+
+// Reads and maps the call's paths; false when one is unusable.
+void read_paths(Call &c)
+{
+    int slot = 0;
+    for (int i = 0; i < c.info->count && slot < 2; ++i) {
+        if (c.info->args[i] != Arg::Path)
+            continue;
+        long n = guest_read_string(static_cast<uint64_t>(c.a[i]), c.path[slot], sizeof c.path[slot]);
+        if (n < 0) {
+            c.path_error = n;
+            c.path[slot][0] = '\0';
+        } else if (!kernel.paths.map(c.path[slot], c.host[slot], sizeof c.host[slot])) {
+            c.path_error = -ENAMETOOLONG;
+        }
+        ++slot;
+    }
+}
+
+// EBADF for a call that names one of hostkernel's own descriptors.
+bool names_own_fd(const Call &c)
+{
+    for (int i = 0; i < c.info->count; ++i) {
+        Arg kind = c.info->args[i];
+        if ((kind == Arg::Fd || kind == Arg::DirFd) && own_fd(c.a[i]))
+            return true;
+    }
+    return false;
+}
+
+void find_position(Call &c)
+{
+    int fd = static_cast<int>(c.a[0]);
+    off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0)
+        return;
+    if (c.number == SYS_write) {
+        int flags = fcntl(fd, F_GETFL);
+        struct stat st {};
+        if (flags >= 0 && (flags & O_APPEND) && fstat(fd, &st) == 0)
+            at = st.st_size;
+    }
+    c.has_position = true;
+    c.position = at;
+}
+
+}  // namespace
+
+long carry_out(long number, const long args[6], uint64_t at)
+{
+    if (is_test_call(number) && kernel.test_calls)
+        return carry_out_test_call(number, args);
+
+    Call &c = current;
+    c.number = number;
+    memcpy(c.a, args, sizeof c.a);
+    c.info = find_call(number);
+    c.at = at;
+    c.path_error = 0;
+    c.path[0][0] = c.path[1][0] = '\0';
+    c.has_position = false;
+    c.fault = Decision{};
+    c.changed = false;
+
+    if (!c.info) {
+        c.result = -ENOSYS;
+        finish(c);
+        return c.result;
+    }
+    if (c.number == SYS_exit)
+        do_exit(c);
+
+    bool refused = names_own_fd(c);
+    if (!refused && call_takes_path(*c.info))
+        read_paths(c);
+    if (!refused && !kernel.faults.empty()) {
+        CallFacts facts;
+        facts.number = number;
+        if (call_takes_fd(*c.info)) {
+            facts.has_fd = true;
+            facts.fd = c.a[0];
+            facts.path = fd_path(c.a[0]);
+        } else if (call_takes_path(*c.info)) {
+            facts.path = c.path[0];
+            facts.path2 = c.number == SYS_renameat ? c.path[1] : nullptr;
+        }
+        if ((number == SYS_read || number == SYS_write) && kernel.faults.wants_position(number)) {
+            find_position(c);
+            facts.has_position = c.has_position;
+            facts.position = c.position;
+            facts.count = c.a[2];
+        }
+        c.fault = kernel.faults.decide(facts);
+    }
+
+    sleep_us(c.fault.delay_enter_us);
+    if (refused) {
+        c.result = -EBADF;
+    } else if (c.fault.action == Action::Error) {
+        c.result = -c.fault.value;
+        c.changed = true;
+    } else if (c.fault.action == Action::Retval) {
+        c.result = c.fault.value;
+        c.changed = true;
+    } else if (c.path_error) {
+        c.result = c.path_error;
+    } else if (c.number == SYS_testcancel) {
+        do_testcancel(c);
+        c.result = 0;
+    } else {
+        c.result = carry_out_call(c);
+    }
+    sleep_us(c.fault.delay_exit_us);
+    finish(c);
+    return c.result;
+}
+
+}  // namespace hk
