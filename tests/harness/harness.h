@@ -6,7 +6,9 @@
 //   TEST(name) { CHECK_EQ(strlen("abc"), 3); }
 //
 // Test cases register themselves as records in the `test_cases` section;
-// no constructor runs.  The harness's main runs them in order, resets the
+// no constructor runs.  The records are packed at their natural alignment
+// (alignas(8) keeps the compiler from padding them) so the section reads as
+// one array.  The harness's main runs them in order, resets the
 // kernel's call log and fault rules before each, and ends with the line
 // "N passed, N failed".  With arguments, only the named cases run.
 #ifndef TESTS_HARNESS_H
@@ -92,8 +94,8 @@ inline long long value_of(decltype(nullptr)) { return 0; }
 
 #define TEST(name)                                                                     \
     static void name();                                                                \
-    [[gnu::used, gnu::section("test_cases")]] static constinit const th::test_record \
-        TH_CAT(name, _record) = {#name, name, __FILE__};                               \
+    [[gnu::used, gnu::section("test_cases")]] alignas(8) static constinit const    \
+        th::test_record TH_CAT(name, _record) = {#name, name, __FILE__};               \
     static void name()
 
 #define CHECK(expr)                                   \
