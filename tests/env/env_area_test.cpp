@@ -1,5 +1,6 @@
 // The 16384-byte string area running out while the environment stays
-// small.  Run with the start-up environment K=v only.
+// small.  Each case runs in a process of its own, started with the
+// environment K=v only.
 #include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,26 +32,28 @@ const char *value_of_length(char *buf, size_t n, char c)
 
 char value[1200];
 
+// Replaces BIG with 1000-byte values until the area refuses one; returns
+// the number of values that fitted.
+long replace_until_refused()
+{
+    long done = 0;
+    while (setenv("BIG", value_of_length(value, 1000, static_cast<char>('a' + done % 26)), 1) == 0)
+        ++done;
+    return done;
+}
+
 }  // namespace
 
 TEST(repeated_setenv_uses_up_the_area)
 {
-    constexpr size_t need = 3 + 1000 + 2;  // "BIG=", 1000 bytes, NUL
-    long done = 0;
-    int result = 0;
-    size_t used_before_failure = 0;
-    for (long round = 0; round < 100; ++round) {
-        used_before_failure = env_area_used;
-        result = setenv("BIG", value_of_length(value, 1000, static_cast<char>('a' + round % 26)), 1);
-        if (result != 0)
-            break;
-        ++done;
-    }
-    CHECK_EQ(result, -1);
+    constexpr size_t need = 3 + 1000 + 2;  // "BIG", '=', 1000 bytes, NUL
+    CHECK_EQ(env_area_used, 0u);
+    errno = 0;
+    long done = replace_until_refused();
     CHECK_EQ(errno, ENOMEM);
-    // The copy took "K=v" and its NUL; every round took need bytes.
+    // The copy took "K=v" and its NUL; every value took need bytes, the
+    // refused one none.
     CHECK_EQ(done, static_cast<long>((ENV_AREA_SIZE - 4) / need));
-    CHECK_EQ(env_area_used, used_before_failure);
     CHECK_EQ(env_area_used, 4 + done * need);
     CHECK_EQ(entry_count(), 2);
     CHECK_STR(getenv("BIG"), value_of_length(value, 1000, static_cast<char>('a' + (done - 1) % 26)));
@@ -59,6 +62,7 @@ TEST(repeated_setenv_uses_up_the_area)
 
 TEST(the_last_bytes_of_the_area_fit_exactly)
 {
+    replace_until_refused();
     size_t left = ENV_AREA_SIZE - env_area_used;
     CHECK(left > 3 && left < sizeof value);
     CHECK_EQ(setenv("E", value_of_length(value, left - 3, 'e'), 1), 0);
@@ -76,6 +80,9 @@ TEST(the_last_bytes_of_the_area_fit_exactly)
 
 TEST(changes_that_need_no_string_space_still_work_on_a_full_area)
 {
+    replace_until_refused();
+    CHECK_EQ(setenv("E", value_of_length(value, ENV_AREA_SIZE - env_area_used - 3, 'e'), 1), 0);
+    CHECK_EQ(env_area_used, ENV_AREA_SIZE);
     CHECK_EQ(setenv("K", "w", 0), 0);  // set already, overwrite 0
     CHECK_STR(getenv("K"), "v");
     static char entry[] = "P=1";

@@ -1,7 +1,7 @@
 // A program that points environ at a vector of its own.  The store copies
 // such a vector on the next change, before or after its first copy, and
-// never writes into the program's vector.  Run with the start-up
-// environment S=1 only; the cases run in order.
+// never writes into the program's vector.  Each case runs in a process of
+// its own, started with the environment S=1 only.
 #include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -38,6 +38,13 @@ bool own_after_untouched()
            own_after[3] == sentinel;
 }
 
+// The first change: environ becomes the library's table.
+void make_the_copy()
+{
+    CHECK_EQ(setenv("H", "3", 1), 0);
+    CHECK(environ == env_table);
+}
+
 long entry_count()
 {
     long k = 0;
@@ -66,6 +73,7 @@ TEST(own_vector_before_the_first_change_is_copied)
 
 TEST(own_vector_after_the_copy_is_copied_again_before_an_addition)
 {
+    make_the_copy();
     reset_own_after();
     environ = own_after;
     CHECK_EQ(setenv("R", "3", 1), 0);
@@ -89,6 +97,7 @@ TEST(own_vector_after_the_copy_is_copied_again_before_an_addition)
 
 TEST(own_vector_after_the_copy_is_not_changed_by_replacing_or_removing)
 {
+    make_the_copy();
     reset_own_after();
     environ = own_after;
     CHECK_EQ(setenv("P", "9", 1), 0);
@@ -106,6 +115,7 @@ TEST(own_vector_after_the_copy_is_not_changed_by_replacing_or_removing)
 
 TEST(clearenv_after_pointing_environ_elsewhere_clears_what_getenv_sees)
 {
+    make_the_copy();
     reset_own_after();
     environ = own_after;
     CHECK_EQ(clearenv(), 0);
@@ -117,6 +127,7 @@ TEST(clearenv_after_pointing_environ_elsewhere_clears_what_getenv_sees)
 
 TEST(a_null_environ_after_the_copy_counts_as_empty)
 {
+    make_the_copy();
     environ = nullptr;
     CHECK(getenv("Q") == nullptr);
     CHECK_EQ(setenv("Z", "1", 1), 0);

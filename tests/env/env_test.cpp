@@ -1,6 +1,6 @@
-// Reading, changing and clearing the environment.  Run with the start-up
-// environment X=1 X=2 A=B=C PATH=/bin (see CMakeLists.txt); the cases run in
-// order and each builds on the store the previous ones left.
+// Reading, changing and clearing the environment.  Each case runs in a
+// process of its own, started with the environment X=1 X=2 A=B=C PATH=/bin
+// (see CMakeLists.txt).
 #include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -154,6 +154,7 @@ TEST(secure_getenv_refuses_when_ids_differ)
 
 TEST(clearenv_leaves_an_empty_vector)
 {
+    CHECK_EQ(setenv("BEFORE", "1", 1), 0);
     size_t used = env_area_used;
     CHECK_EQ(clearenv(), 0);
     CHECK(environ == env_table);

@@ -1,5 +1,5 @@
-// The arena running full.  The first case fills it; the second finds every
-// interface failing by its own rule.
+// The arena running full.  Each case runs in a process of its own, so each
+// starts with an empty arena.
 #include <errno.h>
 #include <stdlib.h>
 
