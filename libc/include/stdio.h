@@ -49,6 +49,58 @@ extern FILE *const stdin;
 extern FILE *const stdout;
 extern FILE *const stderr;
 
+FILE *fopen(const char *path, const char *mode);
+FILE *fdopen(int fd, const char *mode);
+FILE *freopen(const char *path, const char *mode, FILE *stream);
+int fflush(FILE *stream);
+int fclose(FILE *stream);
+int fcloseall(void);
+
+int fputc(int c, FILE *stream);
+int putc(int c, FILE *stream);
+int putc_unlocked(int c, FILE *stream);
+int putchar(int c);
+int putchar_unlocked(int c);
+int fputs(const char *s, FILE *stream);
+int puts(const char *s);
+size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream);
+
+int fgetc(FILE *stream);
+int getc(FILE *stream);
+int getc_unlocked(FILE *stream);
+int getchar(void);
+int getchar_unlocked(void);
+int ungetc(int c, FILE *stream);
+char *fgets(char *s, int n, FILE *stream);
+size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream);
+ssize_t getdelim(char **lineptr, size_t *n, int delim, FILE *stream);
+ssize_t getline(char **lineptr, size_t *n, FILE *stream);
+
+void flockfile(FILE *stream);
+void funlockfile(FILE *stream);
+int ftrylockfile(FILE *stream);
+
+int fseek(FILE *stream, long offset, int whence);
+int fseeko(FILE *stream, off_t offset, int whence);
+long ftell(FILE *stream);
+off_t ftello(FILE *stream);
+void rewind(FILE *stream);
+int fgetpos(FILE *stream, fpos_t *position);
+int fsetpos(FILE *stream, const fpos_t *position);
+int fpurge(FILE *stream);
+int feof(FILE *stream);
+int ferror(FILE *stream);
+void clearerr(FILE *stream);
+int fileno(FILE *stream);
+
+int setvbuf(FILE *stream, char *buf, int mode, size_t size);
+void setbuf(FILE *stream, char *buf);
+void setbuffer(FILE *stream, char *buf, size_t size);
+void setlinebuf(FILE *stream);
+
+FILE *fmemopen(void *buf, size_t size, const char *mode);
+FILE *open_memstream(char **bufp, size_t *sizep);
+
 /* ---- formatted output ---- */
 int printf(const char *format, ...);
 int vprintf(const char *format, va_list ap);

@@ -34,6 +34,17 @@ int stream_parse_mode(const char *mode, int *plus, int *excl, int *cloexec);
 int stream_flush_buffer(FILE *stream);
 int stream_grow(FILE *stream);
 
+// The record's access bits (STREAM_READ, STREAM_WRITE, STREAM_APPEND) for a
+// descriptor stream opened with an accepted mode string.
+unsigned stream_access_bits(const char *mode, int plus);
+
+// A fresh unlisted record: zeroed, fully buffered, no pushed-back byte, on
+// descriptor fd with the given flags.  Null when the allocator has no room.
+FILE *stream_new_record(int fd, unsigned flags);
+
+// Puts a record at the head of stream_list and marks it listed.
+void stream_push(FILE *stream);
+
 // The put-character and get-character cores.
 int stream_putc(FILE *stream, int c);
 int stream_getc(FILE *stream);

@@ -1,0 +1,103 @@
+// Changing how a stream buffers: setvbuf, setbuf, setbuffer, setlinebuf.
+// Each writes pending output first and leaves the buffer empty, so
+// read-ahead still in the old buffer is dropped.
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "libc/stdio/stream.h"
+
+namespace libc {
+
+constexpr size_t STREAM_DEFAULT_BUFFER = BUFSIZ;
+
+// Flushes, hands a buffer the library allocated back to the allocator (a
+// caller's buffer stays installed) and empties the buffer.
+static void stream_release_buffer(FILE *stream)
+{
+    fflush(stream);
+    if (stream->buf_owned && stream->buf != nullptr) {
+        free(stream->buf);
+        stream->buf = nullptr;
+        stream->buf_size = 0;
+        stream->buf_owned = 0;
+    }
+    stream->pos = 0;
+    stream->fill = 0;
+}
+
+static void install_callers_buffer(FILE *stream, char *buf, size_t size)
+{
+    stream->buf = reinterpret_cast<unsigned char *>(buf);
+    stream->buf_size = size;
+    stream->buf_owned = 0;
+}
+
+// Installs a new library buffer; without memory the stream is left with
+// none and transfers directly.
+static bool install_owned_buffer(FILE *stream, size_t size)
+{
+    unsigned char *block = static_cast<unsigned char *>(malloc(size));
+    if (block == nullptr) {
+        stream->buf = nullptr;
+        stream->buf_size = 0;
+        stream->buf_owned = 0;
+        errno = ENOMEM;
+        return false;
+    }
+    stream->buf = block;
+    stream->buf_size = size;
+    stream->buf_owned = 1;
+    return true;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+int setvbuf(FILE *stream, char *buf, int mode, size_t size)
+{
+    if (stream == nullptr || static_cast<unsigned>(mode) > _IONBF) {
+        errno = EINVAL;
+        return -1;
+    }
+    stream_release_buffer(stream);
+    stream->buf_mode = mode;
+    if (mode == _IONBF)
+        return 0;
+    if (size == 0)
+        size = STREAM_DEFAULT_BUFFER;
+    if (buf != nullptr) {
+        install_callers_buffer(stream, buf, size);
+        return 0;
+    }
+    return install_owned_buffer(stream, size) ? 0 : -1;
+}
+
+void setbuffer(FILE *stream, char *buf, size_t size)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return;
+    }
+    stream_release_buffer(stream);
+    if (buf == nullptr) {
+        stream->buf_mode = _IONBF;
+        return;
+    }
+    install_callers_buffer(stream, buf, size == 0 ? STREAM_DEFAULT_BUFFER : size);
+    stream->buf_mode = _IOFBF;
+}
+
+void setbuf(FILE *stream, char *buf) { setbuffer(stream, buf, STREAM_DEFAULT_BUFFER); }
+
+void setlinebuf(FILE *stream)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return;
+    }
+    stream_release_buffer(stream);
+    stream->buf_mode = _IOLBF;
+    install_owned_buffer(stream, STREAM_DEFAULT_BUFFER);
+}

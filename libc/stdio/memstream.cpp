@@ -1,0 +1,108 @@
+// Streams over memory: a fixed block (fmemopen) and a growing buffer whose
+// address and length are published to the caller (open_memstream).
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "libc/stdio/stream.h"
+
+namespace libc {
+
+constexpr size_t MEMSTREAM_FIRST_CAPACITY = 64;
+
+static unsigned fixed_memory_flags(char first, int plus)
+{
+    if (plus) {
+        unsigned bits = STREAM_READ | STREAM_WRITE | STREAM_MEM_READ | STREAM_MEM_WRITE;
+        return first == 'a' ? bits | STREAM_APPEND : bits;
+    }
+    if (first == 'r')
+        return STREAM_READ | STREAM_MEM_READ;
+    if (first == 'w')
+        return STREAM_WRITE | STREAM_MEM_WRITE;
+    return STREAM_WRITE | STREAM_APPEND | STREAM_MEM_WRITE;
+}
+
+// Index of the first 0 byte among the first size bytes, or size.
+static size_t first_zero(const unsigned char *block, size_t size)
+{
+    size_t i = 0;
+    while (i < size && block[i] != 0)
+        ++i;
+    return i;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+FILE *fmemopen(void *buf, size_t size, const char *mode)
+{
+    int plus, excl, cloexec;
+    if (size == 0 || mode == nullptr || stream_parse_mode(mode, &plus, &excl, &cloexec) < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE *stream = stream_new_record(-1, fixed_memory_flags(mode[0], plus));
+    if (stream == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    stream->buf_size = size;
+    if (buf != nullptr) {
+        stream->buf = static_cast<unsigned char *>(buf);
+        if (mode[0] == 'r')
+            stream->fill = size;
+        else if (mode[0] == 'a')
+            stream->fill = stream->pos = first_zero(stream->buf, size);
+    } else {
+        stream->buf = static_cast<unsigned char *>(malloc(size));
+        if (stream->buf == nullptr) {
+            free(stream);
+            errno = ENOMEM;
+            return nullptr;
+        }
+        memset(stream->buf, 0, size);
+        stream->buf_owned = 1;
+        if (mode[0] == 'r')
+            stream->fill = size;
+    }
+    stream_push(stream);
+    return stream;
+}
+
+FILE *open_memstream(char **bufp, size_t *sizep)
+{
+    if (bufp == nullptr || sizep == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE *stream = stream_new_record(-1, STREAM_WRITE | STREAM_MEM_WRITE | STREAM_MEM_GROW);
+    if (stream == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    stream->buf_size = MEMSTREAM_FIRST_CAPACITY;
+    stream->buf = static_cast<unsigned char *>(malloc(MEMSTREAM_FIRST_CAPACITY));
+    if (stream->buf == nullptr) {
+        free(stream);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    stream->buf_owned = 1;
+    memstream_out *out = static_cast<memstream_out *>(malloc(sizeof(memstream_out)));
+    if (out == nullptr) {
+        free(stream->buf);
+        free(stream);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    out->bufp = bufp;
+    out->sizep = sizep;
+    stream->mem_out = out;
+    *bufp = reinterpret_cast<char *>(stream->buf);
+    *sizep = 0;
+    stream_push(stream);
+    return stream;
+}

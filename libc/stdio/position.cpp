@@ -1,0 +1,172 @@
+// Stream positions and indicators: seeking, reporting the logical position,
+// dropping buffered bytes, and the end-of-file and error indicators.
+#include <errno.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "libc/stdio/stream.h"
+
+namespace libc {
+
+static bool is_memory_stream(const FILE *stream)
+{
+    return stream->fd < 0 && (stream->flags & STREAM_MEM_ANY) != 0;
+}
+
+static int memory_seek(FILE *stream, long offset, int whence)
+{
+    long base;
+    if (whence == SEEK_SET)
+        base = 0;
+    else if (whence == SEEK_CUR)
+        base = static_cast<long>(stream->pos);
+    else if (whence == SEEK_END)
+        base = static_cast<long>(stream->fill);
+    else {
+        errno = EINVAL;
+        return -1;
+    }
+    long target;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0 ||
+        static_cast<unsigned long>(target) > stream->buf_size) {
+        errno = EINVAL;
+        return -1;
+    }
+    stream->pos = static_cast<unsigned long>(target);
+    stream->eof = 0;
+    stream->unget = -1;
+    return 0;
+}
+
+static int descriptor_seek(FILE *stream, long offset, int whence)
+{
+    if (stream->last_op == 'w' && stream_flush_buffer(stream) != 0)
+        return -1;
+    // Relative to the logical position: the read-ahead not yet handed out
+    // lies beyond it.
+    if (whence == SEEK_CUR && stream->last_op == 'r')
+        offset -= static_cast<long>(stream->fill - stream->pos);
+    if (lseek(stream->fd, offset, whence) < 0) {
+        stream->error = 1;
+        return -1;
+    }
+    stream->eof = 0;
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+    return 0;
+}
+
+// The descriptor's offset corrected by what the buffer holds and by a
+// pushed-back byte.  False when the descriptor cannot report its offset.
+static bool logical_position(FILE *stream, long &position)
+{
+    long offset = lseek(stream->fd, 0, SEEK_CUR);
+    if (offset < 0) {
+        stream->error = 1;
+        return false;
+    }
+    if (stream->last_op == 'r')
+        offset = offset - static_cast<long>(stream->fill) + static_cast<long>(stream->pos);
+    else if (stream->last_op == 'w')
+        offset += static_cast<long>(stream->pos);
+    if (stream->unget >= 0)
+        offset -= 1;
+    position = offset;
+    return true;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+int fseek(FILE *stream, long offset, int whence)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (is_memory_stream(stream))
+        return memory_seek(stream, offset, whence);
+    return descriptor_seek(stream, offset, whence);
+}
+
+int fseeko(FILE *stream, off_t offset, int whence) { return fseek(stream, offset, whence); }
+
+long ftell(FILE *stream)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (stream->fd < 0)
+        return static_cast<long>(stream->pos);
+    long position;
+    if (!logical_position(stream, position))
+        return -1;
+    return position;
+}
+
+off_t ftello(FILE *stream) { return ftell(stream); }
+
+int fgetpos(FILE *stream, fpos_t *position)
+{
+    if (stream == nullptr || position == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (stream->fd < 0) {
+        *position = static_cast<fpos_t>(stream->pos);
+        return 0;
+    }
+    long logical;
+    if (!logical_position(stream, logical) || logical < 0)
+        return -1;
+    *position = logical;
+    return 0;
+}
+
+int fsetpos(FILE *stream, const fpos_t *position)
+{
+    if (position == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    return fseek(stream, *position, SEEK_SET);
+}
+
+void rewind(FILE *stream)
+{
+    if (stream == nullptr)
+        return;
+    fseek(stream, 0, SEEK_SET);
+    stream->error = 0;
+}
+
+int fpurge(FILE *stream)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+    return 0;
+}
+
+int feof(FILE *stream) { return stream == nullptr ? 0 : stream->eof; }
+
+int ferror(FILE *stream) { return stream == nullptr ? 0 : stream->error; }
+
+void clearerr(FILE *stream)
+{
+    if (stream == nullptr)
+        return;
+    stream->eof = 0;
+    stream->error = 0;
+}
+
+int fileno(FILE *stream) { return stream == nullptr ? -1 : stream->fd; }

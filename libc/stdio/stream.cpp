@@ -1,0 +1,315 @@
+// Stream records: the three standard streams, the list of streams the
+// library made, mode strings, and creating, flushing and closing streams.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "libc/stdio/stream.h"
+
+namespace libc {
+
+// The standard records start unbuffered with no buffer, so nothing needs
+// setting up before main.
+constinit FILE stdin_record = {0, STREAM_READ, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
+constinit FILE stdout_record = {1, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
+constinit FILE stderr_record = {2, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
+
+constinit FILE *stream_list = nullptr;
+
+constexpr mode_t STREAM_CREATE_MODE = 0644;
+constexpr size_t STREAM_DEFAULT_BUFFER = BUFSIZ;
+
+int stream_parse_mode(const char *mode, int *plus, int *excl, int *cloexec)
+{
+    *plus = 0;
+    *excl = 0;
+    *cloexec = 0;
+    if (mode == nullptr)
+        return -1;
+    int flags;
+    switch (mode[0]) {
+    case 'r': flags = O_RDONLY; break;
+    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: return -1;  // also the empty string
+    }
+    for (const char *m = mode + 1; *m != '\0'; ++m) {
+        if (*m == '+')
+            *plus = 1;
+        else if (*m == 'x')
+            *excl = 1;
+        else if (*m == 'e')
+            *cloexec = 1;
+    }
+    if (*plus)
+        flags = (flags & ~O_ACCMODE) | O_RDWR;
+    if (*excl)
+        flags |= O_EXCL;
+    if (*cloexec)
+        flags |= O_CLOEXEC;
+    return flags;
+}
+
+unsigned stream_access_bits(const char *mode, int plus)
+{
+    unsigned bits = 0;
+    if (mode[0] == 'r')
+        bits = STREAM_READ;
+    else if (mode[0] == 'w')
+        bits = STREAM_WRITE;
+    else if (mode[0] == 'a')
+        bits = STREAM_WRITE | STREAM_APPEND;
+    if (plus)
+        bits |= STREAM_READ | STREAM_WRITE;
+    return bits;
+}
+
+FILE *stream_new_record(int fd, unsigned flags)
+{
+    FILE *stream = static_cast<FILE *>(malloc(sizeof(FILE)));
+    if (stream == nullptr)
+        return nullptr;
+    memset(stream, 0, sizeof(FILE));
+    stream->unget = -1;
+    stream->buf_mode = _IOFBF;
+    stream->fd = fd;
+    stream->flags = flags;
+    return stream;
+}
+
+void stream_push(FILE *stream)
+{
+    stream->next = stream_list;
+    stream_list = stream;
+    stream->flags |= STREAM_LISTED;
+}
+
+// After a short write the bytes the kernel took are dropped and the rest
+// moves to the front of the buffer, so a later flush sends each byte once.
+int stream_flush_buffer(FILE *stream)
+{
+    if (stream->buf == nullptr || stream->pos == 0 || stream->fd < 0)
+        return 0;
+    ssize_t written = write(stream->fd, stream->buf, stream->pos);
+    if (written == static_cast<ssize_t>(stream->pos)) {
+        stream->pos = 0;
+        return 0;
+    }
+    stream->error = 1;
+    if (written > 0) {
+        size_t taken = static_cast<size_t>(written);
+        if (taken > stream->pos)
+            taken = stream->pos;
+        memmove(stream->buf, stream->buf + taken, stream->pos - taken);
+        stream->pos -= taken;
+    }
+    return -1;
+}
+
+int stream_grow(FILE *stream)
+{
+    if (stream->buf_size >= stream->pos + 1)
+        return 0;
+    size_t capacity = stream->buf_size == 0 ? 64 : stream->buf_size * 2;
+    while (capacity < stream->pos + 1)
+        capacity *= 2;
+    void *grown = realloc(stream->buf, capacity);
+    if (grown == nullptr) {
+        stream->error = 1;
+        errno = ENOMEM;
+        return -1;
+    }
+    stream->buf = static_cast<unsigned char *>(grown);
+    stream->buf_size = capacity;
+    return 0;
+}
+
+// Gives a descriptor stream its default buffer and lists it.  On failure
+// the record is released and the descriptor left to the caller.
+static FILE *stream_open_on(int fd, unsigned flags)
+{
+    FILE *stream = stream_new_record(fd, flags);
+    if (stream == nullptr)
+        return nullptr;
+    stream->buf = static_cast<unsigned char *>(malloc(STREAM_DEFAULT_BUFFER));
+    if (stream->buf == nullptr) {
+        free(stream);
+        return nullptr;
+    }
+    stream->buf_size = STREAM_DEFAULT_BUFFER;
+    stream->buf_owned = 1;
+    stream_push(stream);
+    return stream;
+}
+
+static bool is_standard_record(const FILE *stream)
+{
+    return stream == &stdin_record || stream == &stdout_record || stream == &stderr_record;
+}
+
+static void stream_unlink(FILE *stream)
+{
+    for (FILE **link = &stream_list; *link != nullptr; link = &(*link)->next) {
+        if (*link == stream) {
+            *link = stream->next;
+            break;
+        }
+    }
+    stream->flags &= ~STREAM_LISTED;
+    stream->next = nullptr;
+}
+
+static int memstream_publish(FILE *stream)
+{
+    memstream_out *out = stream->mem_out;
+    if (out == nullptr)
+        return 0;
+    if (stream_grow(stream) != 0)
+        return -1;
+    stream->buf[stream->pos] = 0;
+    if (out->bufp != nullptr)
+        *out->bufp = reinterpret_cast<char *>(stream->buf);
+    if (out->sizep != nullptr)
+        *out->sizep = stream->pos;
+    return 0;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+FILE *const stdin = &stdin_record;
+FILE *const stdout = &stdout_record;
+FILE *const stderr = &stderr_record;
+
+FILE *fopen(const char *path, const char *mode)
+{
+    int plus, excl, cloexec;
+    if (path == nullptr || mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int open_flags = stream_parse_mode(mode, &plus, &excl, &cloexec);
+    if (open_flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int fd = open(path, open_flags, STREAM_CREATE_MODE);
+    if (fd < 0)
+        return nullptr;
+    FILE *stream = stream_open_on(fd, stream_access_bits(mode, plus));
+    if (stream == nullptr) {
+        close(fd);
+        errno = ENOMEM;
+    }
+    return stream;
+}
+
+FILE *fdopen(int fd, const char *mode)
+{
+    int plus, excl, cloexec;
+    if (fd < 0 || mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (stream_parse_mode(mode, &plus, &excl, &cloexec) < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE *stream = stream_open_on(fd, stream_access_bits(mode, plus));
+    if (stream == nullptr)
+        errno = ENOMEM;
+    return stream;
+}
+
+FILE *freopen(const char *path, const char *mode, FILE *stream)
+{
+    if (stream == nullptr || mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    fflush(stream);
+    if (stream->fd >= 0) {
+        close(stream->fd);
+        stream->fd = -1;
+    }
+    stream->flags &= STREAM_LISTED;
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->eof = 0;
+    stream->error = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+
+    int plus, excl, cloexec;
+    int open_flags = stream_parse_mode(mode, &plus, &excl, &cloexec);
+    if (open_flags < 0 || path == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    int fd = open(path, open_flags, STREAM_CREATE_MODE);
+    if (fd < 0)
+        return nullptr;
+    stream->fd = fd;
+    stream->flags |= stream_access_bits(mode, plus);
+    return stream;
+}
+
+int fflush(FILE *stream)
+{
+    if (stream == nullptr) {
+        int result = 0;
+        for (FILE *s = stream_list; s != nullptr; s = s->next) {
+            if (fflush(s) != 0)
+                result = -1;
+        }
+        if (fflush(stdout) != 0)
+            result = -1;
+        if (fflush(stderr) != 0)
+            result = -1;
+        return result;
+    }
+    if (stream->flags & STREAM_MEM_GROW)
+        return memstream_publish(stream);
+    if (stream->last_op == 'w')
+        return stream_flush_buffer(stream);
+    return 0;
+}
+
+int fclose(FILE *stream)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    fflush(stream);
+    int result = 0;
+    if (stream->fd >= 0 && close(stream->fd) < 0)
+        result = -1;
+    if (stream->flags & STREAM_LISTED)
+        stream_unlink(stream);
+    if (stream->buf_owned && !(stream->flags & STREAM_MEM_GROW) && stream->buf != nullptr)
+        free(stream->buf);
+    if (stream->mem_out != nullptr)
+        free(stream->mem_out);
+    if (!is_standard_record(stream))
+        free(stream);
+    return result;
+}
+
+int fcloseall(void)
+{
+    FILE *stream = stream_list;
+    while (stream != nullptr) {
+        FILE *next = stream->next;
+        fclose(stream);
+        stream = next;
+    }
+    fflush(stdin);
+    fflush(stdout);
+    fflush(stderr);
+    return 0;
+}

@@ -1,0 +1,322 @@
+// Moving bytes through streams: the put-character and get-character cores
+// and the character, line and block functions built on them.
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "libc/stdio/stream.h"
+
+namespace libc {
+
+static bool is_memory_stream(const FILE *stream)
+{
+    return (stream->flags & STREAM_MEM_ANY) != 0;
+}
+
+// Stores a byte at pos in a memory stream whose buffer has room for it.
+static int memory_put(FILE *stream, unsigned char b)
+{
+    stream->buf[stream->pos] = b;
+    stream->pos += 1;
+    if (stream->fill < stream->pos)
+        stream->fill = stream->pos;
+    stream->last_op = 'w';
+    return b;
+}
+
+static int buffered_put(FILE *stream, unsigned char b)
+{
+    if (stream->last_op == 'r') {
+        stream->pos = 0;
+        stream->fill = 0;
+    }
+    if (stream->pos >= stream->buf_size && stream_flush_buffer(stream) != 0)
+        return -1;
+    stream->buf[stream->pos] = b;
+    stream->pos += 1;
+    stream->last_op = 'w';
+
+    bool flush_now = false;
+    if (stream->buf_mode == _IOLBF)
+        flush_now = b == '\n';
+    else if (stream->buf_mode == _IOFBF)
+        flush_now = stream->pos >= stream->buf_size;
+    else if (stream->buf_mode == _IONBF)
+        flush_now = true;
+    if (flush_now && stream_flush_buffer(stream) != 0)
+        return -1;
+    return b;
+}
+
+int stream_putc(FILE *stream, int c)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    unsigned char b = static_cast<unsigned char>(c);
+    if (!(stream->flags & STREAM_WRITE)) {
+        errno = EBADF;
+        stream->error = 1;
+        return -1;
+    }
+    if (stream->flags & STREAM_MEM_GROW) {
+        if (stream_grow(stream) != 0)
+            return -1;
+        return memory_put(stream, b);
+    }
+    if (stream->flags & STREAM_MEM_WRITE) {
+        if (stream->pos >= stream->buf_size) {
+            stream->error = 1;
+            return -1;
+        }
+        return memory_put(stream, b);
+    }
+    if (stream->buf == nullptr) {
+        if (write(stream->fd, &b, 1) != 1) {
+            stream->error = 1;
+            return -1;
+        }
+        return b;
+    }
+    return buffered_put(stream, b);
+}
+
+static int buffered_get(FILE *stream)
+{
+    if (stream->pos < stream->fill)
+        return stream->buf[stream->pos++];
+    if (!(stream->flags & STREAM_READ)) {
+        errno = EBADF;
+        return -1;
+    }
+    // A failed flush has set the error indicator; the refill goes ahead.
+    if (stream->last_op == 'w')
+        fflush(stream);
+    ssize_t got = read(stream->fd, stream->buf, stream->buf_size);
+    if (got < 0) {
+        stream->error = 1;
+        return -1;
+    }
+    if (got == 0) {
+        stream->eof = 1;
+        return -1;
+    }
+    stream->fill = static_cast<size_t>(got);
+    stream->pos = 1;
+    stream->last_op = 'r';
+    return stream->buf[0];
+}
+
+int stream_getc(FILE *stream)
+{
+    if (stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (stream->unget >= 0) {
+        int b = stream->unget;
+        stream->unget = -1;
+        return b;
+    }
+    if (stream->fd < 0) {
+        if (stream->buf != nullptr && stream->pos < stream->fill)
+            return stream->buf[stream->pos++];
+        stream->eof = 1;
+        return -1;
+    }
+    if (stream->buf == nullptr) {
+        unsigned char b;
+        ssize_t got = read(stream->fd, &b, 1);
+        if (got < 0) {
+            stream->error = 1;
+            return -1;
+        }
+        if (got == 0) {
+            stream->eof = 1;
+            return -1;
+        }
+        return b;
+    }
+    return buffered_get(stream);
+}
+
+// fputs and fwrite hand a stream without a buffer their whole argument in
+// one write.
+static bool takes_direct_path(const FILE *stream)
+{
+    return stream->buf == nullptr && stream->fd >= 0 && !is_memory_stream(stream);
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+int fputc(int c, FILE *stream) { return stream_putc(stream, c); }
+int putc(int c, FILE *stream) { return stream_putc(stream, c); }
+int putc_unlocked(int c, FILE *stream) { return stream_putc(stream, c); }
+int putchar_unlocked(int c) { return stream_putc(stdout, c); }
+
+int fgetc(FILE *stream) { return stream_getc(stream); }
+int getc(FILE *stream) { return stream_getc(stream); }
+int getc_unlocked(FILE *stream) { return stream_getc(stream); }
+int getchar(void) { return stream_getc(stdin); }
+int getchar_unlocked(void) { return stream_getc(stdin); }
+
+int ungetc(int c, FILE *stream)
+{
+    if (stream == nullptr || c == EOF || stream->unget >= 0)
+        return -1;
+    stream->eof = 0;
+    stream->unget = static_cast<unsigned char>(c);
+    return stream->unget;
+}
+
+int fputs(const char *s, FILE *stream)
+{
+    if (s == nullptr || stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (takes_direct_path(stream)) {
+        size_t length = strlen(s);
+        if (write(stream->fd, s, length) != static_cast<ssize_t>(length))
+            return -1;
+        return static_cast<int>(length);
+    }
+    int count = 0;
+    for (const char *p = s; *p != '\0'; ++p) {
+        if (stream_putc(stream, static_cast<unsigned char>(*p)) < 0)
+            return -1;
+        ++count;
+    }
+    return count;
+}
+
+size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream)
+{
+    if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
+        return 0;
+    size_t count = size * nmemb;
+    if (count == 0)
+        return 0;
+    if (takes_direct_path(stream)) {
+        ssize_t written = write(stream->fd, ptr, count);
+        if (written < 0) {
+            stream->error = 1;
+            return 0;
+        }
+        return static_cast<size_t>(written) / size;
+    }
+    const unsigned char *bytes = static_cast<const unsigned char *>(ptr);
+    size_t put = 0;
+    while (put < count && stream_putc(stream, bytes[put]) >= 0)
+        ++put;
+    return put / size;
+}
+
+char *fgets(char *s, int n, FILE *stream)
+{
+    if (n <= 0 || stream == nullptr || s == nullptr)
+        return nullptr;
+    int stored = 0;
+    while (stored < n - 1) {
+        int c = stream_getc(stream);
+        if (c < 0)
+            break;
+        s[stored++] = static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    if (stored == 0 && n > 1)
+        return nullptr;
+    s[stored] = '\0';
+    return s;
+}
+
+size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
+{
+    if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
+        return 0;
+    size_t count = size * nmemb;
+    unsigned char *bytes = static_cast<unsigned char *>(ptr);
+    size_t stored = 0;
+    while (stored < count) {
+        int c = stream_getc(stream);
+        if (c < 0)
+            break;
+        bytes[stored++] = static_cast<unsigned char>(c);
+    }
+    return stored / size;
+}
+
+ssize_t getdelim(char **lineptr, size_t *n, int delim, FILE *stream)
+{
+    if (lineptr == nullptr || n == nullptr || stream == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (*lineptr == nullptr || *n == 0) {
+        char *block = static_cast<char *>(malloc(128));
+        if (block == nullptr) {
+            errno = ENOMEM;
+            return -1;
+        }
+        *lineptr = block;
+        *n = 128;
+    }
+    size_t i = 0;
+    for (;;) {
+        int c = stream_getc(stream);
+        if (c < 0) {
+            if (i == 0)
+                return -1;
+            break;
+        }
+        if (i + 1 >= *n) {
+            char *grown = static_cast<char *>(realloc(*lineptr, 2 * *n));
+            if (grown == nullptr) {
+                errno = ENOMEM;
+                return -1;
+            }
+            *lineptr = grown;
+            *n *= 2;
+        }
+        (*lineptr)[i] = static_cast<char>(c);
+        ++i;
+        if (c == delim)
+            break;
+    }
+    (*lineptr)[i] = '\0';
+    return static_cast<ssize_t>(i);
+}
+
+ssize_t getline(char **lineptr, size_t *n, FILE *stream) { return getdelim(lineptr, n, '\n', stream); }
+
+int putchar(int c)
+{
+    unsigned char b = static_cast<unsigned char>(c);
+    if (write(1, &b, 1) != 1)
+        return -1;
+    return b;
+}
+
+int puts(const char *s)
+{
+    if (s == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    size_t length = strlen(s);
+    if (write(1, s, length) != static_cast<ssize_t>(length))
+        return -1;
+    if (write(1, "\n", 1) != 1)
+        return -1;
+    return static_cast<int>(length + 1);
+}
+
+void flockfile(FILE *) {}
+void funlockfile(FILE *) {}
+int ftrylockfile(FILE *) { return 0; }

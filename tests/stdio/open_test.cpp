@@ -1,0 +1,451 @@
+// Stream records: mode strings, creating, re-targeting, flushing and
+// closing streams, and the list of streams the library made.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "libc/stdio/stream.h"
+#include "libc/sys/syscall.h"
+#include "tests/harness/harness.h"
+#include "tests/stdio/stdio_fixture.h"
+
+using namespace libc;
+
+TEST(mode_strings_give_open_flags_and_markers)
+{
+    struct {
+        const char *mode;
+        int flags;  // -1: rejected
+        int plus, excl, cloexec;
+    } cases[] = {
+        {"r", 0, 0, 0, 0},
+        {"rb", 0, 0, 0, 0},
+        {"rb+", 2, 1, 0, 0},
+        {"r+b", 2, 1, 0, 0},
+        {"r+", 2, 1, 0, 0},
+        {"w", 0x241, 0, 0, 0},
+        {"w+", 0x242, 1, 0, 0},
+        {"a", 0x441, 0, 0, 0},
+        {"a+", 0x442, 1, 0, 0},
+        {"rx", 0x80, 0, 1, 0},
+        {"we", 0x80241, 0, 0, 1},
+        {"wx", 0x2c1, 0, 1, 0},
+        {"a+xe", 0x804c2, 1, 1, 1},
+        {"ex+", -1, 0, 0, 0},
+        {"rt+r+", 2, 1, 0, 0},
+        {"+r", -1, 0, 0, 0},
+        {"", -1, 0, 0, 0},
+        {"b", -1, 0, 0, 0},
+        {"R", -1, 0, 0, 0},
+    };
+    for (auto &c : cases) {
+        th::set_case(c.mode);
+        int plus = 9, excl = 9, cloexec = 9;
+        CHECK_EQ(stream_parse_mode(c.mode, &plus, &excl, &cloexec), c.flags);
+        if (c.flags < 0)
+            continue;
+        CHECK_EQ(plus, c.plus);
+        CHECK_EQ(excl, c.excl);
+        CHECK_EQ(cloexec, c.cloexec);
+    }
+    int plus = 9, excl = 9, cloexec = 9;
+    CHECK_EQ(stream_parse_mode(nullptr, &plus, &excl, &cloexec), -1);
+    CHECK_EQ(plus + excl + cloexec, 0);
+}
+
+TEST(fopen_passes_the_mode_flags_and_sets_the_record)
+{
+    struct {
+        const char *mode;
+        long open_flags;
+        long open_mode;  // what reaches the kernel: only creating modes pass 0644
+        unsigned record_flags;
+    } cases[] = {
+        {"r", 0, 0, STREAM_READ},
+        {"r+", 2, 0, STREAM_READ | STREAM_WRITE},
+        {"rb+", 2, 0, STREAM_READ | STREAM_WRITE},
+        {"w", 0x241, 0644, STREAM_WRITE},
+        {"w+", 0x242, 0644, STREAM_READ | STREAM_WRITE},
+        {"a", 0x441, 0644, STREAM_WRITE | STREAM_APPEND},
+        {"a+", 0x442, 0644, STREAM_READ | STREAM_WRITE | STREAM_APPEND},
+        {"rx", 0x80, 0, STREAM_READ},
+        {"we", 0x80241, 0644, STREAM_WRITE},
+    };
+    for (auto &c : cases) {
+        th::set_case(c.mode);
+        fx::make_file("/tmp/modes", "data");
+        th::calls_reset();
+        FILE *before = stream_list;
+        FILE *f = fopen("/tmp/modes", c.mode);
+        CHECK(f != nullptr);
+        if (f == nullptr)
+            continue;
+        hk_call_record open_call;
+        CHECK(th::find_call(SYS_open, 0, open_call));
+        CHECK_EQ(open_call.args[1], c.open_flags);
+        CHECK_EQ(open_call.args[2], c.open_mode);
+        CHECK_EQ(f->fd, (int)open_call.result);
+        CHECK_EQ(f->flags, c.record_flags | STREAM_LISTED);
+        CHECK_EQ(f->eof, 0);
+        CHECK_EQ(f->error, 0);
+        CHECK(f->buf != nullptr);
+        CHECK_EQ(f->buf_size, 1024ul);
+        CHECK_EQ(f->pos, 0ul);
+        CHECK_EQ(f->fill, 0ul);
+        CHECK_EQ(f->buf_mode, _IOFBF);
+        CHECK_EQ(f->last_op, 0);
+        CHECK_EQ(f->unget, -1);
+        CHECK_EQ(f->buf_owned, 1);
+        CHECK(f->mem_out == nullptr);
+        CHECK(stream_list == f);
+        CHECK(f->next == before);
+        CHECK_EQ(fclose(f), 0);
+        CHECK(stream_list == before);
+    }
+}
+
+TEST(fopen_refuses_bad_arguments_before_any_call)
+{
+    const char *modes[] = {"+r", "", nullptr, "b"};
+    for (long i = 0; i < 4; ++i) {
+        th::set_case(i);
+        FILE *before = stream_list;
+        errno = 0;
+        CHECK(fopen("/tmp/x", modes[i]) == nullptr);
+        CHECK_EQ(errno, EINVAL);
+        CHECK(stream_list == before);
+    }
+    errno = 0;
+    CHECK(fopen(nullptr, "r") == nullptr);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(th::count_calls(SYS_open), 0);
+}
+
+TEST(fopen_of_a_refused_path_keeps_the_open_error)
+{
+    FILE *before = stream_list;
+    errno = 0;
+    CHECK(fopen("/tmp/no/such/dir", "r") == nullptr);
+    CHECK_EQ(errno, ENOENT);
+    CHECK(stream_list == before);
+    CHECK_EQ(th::count_calls(SYS_open), 1);
+}
+
+TEST(fdopen_with_mode_a_leaves_the_descriptor_alone)
+{
+    int fd = open("/tmp/fdopen", O_RDWR | O_CREAT | O_TRUNC, 0644);
+    CHECK_EQ(write(fd, "hello", 5), 5);
+    CHECK_EQ(lseek(fd, 0, SEEK_SET), 0);
+    th::calls_reset();
+    FILE *f = fdopen(fd, "axe");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(th::calls_count(), 0);  // no open, no fcntl
+    CHECK_EQ(f->fd, fd);
+    CHECK_EQ(f->flags, STREAM_WRITE | STREAM_APPEND | STREAM_LISTED);
+    CHECK_EQ(f->buf_size, 1024ul);
+    CHECK(stream_list == f);
+    CHECK_EQ(fputc('J', f), 'J');
+    CHECK_EQ(fclose(f), 0);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/fdopen", text, sizeof text), 5);
+    CHECK_STR(text, "Jello");  // written at the offset, not appended
+}
+
+TEST(fdopen_refuses_a_negative_descriptor_and_bad_modes)
+{
+    FILE *before = stream_list;
+    struct {
+        int fd;
+        const char *mode;
+    } cases[] = {{-1, "r"}, {3, nullptr}, {3, "+"}, {3, "x"}};
+    for (long i = 0; i < 4; ++i) {
+        th::set_case(i);
+        errno = 0;
+        CHECK(fdopen(cases[i].fd, cases[i].mode) == nullptr);
+        CHECK_EQ(errno, EINVAL);
+    }
+    CHECK(stream_list == before);
+    CHECK_EQ(th::calls_count(), 0);
+}
+
+TEST(fflush_null_with_no_streams_makes_no_call)
+{
+    FILE *saved = stream_list;
+    stream_list = nullptr;
+    CHECK_EQ(fflush(nullptr), 0);
+    CHECK_EQ(th::calls_count(), 0);
+    stream_list = saved;
+}
+
+TEST(fflush_null_flushes_every_listed_stream_and_reports_a_failure)
+{
+    FILE *a = fopen("/tmp/flush_a", "w");
+    FILE *b = fopen("/tmp/flush_b", "w");
+    CHECK(a != nullptr && b != nullptr);
+    if (a == nullptr || b == nullptr)
+        return;
+    fputs("aaa", a);
+    fputs("bb", b);
+    th::calls_reset();
+    CHECK_EQ(fflush(nullptr), 0);
+    CHECK_EQ(fx::writes_on(a->fd), 1);
+    CHECK_EQ(fx::writes_on(b->fd), 1);
+    CHECK_EQ(th::count_calls(SYS_write), 2);  // nothing pending anywhere else
+
+    // One stream whose descriptor has gone: its flush fails, the other's
+    // still happens.
+    fputs("A", a);
+    fputs("B", b);
+    close(b->fd);
+    th::calls_reset();
+    CHECK_EQ(fflush(nullptr), -1);
+    CHECK_EQ(fx::writes_on(a->fd), 1);
+    CHECK_EQ(b->error, 1);
+    CHECK_EQ(fclose(a), 0);
+    CHECK_EQ(fclose(b), -1);  // its descriptor was already closed
+
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/flush_a", text, sizeof text), 4);
+    CHECK_STR(text, "aaaA");
+}
+
+TEST(fflush_after_reading_writes_nothing)
+{
+    fx::make_file("/tmp/readflush", "0123456789");
+    FILE *f = fopen("/tmp/readflush", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    th::calls_reset();
+    CHECK_EQ(fgetc(f), '0');
+    CHECK_EQ(fgetc(f), '1');
+    CHECK_EQ(fgetc(f), '2');
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(th::count_calls(SYS_write), 0);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/readflush", text, sizeof text), 10);
+    CHECK_STR(text, "0123456789");
+}
+
+TEST(fclose_unlinks_from_anywhere_in_the_list)
+{
+    FILE *a = fopen("/tmp/list_a", "w");
+    FILE *b = fopen("/tmp/list_b", "w");
+    FILE *c = fopen("/tmp/list_c", "w");
+    CHECK(a && b && c);
+    if (!(a && b && c))
+        return;
+    CHECK(stream_list == c && c->next == b && b->next == a);
+    int fd_b = b->fd;
+    th::calls_reset();
+    CHECK_EQ(fclose(b), 0);
+    hk_call_record r;
+    CHECK(th::find_call(SYS_close, 0, r));
+    CHECK_EQ(r.args[0], fd_b);
+    CHECK(stream_list == c && c->next == a);
+    CHECK_EQ(fclose(c), 0);
+    CHECK(stream_list == a);
+    CHECK_EQ(fclose(a), 0);
+    errno = 0;
+    CHECK_EQ(fclose(nullptr), -1);
+    CHECK_EQ(errno, EINVAL);
+}
+
+TEST(fclose_with_a_failing_final_flush_reports_the_close)
+{
+    FILE *f = fopen("/tmp/finalflush", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    int fd = f->fd;
+    fputs("lost", f);
+    CHECK(th::inject("write:error=EIO"));
+    th::calls_reset();
+    CHECK_EQ(fclose(f), 0);  // the close succeeded
+    hk_call_record w;
+    CHECK(fx::call_on(SYS_write, fd, 0, w));
+    CHECK_EQ(w.args[2], 4);
+    CHECK_EQ(w.result, -EIO);
+    CHECK_EQ(fx::calls_on(SYS_close, fd), 1);
+    th::inject_clear();
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/finalflush", text, sizeof text), 0);
+}
+
+TEST(fclose_of_stdout_closes_descriptor_1_and_keeps_the_record)
+{
+    int saved = dup(1);
+    CHECK_GE(saved, 0);
+    th::calls_reset();
+    CHECK_EQ(fclose(stdout), 0);
+    CHECK_EQ(fx::calls_on(SYS_close, 1), 1);
+    CHECK_EQ(stdout->fd, 1);
+    CHECK_EQ(stdout->flags, STREAM_WRITE);
+    CHECK_EQ(write(1, "x", 1), -1);  // descriptor 1 is gone
+    CHECK_EQ(errno, EBADF);
+    fx::restore_fd(1, saved);
+}
+
+TEST(freopen_with_a_null_path_fails_after_closing)
+{
+    fx::make_file("/tmp/reopen", "abc");
+    FILE *f = fopen("/tmp/reopen", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    int fd = f->fd;
+    unsigned char *buf = f->buf;
+    CHECK_EQ(fgetc(f), 'a');
+    th::calls_reset();
+    errno = 0;
+    CHECK(freopen(nullptr, "r", f) == nullptr);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(fx::calls_on(SYS_close, fd), 1);
+    CHECK_EQ(th::count_calls(SYS_open), 0);
+    // Closed: no descriptor, no access bits, still listed, buffer kept.
+    CHECK_EQ(f->fd, -1);
+    CHECK_EQ(f->flags, STREAM_LISTED);
+    CHECK(stream_list == f);
+    CHECK(f->buf == buf);
+    CHECK_EQ(f->pos, 0ul);
+    CHECK_EQ(f->fill, 0ul);
+    CHECK_EQ(f->last_op, 0);
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(fputc('x', f), -1);
+    th::calls_reset();
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(th::count_calls(SYS_close), 0);
+}
+
+TEST(freopen_retargets_the_same_record)
+{
+    fx::make_file("/tmp/reopen_a", "first");
+    fx::make_file("/tmp/reopen_b", "second");
+    FILE *f = fopen("/tmp/reopen_a", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), 'f');
+    f->error = 1;
+    f->eof = 1;
+    CHECK_EQ(ungetc('F', f), 'F');
+    CHECK(freopen("/tmp/reopen_b", "r+", f) == f);
+    CHECK_EQ(f->flags, STREAM_READ | STREAM_WRITE | STREAM_LISTED);
+    CHECK_EQ(f->error, 0);
+    CHECK_EQ(f->eof, 0);
+    CHECK_EQ(f->unget, -1);
+    CHECK_EQ(f->buf_size, 1024ul);  // the buffer stays
+    CHECK_EQ(fgetc(f), 's');
+    CHECK_EQ(fclose(f), 0);
+
+    // A bad mode leaves the record closed.
+    f = fopen("/tmp/reopen_a", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    errno = 0;
+    CHECK(freopen("/tmp/reopen_b", "q", f) == nullptr);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(f->fd, -1);
+    // A path open refuses: the error of open.
+    CHECK(freopen("/tmp/no/such", "r", f) == nullptr);
+    CHECK_EQ(errno, ENOENT);
+    CHECK_EQ(f->flags, STREAM_LISTED);
+    CHECK_EQ(fclose(f), 0);
+    errno = 0;
+    CHECK(freopen("/tmp/reopen_a", "r", nullptr) == nullptr);
+    CHECK_EQ(errno, EINVAL);
+}
+
+TEST(freopen_of_a_standard_stream_stays_unbuffered)
+{
+    fx::make_file("/tmp/stdin_file", "xyz");
+    int saved = dup(0);
+    CHECK(freopen("/tmp/stdin_file", "r", stdin) == stdin);
+    CHECK_EQ(stdin->fd, 0);  // the lowest free descriptor
+    CHECK(stdin->buf == nullptr);
+    CHECK(stream_list != stdin);
+    th::calls_reset();
+    CHECK_EQ(getchar(), 'x');
+    CHECK_EQ(getchar(), 'y');
+    hk_call_record r;
+    CHECK(fx::call_on(SYS_read, 0, 1, r));
+    CHECK_EQ(r.args[2], 1);
+    fx::restore_fd(0, saved);
+}
+
+TEST(fcloseall_empties_the_list_even_when_a_close_fails)
+{
+    FILE *a = fopen("/tmp/all_a", "w");
+    FILE *b = fopen("/tmp/all_b", "w");
+    CHECK(a && b);
+    if (!(a && b))
+        return;
+    fputs("kept", a);
+    close(b->fd);
+    CHECK_EQ(fcloseall(), 0);
+    CHECK(stream_list == nullptr);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/all_a", text, sizeof text), 4);
+    CHECK_STR(text, "kept");
+}
+
+TEST(short_write_drops_what_the_kernel_took)
+{
+    FILE *f = fopen("/tmp/short", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    int fd = f->fd;
+    fwrite("0123456789", 1, 10, f);
+    CHECK(th::inject("write:max=3"));
+    th::calls_reset();
+    errno = 0;
+    CHECK_EQ(fflush(f), -1);
+    CHECK_EQ(errno, 0);  // a short write is no kernel error
+    CHECK_EQ(f->error, 1);
+    CHECK_EQ(f->pos, 7ul);
+    CHECK_MEM(f->buf, "3456789", 7);
+    CHECK_EQ(ftell(f), 10);  // 3 in the file, 7 pending
+    th::inject_clear();
+    th::calls_reset();
+    CHECK_EQ(fflush(f), 0);
+    hk_call_record w;
+    CHECK(fx::call_on(SYS_write, fd, 0, w));
+    CHECK_EQ(w.args[2], 7);
+    CHECK_EQ(f->pos, 0ul);
+    CHECK_EQ(fclose(f), 0);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/short", text, sizeof text), 10);
+    CHECK_STR(text, "0123456789");  // every byte once
+}
+
+TEST(failed_or_empty_write_keeps_the_whole_run_pending)
+{
+    const char *faults[] = {"write:error=ENOSPC", "write:retval=0"};
+    const int errnos[] = {ENOSPC, 0};
+    for (int i = 0; i < 2; ++i) {
+        th::set_case(faults[i]);
+        FILE *f = fopen("/tmp/failwrite", "w");
+        CHECK(f != nullptr);
+        if (f == nullptr)
+            return;
+        fputs("abcde", f);
+        CHECK(th::inject(faults[i]));
+        errno = 0;
+        CHECK_EQ(fflush(f), -1);
+        CHECK_EQ(errno, errnos[i]);
+        CHECK_EQ(f->error, 1);
+        CHECK_EQ(f->pos, 5ul);
+        th::inject_clear();
+        CHECK_EQ(fclose(f), 0);
+        char text[16];
+        CHECK_EQ(fx::read_file("/tmp/failwrite", text, sizeof text), 5);
+        CHECK_STR(text, "abcde");
+    }
+}

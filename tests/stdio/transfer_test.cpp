@@ -1,0 +1,529 @@
+// Reading and writing through streams: the two cores, the buffering modes
+// as the kernel sees them, direction changes, and the line and block
+// functions.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "libc/stdio/stream.h"
+#include "libc/sys/syscall.h"
+#include "tests/harness/harness.h"
+#include "tests/stdio/stdio_fixture.h"
+
+using namespace libc;
+
+TEST(fputc_to_stdin_fails_with_ebadf_and_sets_error)
+{
+    errno = 0;
+    CHECK_EQ(fputc('A', stdin), -1);
+    CHECK_EQ(errno, EBADF);
+    CHECK_EQ(stdin->error, 1);
+    CHECK_EQ(th::count_calls(SYS_write), 0);
+    clearerr(stdin);
+}
+
+TEST(fgetc_on_a_write_stream_fails_with_ebadf_and_leaves_error)
+{
+    FILE *f = fopen("/tmp/wonly", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    th::calls_reset();
+    errno = 0;
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(errno, EBADF);
+    CHECK_EQ(f->error, 0);
+    CHECK_EQ(f->eof, 0);
+    CHECK_EQ(th::count_calls(SYS_read), 0);
+    fclose(f);
+}
+
+TEST(null_stream_in_the_cores_is_einval)
+{
+    errno = 0;
+    CHECK_EQ(stream_putc(nullptr, 'a'), -1);
+    CHECK_EQ(errno, EINVAL);
+    errno = 0;
+    CHECK_EQ(stream_getc(nullptr), -1);
+    CHECK_EQ(errno, EINVAL);
+    errno = 0;
+    CHECK_EQ(fputs("x", nullptr), -1);
+    CHECK_EQ(errno, EINVAL);
+    errno = 0;
+    CHECK_EQ(fputs(nullptr, stdout), -1);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(th::calls_count(), 0);
+}
+
+TEST(full_buffer_is_written_when_its_last_byte_is_stored)
+{
+    FILE *f = fopen("/tmp/full", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    th::calls_reset();
+    for (int i = 0; i < 1023; ++i)
+        CHECK_EQ(fputc('a' + i % 26, f), 'a' + i % 26);
+    CHECK_EQ(th::count_calls(SYS_write), 0);
+    CHECK_EQ(f->pos, 1023ul);
+    CHECK_EQ(fputc('!', f), '!');
+    long sizes[4];
+    CHECK_EQ(fx::write_sizes(f->fd, sizes, 4), 1);
+    CHECK_EQ(sizes[0], 1024);
+    CHECK_EQ(f->pos, 0ul);
+    fputc('z', f);
+    CHECK_EQ(fx::writes_on(f->fd), 1);
+    fclose(f);
+    char text[1100];
+    CHECK_EQ(fx::read_file("/tmp/full", text, sizeof text), 1025);
+    CHECK_EQ(text[1023], '!');
+    CHECK_EQ(text[1024], 'z');
+}
+
+TEST(line_buffering_writes_up_to_the_newline)
+{
+    FILE *f = fopen("/tmp/line", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(setvbuf(f, nullptr, _IOLBF, 0), 0);
+    th::calls_reset();
+    CHECK_EQ(fputs("ab\ncd", f), 5);
+    hk_call_record w;
+    CHECK_EQ(fx::writes_on(f->fd), 1);
+    CHECK(fx::call_on(SYS_write, f->fd, 0, w));
+    CHECK_EQ(w.args[2], 3);
+    CHECK_EQ(f->pos, 2ul);
+    CHECK_MEM(f->buf, "cd", 2);
+    fclose(f);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/line", text, sizeof text), 5);
+    CHECK_STR(text, "ab\ncd");
+}
+
+TEST(line_buffer_full_without_newline_writes_when_the_next_byte_arrives)
+{
+    FILE *f = fopen("/tmp/linefull", "w");
+    char small[4];
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(setvbuf(f, small, _IOLBF, sizeof small), 0);
+    th::calls_reset();
+    fputs("abcd", f);
+    CHECK_EQ(fx::writes_on(f->fd), 0);
+    fputc('e', f);
+    long sizes[2];
+    CHECK_EQ(fx::write_sizes(f->fd, sizes, 2), 1);
+    CHECK_EQ(sizes[0], 4);
+    CHECK_EQ(f->pos, 1ul);
+    fclose(f);
+}
+
+TEST(unbuffered_mode_with_a_callers_buffer_writes_every_byte)
+{
+    FILE *f = fopen("/tmp/nbf", "w");
+    char mine[32];
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(setvbuf(f, mine, _IOFBF, sizeof mine), 0);
+    CHECK_EQ(setvbuf(f, nullptr, _IONBF, 0), 0);
+    CHECK(f->buf == (unsigned char *)mine);  // still installed
+    th::calls_reset();
+    CHECK_EQ(fputs("abc", f), 3);
+    CHECK_EQ(fwrite("de", 1, 2, f), 2ul);
+    long sizes[8];
+    CHECK_EQ(fx::write_sizes(f->fd, sizes, 8), 5);
+    for (int i = 0; i < 5; ++i) {
+        th::set_case(i);
+        CHECK_EQ(sizes[i], 1);
+    }
+    fclose(f);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/nbf", text, sizeof text), 5);
+    CHECK_STR(text, "abcde");
+}
+
+TEST(setbuf_null_gives_one_byte_writes)
+{
+    FILE *f = fopen("/tmp/nobuf", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    setbuf(f, nullptr);
+    CHECK(f->buf == nullptr);
+    CHECK_EQ(f->buf_mode, _IONBF);
+    th::calls_reset();
+    fputc('a', f);
+    fputc('b', f);
+    long sizes[4];
+    CHECK_EQ(fx::write_sizes(f->fd, sizes, 4), 2);
+    CHECK_EQ(sizes[0], 1);
+    CHECK_EQ(sizes[1], 1);
+    CHECK_EQ(f->last_op, 0);  // the unbuffered path keeps no direction
+    // fputs and fwrite hand their whole argument to one write.
+    th::calls_reset();
+    CHECK_EQ(fputs("cde", f), 3);
+    CHECK_EQ(fwrite("fghi", 2, 2, f), 2ul);
+    CHECK_EQ(fx::write_sizes(f->fd, sizes, 4), 2);
+    CHECK_EQ(sizes[0], 3);
+    CHECK_EQ(sizes[1], 4);
+    fclose(f);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/nobuf", text, sizeof text), 9);
+    CHECK_STR(text, "abcdefghi");
+}
+
+TEST(setlinebuf_stdout_holds_bytes_while_putchar_writes_at_once)
+{
+    int saved = fx::redirect_fd(1, "/tmp/stdout");
+    setlinebuf(stdout);
+    th::calls_reset();
+    CHECK_EQ(fputc('x', stdout), 'x');
+    CHECK_EQ(fx::writes_on(1), 0);
+    CHECK_EQ(putchar('y'), 'y');
+    CHECK_EQ(fx::writes_on(1), 1);
+    CHECK_EQ(stdout->pos, 1ul);  // putchar went around the record
+    CHECK_EQ(fputc('\n', stdout), '\n');
+    long sizes[4];
+    CHECK_EQ(fx::write_sizes(1, sizes, 4), 2);
+    CHECK_EQ(sizes[0], 1);
+    CHECK_EQ(sizes[1], 2);
+    // putchar_unlocked goes through the record.
+    CHECK_EQ(putchar_unlocked('z'), 'z');
+    CHECK_EQ(fx::writes_on(1), 2);
+    CHECK_EQ(stdout->pos, 1ul);
+    setvbuf(stdout, nullptr, _IONBF, 0);  // flushes the z
+    CHECK(stdout->buf == nullptr);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/stdout", text, sizeof text), 4);
+    CHECK_STR(text, "yx\nz");
+    fx::restore_fd(1, saved);
+}
+
+TEST(stdin_costs_one_read_per_byte)
+{
+    fx::make_file("/tmp/in", "ab");
+    int saved = dup(0);
+    int fd = open("/tmp/in", O_RDONLY);
+    dup2(fd, 0);
+    close(fd);
+    th::calls_reset();
+    CHECK_EQ(getchar(), 'a');
+    CHECK_EQ(getc(stdin), 'b');
+    CHECK_EQ(getchar_unlocked(), -1);
+    CHECK_EQ(stdin->eof, 1);
+    long n = 0;
+    hk_call_record r;
+    for (long i = 0; fx::call_on(SYS_read, 0, i, r); ++i, ++n)
+        CHECK_EQ(r.args[2], 1);
+    CHECK_EQ(n, 3);
+    clearerr(stdin);
+    fx::restore_fd(0, saved);
+}
+
+TEST(write_after_read_drops_the_read_ahead)
+{
+    fx::make_file("/tmp/rw", "0123456789");
+    FILE *f = fopen("/tmp/rw", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), '0');
+    CHECK_EQ(f->fill, 10ul);
+    CHECK_EQ(fputc('X', f), 'X');
+    CHECK_EQ(f->pos, 1ul);
+    CHECK_EQ(f->fill, 0ul);
+    CHECK_EQ(f->last_op, 'w');
+    CHECK_EQ(fclose(f), 0);
+    char text[16];
+    // The descriptor was not moved back: the byte lands after the read-ahead.
+    CHECK_EQ(fx::read_file("/tmp/rw", text, sizeof text), 11);
+    CHECK_STR(text, "0123456789X");
+}
+
+TEST(pending_output_is_flushed_before_a_refill)
+{
+    fx::make_file("/tmp/wr", "0123456789");
+    FILE *f = fopen("/tmp/wr", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    th::calls_reset();
+    CHECK_EQ(fputs("AB", f), 2);
+    CHECK_EQ(fgetc(f), '2');
+    hk_call_record first, second;
+    CHECK(th::call_at(0, first));
+    CHECK(th::call_at(1, second));
+    CHECK_EQ(first.nr, SYS_write);
+    CHECK_EQ(first.args[2], 2);
+    CHECK_EQ(second.nr, SYS_read);
+    CHECK_EQ(second.args[2], 1024);
+    CHECK_EQ(f->last_op, 'r');
+    CHECK_EQ(f->fill, 8ul);
+    fclose(f);
+    char text[16];
+    fx::read_file("/tmp/wr", text, sizeof text);
+    CHECK_STR(text, "AB23456789");
+}
+
+TEST(failed_flush_before_a_refill_still_refills)
+{
+    fx::make_file("/tmp/wrfail", "0123456789");
+    FILE *f = fopen("/tmp/wrfail", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    fputs("AB", f);
+    CHECK(th::inject("write:error=EIO"));
+    CHECK_EQ(fgetc(f), '0');
+    CHECK_EQ(f->error, 1);
+    th::inject_clear();
+    th::calls_reset();
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(th::count_calls(SYS_write), 0);  // the lost output is not retried
+}
+
+TEST(read_part_way_then_close_writes_nothing)
+{
+    fx::make_file("/tmp/rplus", "abcdef");
+    FILE *f = fopen("/tmp/rplus", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), 'a');
+    CHECK_EQ(fgetc(f), 'b');
+    th::calls_reset();
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(th::count_calls(SYS_write), 0);
+    CHECK_EQ(th::count_calls(SYS_lseek), 0);
+}
+
+TEST(end_of_file_is_set_but_the_next_read_tries_again)
+{
+    fx::make_file("/tmp/eof", "a");
+    FILE *f = fopen("/tmp/eof", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    th::calls_reset();
+    CHECK_EQ(fgetc(f), 'a');
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(f->eof, 1);
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(fx::reads_on(f->fd), 3);
+    fclose(f);
+
+    CHECK(th::inject("read:error=EIO"));
+    f = fopen("/tmp/eof", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    errno = 0;
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(errno, EIO);
+    CHECK_EQ(f->error, 1);
+    CHECK_EQ(f->eof, 0);
+    th::inject_clear();
+    fclose(f);
+}
+
+TEST(ungetc_holds_one_byte)
+{
+    fx::make_file("/tmp/unget", "xy");
+    FILE *f = fopen("/tmp/unget", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(ungetc(EOF, f), -1);
+    CHECK_EQ(ungetc('A' + 256, f), 'A');
+    CHECK_EQ(ungetc('B', f), -1);  // one at a time
+    CHECK_EQ(fgetc(f), 'A');
+    CHECK_EQ(fgetc(f), 'x');
+    CHECK_EQ(fgetc(f), 'y');
+    CHECK_EQ(fgetc(f), -1);
+    CHECK_EQ(f->eof, 1);
+    CHECK_EQ(ungetc('q', f), 'q');
+    CHECK_EQ(f->eof, 0);
+    CHECK_EQ(fgetc(f), 'q');
+    CHECK_EQ(ungetc('r', nullptr), -1);
+    fclose(f);
+}
+
+TEST(fgets_sizes_and_short_lines)
+{
+    fx::make_file("/tmp/lines", "hello world\nz");
+    FILE *f = fopen("/tmp/lines", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    char s[32];
+    memset(s, '#', sizeof s);
+    th::calls_reset();
+    CHECK(fgets(s, 1, f) == s);
+    CHECK_EQ(s[0], '\0');
+    CHECK_EQ(th::count_calls(SYS_read), 0);
+    CHECK(fgets(s, 0, f) == nullptr);
+    CHECK(fgets(nullptr, 5, f) == nullptr);
+    CHECK(fgets(s, 5, nullptr) == nullptr);
+    CHECK(fgets(s, 6, f) == s);
+    CHECK_STR(s, "hello");
+    CHECK(fgets(s, sizeof s, f) == s);
+    CHECK_STR(s, " world\n");
+    CHECK(fgets(s, sizeof s, f) == s);
+    CHECK_STR(s, "z");
+    memcpy(s, "kept", 5);
+    CHECK(fgets(s, sizeof s, f) == nullptr);
+    CHECK_STR(s, "kept");
+    CHECK_EQ(f->eof, 1);
+    fclose(f);
+}
+
+TEST(fread_counts_whole_elements_only)
+{
+    fx::make_file("/tmp/block", "0123456789");
+    FILE *f = fopen("/tmp/block", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    char buf[16];
+    memset(buf, '#', sizeof buf);
+    CHECK_EQ(fread(buf, 4, 3, f), 2ul);
+    CHECK_MEM(buf, "0123456789##", 12);
+    CHECK_EQ(fread(buf, 0, 3, f), 0ul);
+    CHECK_EQ(fread(buf, 1, 0, f), 0ul);
+    CHECK_EQ(fread(nullptr, 1, 1, f), 0ul);
+    fclose(f);
+}
+
+TEST(fwrite_direct_path_counts_whole_elements_written)
+{
+    FILE *f = fopen("/tmp/fwshort", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    setbuf(f, nullptr);
+    CHECK(th::inject("write:max=5"));
+    CHECK_EQ(fwrite("abcdefgh", 2, 4, f), 2ul);
+    CHECK_EQ(fputs("abcdefgh", f), -1);
+    CHECK_EQ(f->error, 0);  // the direct paths keep no indicator on a short write
+    th::inject_clear();
+    CHECK(th::inject("write:error=EIO"));
+    CHECK_EQ(fwrite("ab", 1, 2, f), 0ul);
+    CHECK_EQ(f->error, 1);
+    th::inject_clear();
+    fclose(f);
+}
+
+TEST(getline_at_end_of_file_still_allocates)
+{
+    fx::make_file("/tmp/empty", "");
+    FILE *f = fopen("/tmp/empty", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    char *line = nullptr;
+    size_t n = 0;
+    errno = 0;
+    CHECK_EQ(getline(&line, &n, f), -1);
+    CHECK_EQ(errno, 0);
+    CHECK(line != nullptr);
+    CHECK_EQ(n, 128ul);
+    CHECK_EQ(f->eof, 1);
+    errno = 0;
+    CHECK_EQ(getline(nullptr, &n, f), -1);
+    CHECK_EQ(errno, EINVAL);
+    errno = 0;
+    CHECK_EQ(getdelim(&line, nullptr, ',', f), -1);
+    CHECK_EQ(errno, EINVAL);
+    fclose(f);
+}
+
+TEST(getline_grows_when_the_terminator_would_not_fit)
+{
+    struct {
+        int length;
+        size_t size;
+    } cases[] = {{126, 128}, {127, 128}, {128, 256}, {200, 256}, {256, 512}};
+    static char text[300];
+    for (auto &c : cases) {
+        th::set_case(c.length);
+        for (int i = 0; i < c.length; ++i)
+            text[i] = 'a' + i % 26;
+        fx::make_file("/tmp/long", text, c.length);
+        FILE *f = fopen("/tmp/long", "r");
+        CHECK(f != nullptr);
+        if (f == nullptr)
+            return;
+        char *line = nullptr;
+        size_t n = 0;
+        CHECK_EQ(getline(&line, &n, f), (ssize_t)c.length);
+        CHECK_EQ(n, c.size);
+        CHECK_MEM(line, text, c.length);
+        CHECK_EQ(line[c.length], '\0');
+        fclose(f);
+    }
+}
+
+TEST(getdelim_stops_after_the_delimiter_and_keeps_a_given_buffer)
+{
+    fx::make_file("/tmp/fields", "ab,cd\n,e");
+    FILE *f = fopen("/tmp/fields", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    char *line = static_cast<char *>(malloc(4));
+    char *given = line;
+    size_t n = 4;
+    CHECK_EQ(getdelim(&line, &n, ',', f), 3);
+    CHECK_STR(line, "ab,");
+    CHECK(line == given);
+    CHECK_EQ(getdelim(&line, &n, ',', f), 4);  // grows from 4 to 8
+    CHECK_STR(line, "cd\n,");
+    CHECK_EQ(n, 8ul);
+    CHECK_EQ(getdelim(&line, &n, 256 + ',', f), 1);  // never matches
+    CHECK_STR(line, "e");
+    CHECK_EQ(getline(&line, &n, f), -1);
+    fclose(f);
+}
+
+TEST(puts_and_putchar_write_straight_to_descriptor_1)
+{
+    int saved = fx::redirect_fd(1, "/tmp/puts");
+    setvbuf(stdout, nullptr, _IOFBF, 0);  // the record is bypassed
+    th::calls_reset();
+    CHECK_EQ(puts(""), 1);
+    CHECK_EQ(puts("hi"), 3);
+    CHECK_EQ(putchar('!' + 256), '!');
+    hk_call_record last;
+    CHECK(fx::call_on(SYS_write, 1, 0, last));
+    CHECK_EQ(last.args[2], 0);  // the empty string
+    CHECK(fx::call_on(SYS_write, 1, 1, last));
+    CHECK_EQ(last.args[2], 1);  // then only the newline
+    CHECK_EQ(stdout->pos, 0ul);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/puts", text, sizeof text), 5);
+    CHECK_STR(text, "\nhi\n!");
+
+    CHECK(th::inject("write:error=EIO"));
+    CHECK_EQ(puts("x"), -1);
+    CHECK_EQ(putchar('x'), -1);
+    CHECK_EQ(stdout->error, 0);
+    th::inject_clear();
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    fx::restore_fd(1, saved);
+}
+
+TEST(locking_functions_do_nothing)
+{
+    flockfile(stdout);
+    CHECK_EQ(ftrylockfile(stdout), 0);
+    CHECK_EQ(ftrylockfile(nullptr), 0);
+    funlockfile(stdout);
+    funlockfile(nullptr);
+    CHECK_EQ(th::calls_count(), 0);
+}
