@@ -1,0 +1,186 @@
+// The printf family: each entry point fills a sink for its destination and
+// runs the format engine; the buffer forms terminate the text afterwards.
+#include <errno.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "libc/format/format.h"
+#include "libc/format/sink.h"
+#include "libc/stdio/stream.h"
+
+using namespace libc;
+
+namespace {
+
+format_sink descriptor_sink(int fd)
+{
+    format_sink sink = {};
+    sink.kind = SINK_FD;
+    sink.fd = fd;
+    return sink;
+}
+
+format_sink buffer_sink(char *buf, size_t size)
+{
+    format_sink sink = {};
+    sink.kind = SINK_BUFFER;
+    sink.buf = buf;
+    sink.size = size;
+    return sink;
+}
+
+format_sink stream_sink(FILE *stream)
+{
+    format_sink sink = {};
+    sink.kind = SINK_STREAM;
+    sink.stream = stream;
+    return sink;
+}
+
+// A stream with a buffer takes the characters through that buffer; one
+// without goes straight to its descriptor; a memory stream has no
+// descriptor but takes them through stream_putc.
+format_sink sink_for_stream(FILE *stream)
+{
+    if (stream == nullptr)
+        return descriptor_sink(-1);
+    if (stream->buf != nullptr && (stream->flags & STREAM_WRITE) != 0)
+        return stream_sink(stream);
+    if (stream->fd >= 0)
+        return descriptor_sink(stream->fd);
+    if ((stream->flags & STREAM_MEM_WRITABLE) != 0)
+        return stream_sink(stream);
+    return descriptor_sink(stream->fd);
+}
+
+// The NUL goes right behind the text, or into the last byte when the text
+// was cut.  The sink's untruncated length is used rather than the count,
+// which has no room past INT_MAX.
+void terminate(const format_sink &sink, char *str, size_t size)
+{
+    if (str == nullptr || size == 0)
+        return;
+    str[sink.len < size ? sink.len : size - 1] = '\0';
+}
+
+}  // namespace
+
+int vprintf(const char *format, va_list ap)
+{
+    format_sink sink = descriptor_sink(1);
+    return format_engine(&sink, format, ap);
+}
+
+int printf(const char *format, ...)
+{
+    format_sink sink = descriptor_sink(1);
+    va_list ap;
+    va_start(ap, format);
+    int count = format_engine(&sink, format, ap);
+    va_end(ap);
+    return count;
+}
+
+int vdprintf(int fd, const char *format, va_list ap)
+{
+    format_sink sink = descriptor_sink(fd);
+    return format_engine(&sink, format, ap);
+}
+
+int dprintf(int fd, const char *format, ...)
+{
+    format_sink sink = descriptor_sink(fd);
+    va_list ap;
+    va_start(ap, format);
+    int count = format_engine(&sink, format, ap);
+    va_end(ap);
+    return count;
+}
+
+int vfprintf(FILE *stream, const char *format, va_list ap)
+{
+    format_sink sink = sink_for_stream(stream);
+    return format_engine(&sink, format, ap);
+}
+
+int fprintf(FILE *stream, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int count = vfprintf(stream, format, ap);
+    va_end(ap);
+    return count;
+}
+
+int vsprintf(char *str, const char *format, va_list ap)
+{
+    format_sink sink = buffer_sink(str, SIZE_MAX);
+    int count = format_engine(&sink, format, ap);
+    terminate(sink, str, SIZE_MAX);
+    return count;
+}
+
+int sprintf(char *str, const char *format, ...)
+{
+    format_sink sink = buffer_sink(str, SIZE_MAX);
+    va_list ap;
+    va_start(ap, format);
+    int count = format_engine(&sink, format, ap);
+    va_end(ap);
+    terminate(sink, str, SIZE_MAX);
+    return count;
+}
+
+int vsnprintf(char *str, size_t size, const char *format, va_list ap)
+{
+    format_sink sink = buffer_sink(str, size);
+    int count = format_engine(&sink, format, ap);
+    terminate(sink, str, size);
+    return count;
+}
+
+int snprintf(char *str, size_t size, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int count = vsnprintf(str, size, format, ap);
+    va_end(ap);
+    return count;
+}
+
+// Measures first, then allocates once at the exact size.
+int vasprintf(char **strp, const char *format, va_list ap)
+{
+    if (strp == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    format_sink measure = buffer_sink(nullptr, 0);
+    va_list copy;
+    va_copy(copy, ap);
+    int n = format_engine(&measure, format, copy);
+    va_end(copy);
+    if (n < 0)
+        return -1;
+    size_t size = static_cast<size_t>(n) + 1;
+    char *block = static_cast<char *>(malloc(size));
+    if (block == nullptr) {
+        errno = ENOMEM;
+        return -1;
+    }
+    vsnprintf(block, size, format, ap);
+    *strp = block;
+    return n;
+}
+
+int asprintf(char **strp, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int count = vasprintf(strp, format, ap);
+    va_end(ap);
+    return count;
+}

@@ -1,0 +1,281 @@
+// The format engine's grammar and conversions, through snprintf.
+#include <limits.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "libc/format/format.h"
+#include "libc/format/sink.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+// One row per argument type: the format, the argument, the output.
+template <class T> struct format_case {
+    const char *format;
+    T value;
+    const char *expected;
+};
+
+template <class T> void check_cases(const format_case<T> *cases, long n)
+{
+    for (long i = 0; i < n; ++i) {
+        th::set_case(cases[i].format);
+        char out[128];
+        int count = snprintf(out, sizeof out, cases[i].format, cases[i].value);
+        CHECK_STR(out, cases[i].expected);
+        CHECK_EQ(count, static_cast<int>(th::length(cases[i].expected)));
+    }
+}
+
+#define CHECK_TABLE(cases) check_cases(cases, sizeof cases / sizeof cases[0])
+
+}  // namespace
+
+TEST(int_conversions)
+{
+    const format_case<int> cases[] = {
+        {"%d", 0, "0"},
+        {"%i", -7, "-7"},
+        {"%.5d", 42, "42"},
+        {"%+d", 5, "5"},
+        {"% d", 6, "6"},
+        {"%#x", 255, "ff"},
+        {"%#o", 8, "10"},
+        {"%05d", -42, "-0042"},
+        {"%-05d", -42, "-42  "},
+        {"%5d", -42, "  -42"},
+        {"%3d", 12345, "12345"},
+        {"%-6d|", 12, "12    |"},
+        {"%06u", 12, "000012"},
+        {"%d", INT_MIN, "-2147483648"},
+        {"%d", INT_MAX, "2147483647"},
+        {"%x", -1, "ffffffff"},
+        {"%X", 0xBEEF, "BEEF"},
+        {"%o", -1, "37777777777"},
+        {"%u", -1, "4294967295"},
+        {"%08x", 0xabc, "00000abc"},
+        {"%c", 0x141, "A"},
+        {"%05c", 'C', "    C"},
+        {"%-5c", 'B', "B    "},
+        {"%.3c", 'q', "q"},
+        {"%5%%d", 3, "%3"},
+        {"%-5%%d", 3, "%3"},
+        {"%05%%d", 3, "%3"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(sixty_four_bit_conversions)
+{
+    const format_case<long> cases[] = {
+        {"%ld", LONG_MIN, "-9223372036854775808"},
+        {"%lld", LONG_MAX, "9223372036854775807"},
+        {"%u", (1L << 32) + 5, "5"},
+        {"%lu", LONG_MIN, "9223372036854775808"},
+        {"%zd", -(1L << 40), "-1099511627776"},
+        {"%zu", -1, "18446744073709551615"},
+        {"%llX", 0x123456789ABCDEF0L, "123456789ABCDEF0"},
+        {"%lx", -1, "ffffffffffffffff"},
+        {"%lo", -1, "1777777777777777777777"},
+        {"%030lo", -1, "000000001777777777777777777777"},
+        {"%-25ld|", LONG_MIN, "-9223372036854775808     |"},
+        {"%d", (7L << 32) | 0xFFFFFFFFL, "-1"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(pointer_conversions)
+{
+    const format_case<const void *> cases[] = {
+        {"%p", nullptr, "0x0000000000000000"},
+        {"%20p", reinterpret_cast<const void *>(0x1234), "0x0000000000001234"},
+        {"%-20p", reinterpret_cast<const void *>(0x1234), "0x0000000000001234"},
+        {"%.3p", reinterpret_cast<const void *>(0xFFFFFFFFFFFFFFFFUL), "0xffffffffffffffff"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(string_conversions)
+{
+    const format_case<const char *> cases[] = {
+        {"%s", "hello", "hello"},
+        {"%s", nullptr, "(null)"},
+        {"%.3s", nullptr, "(nu"},
+        {"%10s", nullptr, "    (null)"},
+        {"%.0s", nullptr, ""},
+        {"%-7s|", "ab", "ab     |"},
+        {"%7s|", "ab", "     ab|"},
+        {"%07s", "ab", "     ab"},
+        {"%.2s", "hello", "he"},
+        {"%5.2s|", "hello", "   he|"},
+        {"%2s", "hello", "hello"},
+        {"%.99999999999s", "abc", "abc"},
+        {"a\x80\xff%s", "\xe2\x82\xac", "a\x80\xff\xe2\x82\xac"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(precision_from_the_argument_list)
+{
+    char out[32];
+    CHECK_EQ(snprintf(out, sizeof out, "%.*s|", 2, "hello"), 3);
+    CHECK_STR(out, "he|");
+    CHECK_EQ(snprintf(out, sizeof out, "%.*s|", -1, "hello"), 1);
+    CHECK_STR(out, "|");
+    CHECK_EQ(snprintf(out, sizeof out, "%.*f", 2, 1.5), 4);
+    CHECK_STR(out, "1.50");
+}
+
+TEST(wide_character_conversions)
+{
+    const format_case<uint32_t> cases[] = {
+        {"%lc", 0x20AC, "\xe2\x82\xac"},
+        {"%5lc", 0x20AC, "  \xe2\x82\xac"},
+        {"%-5lc|", 0x20AC, "\xe2\x82\xac  |"},
+        {"%lc", 0xD800, ""},
+        {"%5lc", 0xD800, ""},
+        {"%lc", 0x110000, ""},
+        {"%-5lc", 0x110000, ""},
+        {"%lc", 'A', "A"},
+        {"%llc", 0xE9, "\xc3\xa9"},
+        {"%zc", 0x1F600, "\xf0\x9f\x98\x80"},
+        {"%lc", 0xFFFFFFFF, ""},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(wide_string_conversions)
+{
+    static const uint32_t a_surrogate_c[] = {'A', 0xD800, 'C', 0};
+    static const uint32_t a_euro_c[] = {'A', 0x20AC, 'C', 0};
+    static const uint32_t mixed[] = {'x', 0xE9, 0x110000, 0x1F600, 0};
+    const format_case<const uint32_t *> cases[] = {
+        {"%ls", nullptr, "(null)"},
+        {"%8ls", nullptr, "(null)"},
+        {"%.2ls", nullptr, "(null)"},
+        {"%-9ls|", nullptr, "(null)|"},
+        {"%.2ls", a_surrogate_c, "A"},
+        {"%ls", a_surrogate_c, "AC"},
+        {"%5.2ls", a_euro_c, " A\xe2\x82\xac"},
+        {"%-6.2ls|", a_euro_c, "A\xe2\x82\xac  |"},
+        {"%3.0ls", a_euro_c, "   "},
+        {"%-3.0ls|", a_euro_c, "   |"},
+        {"%zs", a_euro_c, "A\xe2\x82\xac" "C"},
+        {"%9ls|", mixed, "  x\xc3\xa9\xf0\x9f\x98\x80|"},
+    };
+    CHECK_TABLE(cases);
+}
+
+// A zero byte is emitted like any other and counted.
+TEST(a_zero_byte_character_is_output)
+{
+    char out[8] = "zzzzzzz";
+    CHECK_EQ(snprintf(out, sizeof out, "a%cb", 0), 3);
+    const char expected[] = {'a', 0, 'b', 0, 'z'};
+    CHECK_MEM(out, expected, sizeof expected);
+    CHECK_EQ(snprintf(out, sizeof out, "%3c", 0), 3);
+    const char padded[] = {' ', ' ', 0, 0};
+    CHECK_MEM(out, padded, sizeof padded);
+}
+
+TEST(a_format_that_ends_inside_a_specification_prints_what_came_before)
+{
+    const char *formats[] = {"abc%", "abc%-", "abc%5", "abc%l", "abc%ll", "abc%z",
+                             "abc%-08", "abc%5.", "abc%.3", "abc%.3l", "abc%+ #"};
+    for (const char *format : formats) {
+        th::set_case(format);
+        char out[16];
+        CHECK_EQ(snprintf(out, sizeof out, format, 99), 3);
+        CHECK_STR(out, "abc");
+    }
+    // '.*' has taken its argument before the format ends.
+    char out[16];
+    CHECK_EQ(snprintf(out, sizeof out, "abc%.*", 5), 3);
+    CHECK_STR(out, "abc");
+}
+
+// An unknown conversion is echoed as '%' and its character, takes no
+// argument, and the next conversion takes the argument instead.
+TEST(unknown_conversions_are_echoed_and_take_no_argument)
+{
+    const format_case<int> cases[] = {
+        {"%y%d", 7, "%y7"},
+        {"%hd%d", 7, "%hd7"},
+        {"%hhd%d", 7, "%hhd7"},
+        {"%*d%d", 7, "%*d7"},
+        {"%Lf%d", 7, "%Lf7"},
+        {"%n%d", 7, "%n7"},
+        {"%a%d", 7, "%a7"},
+        {"%jd%d", 7, "%jd7"},
+        {"%-08.3ly%d", 7, "%y7"},
+        {"%\x80%d", 7, "%\x80" "7"},
+        {"%{%d}", 7, "%{7}"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(format_unsigned_lays_out_digits)
+{
+    struct {
+        uint64_t magnitude;
+        int base, negative, width, zero_pad, upper, left_justify;
+        const char *expected;
+    } cases[] = {
+        {0, 10, 0, 0, 0, 0, 0, "0"},
+        {0, 16, 1, 3, 1, 0, 0, "-00"},
+        {255, 16, 0, 4, 0, 1, 0, "  FF"},
+        {255, 16, 0, 4, 0, 0, 1, "ff  "},
+        {8, 8, 1, 5, 0, 0, 1, "-10  "},
+        {UINT64_MAX, 8, 0, 0, 0, 0, 0, "1777777777777777777777"},
+        {UINT64_MAX, 10, 1, 0, 0, 0, 0, "-18446744073709551615"},
+    };
+    for (long i = 0; i < long(sizeof cases / sizeof cases[0]); ++i) {
+        th::set_case(i);
+        char out[64] = {};
+        libc::format_sink sink = {};
+        sink.kind = libc::SINK_BUFFER;
+        sink.buf = out;
+        sink.size = sizeof out;
+        auto &c = cases[i];
+        libc::format_unsigned(&sink, c.magnitude, c.base, c.negative, c.width, c.zero_pad,
+                              c.upper, c.left_justify);
+        CHECK_STR(out, c.expected);
+        CHECK_EQ(sink.count, static_cast<int>(th::length(c.expected)));
+    }
+}
+
+TEST(utf8_encoding_at_every_boundary)
+{
+    struct {
+        uint32_t code_point;
+        int length;
+        unsigned char bytes[4];
+    } cases[] = {
+        {0, 1, {0}},
+        {0x7F, 1, {0x7F}},
+        {0x80, 2, {0xC2, 0x80}},
+        {0x7FF, 2, {0xDF, 0xBF}},
+        {0x800, 3, {0xE0, 0xA0, 0x80}},
+        {0xD7FF, 3, {0xED, 0x9F, 0xBF}},
+        {0xD800, -1, {}},
+        {0xDFFF, -1, {}},
+        {0xE000, 3, {0xEE, 0x80, 0x80}},
+        {0xFFFF, 3, {0xEF, 0xBF, 0xBF}},
+        {0x10000, 4, {0xF0, 0x90, 0x80, 0x80}},
+        {0x10FFFF, 4, {0xF4, 0x8F, 0xBF, 0xBF}},
+        {0x110000, -1, {}},
+        {0x80000000, -1, {}},
+    };
+    for (long i = 0; i < long(sizeof cases / sizeof cases[0]); ++i) {
+        th::set_case(i);
+        char out[4] = {'#', '#', '#', '#'};
+        int n = libc::wchar_to_utf8(cases[i].code_point, out);
+        CHECK_EQ(n, cases[i].length);
+        if (n > 0) {
+            CHECK_MEM(out, cases[i].bytes, static_cast<size_t>(n));
+        } else {
+            const char untouched[4] = {'#', '#', '#', '#'};
+            CHECK_MEM(out, untouched, 4);
+        }
+    }
+}
