@@ -306,6 +306,42 @@ bool queue_call(void (*fn)(void *), void *arg)
     return trap2(HK_TEST_QUEUE_CALL, reinterpret_cast<long>(fn), reinterpret_cast<long>(arg)) == 0;
 }
 
+// The compiler need not emit a file's records in the order of their
+// definitions, so the cases are run sorted by file (in link order) and line.
+constexpr long MAX_CASES = 4096;
+constinit const test_record *ordered[MAX_CASES] = {};
+
+}  // namespace th
+
+extern "C" const th::test_record __start_test_cases[];
+extern "C" const th::test_record __stop_test_cases[];
+
+namespace th {
+
+// Records of one file lie together in the section, so records of different
+// files keep their section order and those of one file go by line.
+static bool runs_before(const test_record &a, const test_record &b)
+{
+    if (a.file != b.file && !same_text(a.file, b.file))
+        return &a < &b;
+    return a.line < b.line;
+}
+
+static long put_in_order()
+{
+    long total = 0;
+    for (const test_record *record = __start_test_cases;
+         record != __stop_test_cases && total < MAX_CASES; ++record) {
+        long at = total++;
+        while (at > 0 && runs_before(*record, *ordered[at - 1])) {
+            ordered[at] = ordered[at - 1];
+            --at;
+        }
+        ordered[at] = record;
+    }
+    return total;
+}
+
 static bool selected(const test_record &record, int argc, char **argv)
 {
     if (argc <= 1)
@@ -318,9 +354,6 @@ static bool selected(const test_record &record, int argc, char **argv)
 
 }  // namespace th
 
-extern "C" const th::test_record __start_test_cases[];
-extern "C" const th::test_record __stop_test_cases[];
-
 extern "C" int main(int argc, char **argv, char **envp)
 {
     using namespace th;
@@ -331,7 +364,9 @@ extern "C" int main(int argc, char **argv, char **envp)
         report_fd = REPORT_FD;
     long passed = 0;
     long failures = 0;
-    for (const test_record *record = __start_test_cases; record != __stop_test_cases; ++record) {
+    long total = put_in_order();
+    for (long k = 0; k < total; ++k) {
+        const test_record *record = ordered[k];
         if (!selected(*record, argc, argv))
             continue;
         running = record;

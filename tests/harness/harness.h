@@ -5,12 +5,12 @@
 //
 //   TEST(name) { CHECK_EQ(strlen("abc"), 3); }
 //
-// Test cases register themselves as records in the `test_cases` section;
-// no constructor runs.  The records are packed at their natural alignment
-// (alignas(8) keeps the compiler from padding them) so the section reads as
-// one array.  The harness's main runs them in order, resets the
-// kernel's call log and fault rules before each, and ends with the line
-// "N passed, N failed".  With arguments, only the named cases run.
+// Test cases register themselves as records in the `test_cases` section, so
+// no constructor runs.  The records keep their natural alignment (alignas(8)
+// stops the compiler from padding them), so the section reads as one array.
+// The harness's main runs the cases in the order they stand in each file,
+// resets the kernel's call log and fault rules before each, and ends with the
+// line "N passed, N failed".  With arguments, only the named cases run.
 #ifndef TESTS_HARNESS_H
 #define TESTS_HARNESS_H
 
@@ -24,6 +24,7 @@ struct test_record {
     const char *name;
     void (*run)();
     const char *file;
+    long line;
 };
 
 // Traps straight into the kernel, bypassing the library's gate.
@@ -95,7 +96,7 @@ inline long long value_of(decltype(nullptr)) { return 0; }
 #define TEST(name)                                                                     \
     static void name();                                                                \
     [[gnu::used, gnu::section("test_cases")]] alignas(8) static constinit const    \
-        th::test_record TH_CAT(name, _record) = {#name, name, __FILE__};               \
+        th::test_record TH_CAT(name, _record) = {#name, name, __FILE__, __LINE__};     \
     static void name()
 
 #define CHECK(expr)                                   \
