@@ -43,9 +43,14 @@ static int descriptor_seek(FILE *stream, long offset, int whence)
     if (stream->last_op == 'w' && stream_flush_buffer(stream) != 0)
         return -1;
     // Relative to the logical position: the read-ahead not yet handed out
-    // lies beyond it.
-    if (whence == SEEK_CUR && stream->last_op == 'r')
-        offset -= static_cast<long>(stream->fill - stream->pos);
+    // lies beyond it.  A correction past the range of an offset is a target
+    // before the start, which the kernel would refuse the same way.
+    if (whence == SEEK_CUR && stream->last_op == 'r' &&
+        __builtin_sub_overflow(offset, static_cast<long>(stream->fill - stream->pos), &offset)) {
+        errno = EINVAL;
+        stream->error = 1;
+        return -1;
+    }
     if (lseek(stream->fd, offset, whence) < 0) {
         stream->error = 1;
         return -1;

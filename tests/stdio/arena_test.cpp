@@ -139,3 +139,47 @@ TEST(streams_without_memory_transfer_directly)
     CHECK(line == nullptr);
     fclose(f);
 }
+
+TEST(memory_streams_without_memory)
+{
+    char *buf;
+    size_t size;
+    FILE *grow = open_memstream(&buf, &size);
+    FILE *full = open_memstream(&buf, &size);
+    CHECK(grow && full);
+    if (!(grow && full))
+        return;
+    leave_at_most(0);
+    for (int i = 0; i < 64; ++i)
+        CHECK_EQ(fputc('a', grow), 'a');
+    errno = 0;
+    CHECK_EQ(fputc('b', grow), -1);  // the 65th byte needs a larger buffer
+    CHECK_EQ(errno, ENOMEM);
+    CHECK_EQ(grow->error, 1);
+    CHECK_EQ(grow->buf_size, 64ul);
+    CHECK_EQ(grow->pos, 64ul);
+
+    // Publishing exactly 64 bytes needs room for the terminator.
+    for (int i = 0; i < 64; ++i)
+        fputc('c', full);
+    full->error = 0;
+    errno = 0;
+    CHECK_EQ(fflush(full), -1);
+    CHECK_EQ(errno, ENOMEM);
+    CHECK_EQ(full->error, 1);
+
+    // Creation fails leaving nothing on the list.
+    FILE *head = stream_list;
+    char block[4];
+    errno = 0;
+    CHECK(fmemopen(block, 4, "r") == nullptr);
+    CHECK_EQ(errno, ENOMEM);
+    errno = 0;
+    CHECK(fmemopen(nullptr, 4, "r") == nullptr);
+    CHECK_EQ(errno, ENOMEM);
+    errno = 0;
+    CHECK(open_memstream(&buf, &size) == nullptr);
+    CHECK_EQ(errno, ENOMEM);
+    CHECK(stream_list == head);
+    CHECK_EQ(th::calls_count(), 0);
+}

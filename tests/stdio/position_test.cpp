@@ -53,6 +53,15 @@ TEST(ftell_after_reading_3_of_10_bytes)
     CHECK_EQ(fgetc(f), '3');
     CHECK_EQ(fseek(f, 2, SEEK_CUR), 0);
     CHECK_EQ(fgetc(f), '6');
+
+    // A correction that leaves the range of an offset is refused, not wrapped.
+    th::calls_reset();
+    errno = 0;
+    CHECK_EQ(fseek(f, -9223372036854775807L - 1, SEEK_CUR), -1);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(f->error, 1);
+    CHECK_EQ(th::count_calls(SYS_lseek), 0);
+    CHECK_EQ(ftell(f), 7);
     fclose(f);
 }
 

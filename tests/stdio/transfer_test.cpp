@@ -25,6 +25,29 @@ TEST(fputc_to_stdin_fails_with_ebadf_and_sets_error)
     clearerr(stdin);
 }
 
+TEST(standard_streams_without_a_buffer_ignore_their_direction)
+{
+    // fputs on stdin takes the direct path; fgetc on stdout reads descriptor 1.
+    int saved_in = fx::redirect_fd(0, "/tmp/fd0");
+    int saved_out = fx::redirect_fd(1, "/tmp/fd1");
+    CHECK_EQ(write(1, "r", 1), 1);
+    CHECK_EQ(lseek(1, 0, SEEK_SET), 0);
+    th::calls_reset();
+    CHECK_EQ(fputs("hey", stdin), 3);
+    CHECK_EQ(fx::writes_on(0), 1);
+    CHECK_EQ(stdin->error, 0);
+    CHECK_EQ(fgetc(stdout), 'r');
+    hk_call_record r;
+    CHECK(fx::call_on(SYS_read, 1, 0, r));
+    CHECK_EQ(r.args[2], 1);
+    CHECK_EQ(fx::reads_on(1), 1);
+    fx::restore_fd(1, saved_out);
+    fx::restore_fd(0, saved_in);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/fd0", text, sizeof text), 3);
+    CHECK_STR(text, "hey");
+}
+
 TEST(fgetc_on_a_write_stream_fails_with_ebadf_and_leaves_error)
 {
     FILE *f = fopen("/tmp/wonly", "w");
