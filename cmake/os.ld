@@ -22,7 +22,11 @@ SECTIONS
     } :text
 
     . = ALIGN(0x1000);
+    /* Each of the three segments keeps at least one word, so that a program
+     * without read-only or initialised data still has three well-formed
+     * loadable segments at their own addresses. */
     .rodata : {
+        LONG(0)
         *(.rodata .rodata.*)
         . = ALIGN(8);
         __start_test_cases = .;
@@ -32,6 +36,7 @@ SECTIONS
 
     . = ALIGN(0x1000);
     .data : {
+        LONG(0)
         *(.data .data.*)
     } :data
     .bss : {

@@ -45,8 +45,12 @@ void check_segments(const std::string &image, const Elf64_Ehdr &eh)
             problem("program header outside the file");
             return;
         }
-        if (ph->p_type == PT_LOAD)
+        if (ph->p_type == PT_LOAD) {
             load_flags.push_back(ph->p_flags & (PF_R | PF_W | PF_X));
+            if (ph->p_memsz == 0 || ph->p_vaddr % 4096 != ph->p_offset % 4096)
+                problem("loadable segment " + std::to_string(load_flags.size()) +
+                        " is empty or not page-congruent");
+        }
         if (ph->p_type == PT_INTERP)
             problem("has an interpreter (PT_INTERP)");
         if (ph->p_type == PT_DYNAMIC)
