@@ -2,6 +2,7 @@
 // rule, openat, creat, pread/pwrite and fcntl's interrupted lock wait.
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,4 +321,48 @@ TEST(fcntl_passes_its_third_argument_as_64_bits)
     CHECK(only_call(SYS_fcntl, seen));
     CHECK_EQ(seen.args[1], 1234);
     CHECK_EQ(seen.args[2], 0x123456789AL);
+}
+
+TEST(fcntl_lets_a_pending_cancellation_act_after_an_interrupted_wait)
+{
+    // A child makes a cancellation pending, then its lock wait is
+    // interrupted.  It reports before the wait and after it; a cancellation
+    // that acts ends it in between.
+    struct {
+        const char *label;
+        int state;
+        const char *reported;
+    } rows[] = {
+        {"enabled", PTHREAD_CANCEL_ENABLE, "b"},
+        {"disabled", PTHREAD_CANCEL_DISABLE, "ba"},
+    };
+    for (const auto &row : rows) {
+        th::set_case(row.label);
+        int fds[2];
+        CHECK_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            struct flock lock = {F_WRLCK, SEEK_SET, 0, 0, 0};
+            int old;
+            pthread_setcancelstate(row.state, &old);
+            pthread_cancel(0);
+            th::inject("fcntl:error=EINTR");
+            write(fds[1], "b", 1);
+            if (fcntl(fds[1], F_SETLKW, &lock) == -1 && errno == EINTR)
+                write(fds[1], "a", 1);
+            _exit(0);
+        }
+        CHECK_GT(child, 0);
+        close(fds[1]);
+        char reported[4] = {};
+        long got = 0;
+        while (got < 3) {
+            long r = read(fds[0], reported + got, 1);
+            if (r <= 0)
+                break;
+            got += r;
+        }
+        CHECK_STR(reported, row.reported);
+        close(fds[0]);
+    }
 }
