@@ -5,62 +5,60 @@
 #include <cstdint>
 #include <string_view>
 
-// The OS's names clash with the host's <sys/syscall.h> macros; code that
-// uses these names reaches host calls through <asm/unistd.h> (__NR_...).
-#ifdef SYS_write
-#error "<sys/syscall.h> must not be included together with call_table.h"
-#endif
-
 namespace hk {
 
-enum CallNumber : long {
-    SYS_exit = 0,
-    SYS_write = 1,
-    SYS_read = 2,
-    SYS_sleep_ms = 3,
-    SYS_getpid = 4,
-    SYS_open = 10,
-    SYS_close = 11,
-    SYS_lseek = 12,
-    SYS_stat = 13,
-    SYS_fstat = 14,
-    SYS_dup = 15,
-    SYS_dup2 = 16,
-    SYS_fork = 30,
-    SYS_execve = 31,
-    SYS_getppid = 34,
-    SYS_pipe = 60,
-    SYS_chmod = 61,
-    SYS_unlink = 62,
-    SYS_access = 66,
-    SYS_tcgetattr = 80,
-    SYS_getuid = 90,
-    SYS_geteuid = 91,
-    SYS_getgid = 92,
-    SYS_getegid = 93,
-    SYS_setuid = 94,
-    SYS_setgid = 95,
-    SYS_fcntl = 105,
-    SYS_umask = 106,
-    SYS_mkfifo = 108,
-    SYS_mkdir = 109,
-    SYS_sync = 115,
-    SYS_fsync = 116,
-    SYS_alarm = 134,
-    SYS_dup3 = 206,
-    SYS_pipe2 = 207,
-    SYS_getrandom = 219,
-    SYS_cancel = 283,
-    SYS_testcancel = 284,
-    SYS_setcancelstate = 285,
-    SYS_next_call = 287,
-    SYS_renameat = 308,
-    SYS_fdatasync = 318,
-    SYS_fchmod = 319,
-    SYS_chown = 323,
-    SYS_fchown = 324,
-    SYS_lchown = 325,
+// The OS's call numbers: os::open is the OS's SYS_open.  (The SYS_ names
+// themselves are macros of the host's <sys/syscall.h>.)
+namespace os {
+enum : long {
+    exit = 0,
+    write = 1,
+    read = 2,
+    sleep_ms = 3,
+    getpid = 4,
+    open = 10,
+    close = 11,
+    lseek = 12,
+    stat = 13,
+    fstat = 14,
+    dup = 15,
+    dup2 = 16,
+    fork = 30,
+    execve = 31,
+    getppid = 34,
+    pipe = 60,
+    chmod = 61,
+    unlink = 62,
+    access = 66,
+    tcgetattr = 80,
+    getuid = 90,
+    geteuid = 91,
+    getgid = 92,
+    getegid = 93,
+    setuid = 94,
+    setgid = 95,
+    fcntl = 105,
+    umask = 106,
+    mkfifo = 108,
+    mkdir = 109,
+    sync = 115,
+    fsync = 116,
+    alarm = 134,
+    dup3 = 206,
+    pipe2 = 207,
+    getrandom = 219,
+    cancel = 283,
+    testcancel = 284,
+    setcancelstate = 285,
+    next_call = 287,
+    renameat = 308,
+    fdatasync = 318,
+    fchmod = 319,
+    chown = 323,
+    fchown = 324,
+    lchown = 325,
 };
+}  // namespace os
 
 // How an argument is shown in the trace and which filters it feeds.
 enum class Arg : uint8_t {

@@ -264,19 +264,19 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
         error = "value= belongs to byte=";
         return false;
     }
-    if (r.action == Action::Max && !only_calls(r, {SYS_read, SYS_write})) {
+    if (r.action == Action::Max && !only_calls(r, {os::read, os::write})) {
         error = "max= applies to read and write only";
         return false;
     }
-    if ((r.action == Action::Eof || r.action == Action::Byte) && !only_calls(r, {SYS_read})) {
+    if ((r.action == Action::Eof || r.action == Action::Byte) && !only_calls(r, {os::read})) {
         error = std::string(r.action == Action::Eof ? "eof=" : "byte=") + " applies to read only";
         return false;
     }
-    if (r.action == Action::Size && !only_calls(r, {SYS_stat, SYS_fstat})) {
+    if (r.action == Action::Size && !only_calls(r, {os::stat, os::fstat})) {
         error = "size= applies to stat and fstat only";
         return false;
     }
-    if (r.has_offset && !only_calls(r, {SYS_read, SYS_write})) {
+    if (r.has_offset && !only_calls(r, {os::read, os::write})) {
         error = "offset= applies to read and write only";
         return false;
     }

@@ -297,89 +297,89 @@ long carry_out_call(Call &c)
     const long *a = c.a;
     const int fd = static_cast<int>(a[0]);
     switch (c.number) {
-    case SYS_write: return do_write(c);
-    case SYS_read: return do_read(c);
-    case SYS_sleep_ms: return do_sleep_ms(static_cast<unsigned long>(a[0]));
-    case SYS_getpid: return getpid();
-    case SYS_open: {
+    case os::write: return do_write(c);
+    case os::read: return do_read(c);
+    case os::sleep_ms: return do_sleep_ms(static_cast<unsigned long>(a[0]));
+    case os::getpid: return getpid();
+    case os::open: {
         long r = host_result(open(c.host[0], static_cast<int>(a[1]), static_cast<mode_t>(a[2])));
         if (r >= 0)
             set_fd_path(r, c.path[0]);
         return r;
     }
-    case SYS_close: {
+    case os::close: {
         long r = host_result(close(fd));
         if (r == 0)
             set_fd_path(fd, nullptr);
         return r;
     }
-    case SYS_lseek: return host_result(lseek(fd, a[1], static_cast<int>(a[2])));
-    case SYS_stat: {
+    case os::lseek: return host_result(lseek(fd, a[1], static_cast<int>(a[2])));
+    case os::stat: {
         struct stat st {};
         return store_stat(c, host_result(stat(c.host[0], &st)), st);
     }
-    case SYS_fstat: {
+    case os::fstat: {
         struct stat st {};
         return store_stat(c, host_result(fstat(fd, &st)), st);
     }
-    case SYS_dup: {
+    case os::dup: {
         long r = host_result(dup(fd));
         if (r >= 0)
             copy_fd_path(fd, r);
         return r;
     }
-    case SYS_dup2: {
+    case os::dup2: {
         long r = host_result(dup2(fd, static_cast<int>(a[1])));
         if (r >= 0 && r != fd)
             copy_fd_path(fd, r);
         return r;
     }
-    case SYS_dup3: {
+    case os::dup3: {
         long r = host_result(dup3(fd, static_cast<int>(a[1]), static_cast<int>(a[2])));
         if (r >= 0)
             copy_fd_path(fd, r);
         return r;
     }
-    case SYS_fork: return do_fork();
-    case SYS_execve: return do_execve(c);
-    case SYS_getppid: return getppid();
-    case SYS_pipe: return do_pipe(c, 0);
-    case SYS_pipe2: return do_pipe(c, static_cast<int>(a[1]));
-    case SYS_chmod: return host_result(chmod(c.host[0], static_cast<mode_t>(a[1])));
-    case SYS_unlink: return do_unlink(c.host[0]);
-    case SYS_access: return host_result(access(c.host[0], static_cast<int>(a[1])));
-    case SYS_tcgetattr: return do_tcgetattr(c);
-    case SYS_getuid: return getuid();
-    case SYS_geteuid: return geteuid();
-    case SYS_getgid: return getgid();
-    case SYS_getegid: return getegid();
-    case SYS_setuid: return host_result(syscall(__NR_setuid, static_cast<uid_t>(a[0])));
-    case SYS_setgid: return host_result(syscall(__NR_setgid, static_cast<gid_t>(a[0])));
-    case SYS_fcntl: {
+    case os::fork: return do_fork();
+    case os::execve: return do_execve(c);
+    case os::getppid: return getppid();
+    case os::pipe: return do_pipe(c, 0);
+    case os::pipe2: return do_pipe(c, static_cast<int>(a[1]));
+    case os::chmod: return host_result(chmod(c.host[0], static_cast<mode_t>(a[1])));
+    case os::unlink: return do_unlink(c.host[0]);
+    case os::access: return host_result(access(c.host[0], static_cast<int>(a[1])));
+    case os::tcgetattr: return do_tcgetattr(c);
+    case os::getuid: return getuid();
+    case os::geteuid: return geteuid();
+    case os::getgid: return getgid();
+    case os::getegid: return getegid();
+    case os::setuid: return host_result(syscall(__NR_setuid, static_cast<uid_t>(a[0])));
+    case os::setgid: return host_result(syscall(__NR_setgid, static_cast<gid_t>(a[0])));
+    case os::fcntl: {
         long r = host_result(syscall(__NR_fcntl, fd, static_cast<int>(a[1]), a[2]));
         if (r >= 0 && (a[1] == F_DUPFD || a[1] == F_DUPFD_CLOEXEC))
             copy_fd_path(fd, r);
         return r;
     }
-    case SYS_umask: return umask(static_cast<mode_t>(a[0]) & 0777);
-    case SYS_mkfifo: return host_result(mkfifo(c.host[0], static_cast<mode_t>(a[1])));
-    case SYS_mkdir: return host_result(mkdir(c.host[0], static_cast<mode_t>(a[1])));
-    case SYS_sync: sync(); return 0;
-    case SYS_fsync: return host_result(fsync(fd));
-    case SYS_fdatasync: return host_result(fdatasync(fd));
-    case SYS_alarm: return alarm(static_cast<unsigned>(a[0]));
-    case SYS_getrandom:
+    case os::umask: return umask(static_cast<mode_t>(a[0]) & 0777);
+    case os::mkfifo: return host_result(mkfifo(c.host[0], static_cast<mode_t>(a[1])));
+    case os::mkdir: return host_result(mkdir(c.host[0], static_cast<mode_t>(a[1])));
+    case os::sync: sync(); return 0;
+    case os::fsync: return host_result(fsync(fd));
+    case os::fdatasync: return host_result(fdatasync(fd));
+    case os::alarm: return alarm(static_cast<unsigned>(a[0]));
+    case os::getrandom:
         return host_result(syscall(__NR_getrandom, a[0], static_cast<size_t>(a[1]), static_cast<unsigned>(a[2])));
-    case SYS_cancel: kernel.cancel_pending = true; return 0;
-    case SYS_testcancel: return 0;
-    case SYS_setcancelstate: return do_setcancelstate(c);
-    case SYS_next_call: return do_next_call(c);
-    case SYS_renameat:
+    case os::cancel: kernel.cancel_pending = true; return 0;
+    case os::testcancel: return 0;
+    case os::setcancelstate: return do_setcancelstate(c);
+    case os::next_call: return do_next_call(c);
+    case os::renameat:
         return host_result(renameat(static_cast<int>(a[0]), c.host[0], static_cast<int>(a[2]), c.host[1]));
-    case SYS_fchmod: return host_result(fchmod(fd, static_cast<mode_t>(a[1])));
-    case SYS_chown: return host_result(chown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
-    case SYS_fchown: return host_result(fchown(fd, static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
-    case SYS_lchown: return host_result(lchown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    case os::fchmod: return host_result(fchmod(fd, static_cast<mode_t>(a[1])));
+    case os::chown: return host_result(chown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    case os::fchown: return host_result(fchown(fd, static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
+    case os::lchown: return host_result(lchown(c.host[0], static_cast<uid_t>(a[1]), static_cast<gid_t>(a[2])));
     default: return -ENOSYS;
     }
 }
@@ -560,7 +560,7 @@ void find_position(Call &c)
     off_t at = lseek(fd, 0, SEEK_CUR);
     if (at < 0)
         return;
-    if (c.number == SYS_write) {
+    if (c.number == os::write) {
         int flags = fcntl(fd, F_GETFL);
         struct stat st {};
         if (flags >= 0 && (flags & O_APPEND) && fstat(fd, &st) == 0)
@@ -593,7 +593,7 @@ long carry_out(long number, const long args[6], uint64_t at)
         finish(c);
         return c.result;
     }
-    if (c.number == SYS_exit)
+    if (c.number == os::exit)
         do_exit(c);
 
     bool refused = names_own_fd(c);
@@ -608,9 +608,9 @@ long carry_out(long number, const long args[6], uint64_t at)
             facts.path = fd_path(c.a[0]);
         } else if (call_takes_path(*c.info)) {
             facts.path = c.path[0];
-            facts.path2 = c.number == SYS_renameat ? c.path[1] : nullptr;
+            facts.path2 = c.number == os::renameat ? c.path[1] : nullptr;
         }
-        if ((number == SYS_read || number == SYS_write) && kernel.faults.wants_position(number)) {
+        if ((number == os::read || number == os::write) && kernel.faults.wants_position(number)) {
             find_position(c);
             facts.has_position = c.has_position;
             facts.position = c.position;
@@ -630,7 +630,7 @@ long carry_out(long number, const long args[6], uint64_t at)
         c.changed = true;
     } else if (c.path_error) {
         c.result = c.path_error;
-    } else if (c.number == SYS_testcancel) {
+    } else if (c.number == os::testcancel) {
         do_testcancel(c);
         c.result = 0;
     } else {

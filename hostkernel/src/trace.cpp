@@ -392,7 +392,7 @@ void format_call(LineBuf &line, const TracedCall &call)
             case Arg::OpenFlags:
                 put_open_flags(line, a[i]);
                 // open shows its mode only when it can matter.
-                if (info->number == SYS_open && !(a[1] & 0x40) && !(a[1] & 0x400000) && a[2] == 0)
+                if (info->number == os::open && !(a[1] & 0x40) && !(a[1] & 0x400000) && a[2] == 0)
                     i = info->count;
                 break;
             case Arg::Mode: line.octal(static_cast<unsigned long>(a[i])); break;

@@ -1,0 +1,308 @@
+// Runs the built hostkernel on the fixture program and on crafted files.
+#include "tiny_elf.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/personality.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string HOSTKERNEL = HK_HOSTKERNEL_PATH;
+const std::string FIXTURE = HK_FIXTURE_PATH;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs hostkernel with `args`; `fixed_layout` turns address randomisation off.
+Outcome run(const std::vector<std::string> &args, bool fixed_layout = false)
+{
+    int out[2], err[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        closefrom(3);
+        if (fixed_layout)
+            personality(ADDR_NO_RANDOMIZE);
+        std::vector<char *> argv;
+        std::string self = HOSTKERNEL;
+        argv.push_back(self.data());
+        std::vector<std::string> copy = args;
+        for (std::string &a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(HOSTKERNEL.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Outcome o;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open_count = 2;
+    while (open_count > 0) {
+        poll(fds, 2, -1);
+        for (pollfd &p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
+                continue;
+            char buf[4096];
+            ssize_t n = read(p.fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(p.fd);
+                p.fd = -1;
+                --open_count;
+            } else {
+                (p.fd == out[0] ? o.out : o.err).append(buf, static_cast<size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    return o;
+}
+
+std::string scratch_dir()
+{
+    char pattern[] = "/tmp/hk_e2e_XXXXXX";
+    const char *dir = mkdtemp(pattern);
+    EXPECT_NE(dir, nullptr);
+    return dir ? dir : "/tmp";
+}
+
+std::string write_file(const std::string &path, const std::vector<unsigned char> &bytes, mode_t mode = 0755)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+TEST(EndToEnd, ExitStatusPassesThrough)
+{
+    EXPECT_EQ(run({FIXTURE, "exit", "0"}).status, 0);
+    EXPECT_EQ(run({FIXTURE, "exit", "3"}).status, 3);
+    EXPECT_EQ(run({FIXTURE, "exit", "300"}).status, 300 & 0xff);
+    hk_test::TinyElf tiny = hk_test::tiny_program();
+    std::string dir = scratch_dir();
+    EXPECT_EQ(run({write_file(dir + "/tiny", tiny.bytes())}).status, 5);
+}
+
+TEST(EndToEnd, BadPointersGetEfaultAndUnknownNumbersEnosys)
+{
+    Outcome bad = run({FIXTURE, "badptr"});
+    EXPECT_EQ(bad.status, 0) << bad.out << bad.err;
+    Outcome unknown = run({FIXTURE, "unknown"});
+    EXPECT_EQ(unknown.status, 0) << unknown.out << unknown.err;
+}
+
+TEST(EndToEnd, NativeSyscallIsRefused)
+{
+    Outcome o = run({FIXTURE, "native"});
+    EXPECT_EQ(o.status, 107);
+    EXPECT_TRUE(has(o.err, "hostkernel: " + FIXTURE + ": native syscall 39 at 0x")) << o.err;
+    EXPECT_TRUE(has(o.err, " refused; programs for the OS enter the kernel through int 0x80 only\n")) << o.err;
+    EXPECT_FALSE(has(o.out, "came back"));
+}
+
+TEST(EndToEnd, KilledBySignalGives128PlusN)
+{
+    Outcome o = run({FIXTURE, "segv"});
+    EXPECT_EQ(o.status, 128 + 11);
+    EXPECT_TRUE(has(o.err, "hostkernel: " + FIXTURE + " killed by signal 11 (SIGSEGV) at 0x4")) << o.err;
+}
+
+TEST(EndToEnd, EachKindOfBadProgramFile)
+{
+    std::string dir = scratch_dir();
+    struct Case {
+        std::string file;
+        int status;
+        std::string reason;
+    };
+    hk_test::TinyElf wrong_class = hk_test::tiny_program();
+    wrong_class.eh.e_ident[EI_CLASS] = ELFCLASS32;
+    hk_test::TinyElf wrong_machine = hk_test::tiny_program();
+    wrong_machine.eh.e_machine = EM_AARCH64;
+    hk_test::TinyElf pie = hk_test::tiny_program();
+    pie.eh.e_type = ET_DYN;
+    hk_test::TinyElf dynamic = hk_test::tiny_program();
+    Elf64_Phdr interp{};
+    interp.p_type = PT_INTERP;
+    dynamic.ph.push_back(interp);
+    hk_test::TinyElf truncated = hk_test::tiny_program();
+    truncated.auto_sizes = false;
+    truncated.ph[0].p_filesz = truncated.ph[0].p_memsz = 1 << 20;
+    // Where hostkernel itself lives when address randomisation is off.
+    hk_test::TinyElf clash = hk_test::tiny_program();
+    clash.ph[0].p_vaddr = 0x555555554000;
+
+    const Case cases[] = {
+        {dir + "/missing", 101, "No such file or directory"},
+        {dir, 101, "Is a directory"},
+        {write_file(dir + "/text", {'#', '!', '/', 'b', 'i', 'n'}), 102, "not an ELF file"},
+        {write_file(dir + "/empty", {}), 102, "not an ELF file"},
+        {write_file(dir + "/class", wrong_class.bytes()), 103, "not a 64-bit ELF file"},
+        {write_file(dir + "/machine", wrong_machine.bytes()), 103, "not an x86-64 ELF file"},
+        {write_file(dir + "/pie", pie.bytes()), 103, "not a static executable (ET_DYN"},
+        {write_file(dir + "/dynamic", dynamic.bytes()), 104, "dynamically linked (PT_INTERP)"},
+        {write_file(dir + "/truncated", truncated.bytes()), 105, "segment 0: file bytes outside the file"},
+    };
+    for (const Case &c : cases) {
+        Outcome o = run({c.file});
+        EXPECT_EQ(o.status, c.status) << c.file << ": " << o.err;
+        EXPECT_EQ(o.err.rfind("hostkernel: " + c.file + ": " + c.reason, 0), 0u) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
+    }
+    std::string clash_file = write_file(dir + "/clash", clash.bytes());
+    Outcome o = run({clash_file}, true);
+    EXPECT_EQ(o.status, 106) << o.err;
+    EXPECT_TRUE(has(o.err, "hostkernel: " + clash_file + ": cannot map segment at 0x555555554000: File exists"))
+        << o.err;
+}
+
+TEST(EndToEnd, UsageAndBadFaultRule)
+{
+    Outcome none = run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(has(none.err, "no PROGRAM given"));
+    Outcome bogus = run({"--bogus", FIXTURE});
+    EXPECT_EQ(bogus.status, 2);
+    Outcome rule = run({"--inject=write:error=ENOPE", FIXTURE, "exit", "0"});
+    EXPECT_EQ(rule.status, 100);
+    EXPECT_EQ(rule.err, "hostkernel: bad fault rule 'write:error=ENOPE': unknown error 'ENOPE' (an E... name or "
+                        "1..4095)\n");
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(has(help.out, "NOT a sandbox"));
+}
+
+TEST(EndToEnd, StartUpControl)
+{
+    Outcome plain = run({"--env-clear", "--env=PATH=", "--env-count=2", FIXTURE, "start", "x"});
+    EXPECT_EQ(plain.out,
+              "aligned=1\nregisters=0\nargc=3\nargv: " + FIXTURE +
+                  "\nargv: start\nargv: x\nenvp: PATH=\nenvp: HKVAR0=0\nenvp: HKVAR1=1\nenvc=3\n");
+    Outcome zero = run({"--argc0", "--env-clear", "--env=A=1", FIXTURE});
+    EXPECT_EQ(zero.out, "aligned=1\nregisters=0\nargc=0\nenvp: A=1\nenvc=1\n");
+    Outcome open_end = run({"--argv-unterminated", "--env-clear", "--argv0=first", FIXTURE, "start"});
+    EXPECT_EQ(open_end.out, "aligned=1\nregisters=0\nargc=2\nargv: first\nargv: start\nargv: (unterminated)\nenvc=0\n");
+    setenv("HK_E2E_MARK", "yes", 1);
+    Outcome inherited = run({FIXTURE});
+    EXPECT_TRUE(has(inherited.out, "envp: HK_E2E_MARK=yes\n"));
+}
+
+TEST(EndToEnd, ForkReturnsInBothProcesses)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace=" + dir + "/trace", FIXTURE, "fork"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(has(o.out, "child: fork returned 0\n")) << o.out;
+    EXPECT_TRUE(has(o.out, "parent: fork returned a pid\n")) << o.out;
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_TRUE(has(trace, "] fork() = 0\n")) << trace;
+    EXPECT_TRUE(has(trace, "] write(1, \"child: fork returned 0\\n\", 23) = 23\n")) << trace;
+}
+
+TEST(EndToEnd, ExecveOfANonProgramReturnsAnError)
+{
+    std::string dir = scratch_dir();
+    std::string text = write_file(dir + "/script", {'e', 'c', 'h', 'o', '\n'});
+    std::string unreadable = write_file(dir + "/noexec", hk_test::tiny_program().bytes(), 0644);
+    const std::pair<std::string, std::string> cases[] = {
+        {text, "execve=-8\n"}, {dir + "/none", "execve=-2\n"}, {dir, "execve=-13\n"}, {"/bin/true", "execve=-8\n"},
+    };
+    for (const auto &[target, expected] : cases) {
+        Outcome o = run({FIXTURE, "exec", target});
+        EXPECT_EQ(o.out, expected) << target;
+        EXPECT_EQ(o.status, 0) << target;
+    }
+    if (geteuid() != 0) {
+        Outcome o = run({FIXTURE, "exec", unreadable});
+        EXPECT_EQ(o.out, "execve=-13\n");
+    }
+}
+
+TEST(EndToEnd, ExecveRunsAnotherProgramWithTheSameOptions)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace=" + dir + "/trace", "--test-calls", FIXTURE, "exec", FIXTURE, "testcalls"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_TRUE(has(trace, "execve(\"" + FIXTURE + "\", [")) << trace;
+    EXPECT_TRUE(has(trace, "getpid() = 4242 (INJECTED)\n")) << trace;
+    Outcome env = run({"--env-clear", FIXTURE, "exec", FIXTURE, "start"});
+    EXPECT_TRUE(has(env.out, "argc=2\nargv: " + FIXTURE + "\nargv: start\nenvp: FROM_EXEC=1\nenvc=1\n")) << env.out;
+}
+
+TEST(EndToEnd, TestCallsAndCancellation)
+{
+    Outcome calls = run({"--test-calls", FIXTURE, "testcalls"});
+    EXPECT_EQ(calls.status, 0) << calls.out;
+    Outcome state = run({FIXTURE, "cancel"});
+    EXPECT_EQ(state.status, 0) << state.out;
+    Outcome act = run({FIXTURE, "cancel", "act"});
+    EXPECT_EQ(act.status, 125);
+    EXPECT_EQ(act.err, "hostkernel: " + FIXTURE + " cancelled at testcancel\n");
+    EXPECT_FALSE(has(act.out, "came back"));
+}
+
+TEST(EndToEnd, FaultsPathMappingAndTrace)
+{
+    std::string dir = scratch_dir();
+    std::vector<unsigned char> data(10000, 'a');
+    write_file(dir + "/in", data, 0644);
+    Outcome o = run({"--map=/tmp=" + dir, "--trace=" + dir + "/trace", "--inject=write:fd=4:max=1000:when=1",
+                     "--inject=read:eof=9000", FIXTURE, "copy", "/tmp/in", "/tmp/out"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(o.out, "write=1000\nwrite=4096\nwrite=808\nread=0\n");
+    EXPECT_EQ(read_file(dir + "/out").size(), 1000u + 4096 + 808);
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_TRUE(has(trace, "open(\"/tmp/out\", O_WRONLY|O_CREAT|O_TRUNC, 0644) = 4\n")) << trace;
+    EXPECT_TRUE(has(trace, "write(4, \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"..., 4096) = 1000 (INJECTED)\n")) << trace;
+    EXPECT_TRUE(has(trace, "read(3, \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"..., 4096) = 808 (INJECTED)\n")) << trace;
+    EXPECT_TRUE(has(trace, "read(3, \"\", 4096) = 0 (INJECTED)\n")) << trace;
+
+    Outcome failing = run({"--map=/tmp=" + dir, "--inject=open:path=/tmp/out:error=ENOSPC", FIXTURE, "copy",
+                           "/tmp/in", "/tmp/out"});
+    EXPECT_EQ(failing.out, "open=-28\n");
+    EXPECT_EQ(failing.status, 1);
+}
+
+TEST(EndToEnd, OwnDescriptorsAreOutOfReach)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace=" + dir + "/trace", FIXTURE, "closeall"});
+    EXPECT_EQ(o.status, 0) << o.out;
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_TRUE(has(trace, "write(1, \"closed\\n\", 7) = 7\n")) << trace;
+    EXPECT_TRUE(has(trace, "exit(0) = ?\n")) << trace;
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "options.h"
+#include "path_map.h"
+#include "start_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string mapped(const hk::PathMap &m, const char *guest)
+{
+    char out[256];
+    if (!m.map(guest, out, sizeof out))
+        return "(too long)";
+    return out;
+}
+
+TEST(PathMap, PrefixesMatchWholeComponents)
+{
+    hk::PathMap m;
+    m.add("/tmp", "/scratch/t1");
+    m.add("/tmp/deep", "/other");
+    EXPECT_EQ(mapped(m, "/tmp"), "/scratch/t1");
+    EXPECT_EQ(mapped(m, "/tmp/sizeprobe.dat"), "/scratch/t1/sizeprobe.dat");
+    EXPECT_EQ(mapped(m, "/tmpfile"), "/tmpfile");
+    EXPECT_EQ(mapped(m, "/tmp/deep/x"), "/other/x");
+    EXPECT_EQ(mapped(m, "/tmp/deeper"), "/scratch/t1/deeper");
+    EXPECT_EQ(mapped(m, "tmp/x"), "tmp/x");
+    EXPECT_EQ(mapped(m, "/etc/passwd"), "/etc/passwd");
+
+    hk::PathMap root;
+    root.add("/", "/jail");
+    EXPECT_EQ(mapped(root, "/etc/x"), "/jail/etc/x");
+    EXPECT_EQ(mapped(root, "rel"), "rel");
+
+    hk::PathMap tight;
+    tight.add("/t", std::string(250, 'h'));
+    EXPECT_EQ(mapped(tight, "/t/abcdefghij"), "(too long)");
+}
+
+std::vector<char *> words(std::vector<std::string> &s)
+{
+    std::vector<char *> w;
+    for (std::string &x : s)
+        w.push_back(x.data());
+    return w;
+}
+
+TEST(Options, ParsesEveryOptionBeforeTheProgram)
+{
+    std::vector<std::string> s = {"hostkernel", "--trace=/tmp/t", "--test-calls", "--inject=write:error=EIO",
+                                  "--map=/tmp/=/s/", "--env-clear", "--env=A=1", "--env-count=3", "--argc=7",
+                                  "--argv-unterminated", "prog", "--trace", "x"};
+    std::vector<char *> w = words(s);
+    hk::Options o;
+    ASSERT_EQ(hk::parse_options(static_cast<int>(w.size()), w.data(), o), "");
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.trace_file, "/tmp/t");
+    EXPECT_TRUE(o.test_calls);
+    EXPECT_EQ(o.inject, std::vector<std::string>{"write:error=EIO"});
+    ASSERT_EQ(o.maps.size(), 1u);
+    EXPECT_EQ(o.maps[0].guest, "/tmp");
+    EXPECT_EQ(o.maps[0].host, "/s");
+    EXPECT_TRUE(o.env_clear);
+    ASSERT_EQ(o.env_steps.size(), 2u);
+    EXPECT_EQ(o.env_steps[0].entry, "A=1");
+    EXPECT_EQ(o.env_steps[1].count, 3);
+    EXPECT_EQ(o.argc_word, 7);
+    EXPECT_TRUE(o.argv_unterminated);
+    EXPECT_EQ(o.program, "prog");
+    EXPECT_EQ(o.args, (std::vector<std::string>{"--trace", "x"}));
+}
+
+TEST(Options, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"hostkernel"}, {"hostkernel", "--bogus", "p"}, {"hostkernel", "--map=/tmp", "p"},
+        {"hostkernel", "--map==/x", "p"}, {"hostkernel", "--env-count=-1", "p"}, {"hostkernel", "--argc=x", "p"},
+        {"hostkernel", "--trace="},
+    };
+    for (std::vector<std::string> s : bad) {
+        std::vector<char *> w = words(s);
+        hk::Options o;
+        EXPECT_NE(hk::parse_options(static_cast<int>(w.size()), w.data(), o), "") << s.back();
+    }
+}
+
+TEST(Options, HelpSaysTheMapIsNoSandbox)
+{
+    std::string help = hk::help_text();
+    EXPECT_NE(help.find("NOT a sandbox"), std::string::npos);
+    for (const char *option : {"--trace", "--test-calls", "--inject=", "--map=", "--env-clear", "--env=",
+                               "--env-count=", "--argc0", "--argv-unterminated", "--argc=", "125", "107"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+struct Stack {
+    std::vector<unsigned long> memory = std::vector<unsigned long>(4096);
+    unsigned long *build(const hk::StartVectors &v)
+    {
+        auto *base = reinterpret_cast<unsigned char *>(memory.data());
+        return reinterpret_cast<unsigned long *>(hk::build_start_stack(base, memory.size() * 8, v));
+    }
+};
+
+TEST(StartStack, LayoutMatchesTheStartUpConvention)
+{
+    hk::StartVectors v;
+    v.argv = {"prog", "a"};
+    v.envp = {"X=1"};
+    Stack s;
+    unsigned long *sp = s.build(v);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(sp) % 16, 0u);
+    EXPECT_EQ(sp[0], 2u);
+    EXPECT_STREQ(reinterpret_cast<char *>(sp[1]), "prog");
+    EXPECT_STREQ(reinterpret_cast<char *>(sp[2]), "a");
+    EXPECT_EQ(sp[3], 0u);
+    EXPECT_STREQ(reinterpret_cast<char *>(sp[4]), "X=1");
+    EXPECT_EQ(sp[5], 0u);
+    // The strings lie above the vectors.
+    EXPECT_GT(sp[1], reinterpret_cast<uintptr_t>(sp + 5));
+}
+
+TEST(StartStack, ControlledShapes)
+{
+    hk::StartVectors zero;  // argc 0, empty environment
+    Stack s;
+    unsigned long *sp = s.build(zero);
+    EXPECT_EQ(sp[0], 0u);
+    EXPECT_EQ(sp[1], 0u);
+    EXPECT_EQ(sp[2], 0u);
+
+    hk::StartVectors odd;
+    odd.argv = {"prog"};
+    odd.envp = {"E=1"};
+    odd.unterminated = true;
+    odd.argc_word = 9;
+    sp = s.build(odd);
+    EXPECT_EQ(sp[0], 9u);
+    EXPECT_STREQ(reinterpret_cast<char *>(sp[2]), "(unterminated)");
+    EXPECT_STREQ(reinterpret_cast<char *>(sp[3]), "E=1");
+    EXPECT_EQ(sp[4], 0u);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "call_table.h"
+#include "trace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+long addr(const void *p) { return reinterpret_cast<long>(p); }
+
+std::string line_for(hk::TracedCall c)
+{
+    hk::LineBuf line;
+    hk::format_call(line, c);
+    return std::string(line.view());
+}
+
+hk::TracedCall call(long number, std::initializer_list<long> args, long result)
+{
+    hk::TracedCall c;
+    c.number = number;
+    int i = 0;
+    for (long a : args)
+        c.args[i++] = a;
+    c.result = result;
+    return c;
+}
+
+TEST(Trace, OpenShowsFlagsModeAndResult)
+{
+    const char *path = "/tmp/x";
+    EXPECT_EQ(line_for(call(hk::os::open, {addr(path), O_WRONLY | O_CREAT | O_TRUNC, 0644}, 3)),
+              "open(\"/tmp/x\", O_WRONLY|O_CREAT|O_TRUNC, 0644) = 3\n");
+    EXPECT_EQ(line_for(call(hk::os::open, {addr(path), O_RDONLY, 0}, -2)),
+              "open(\"/tmp/x\", O_RDONLY) = -1 ENOENT (No such file or directory)\n");
+    EXPECT_EQ(line_for(call(hk::os::open, {addr(path), O_RDWR | O_APPEND | O_CLOEXEC | 0x10000000, 0}, 4)),
+              "open(\"/tmp/x\", O_RDWR|O_APPEND|O_CLOEXEC|0x10000000) = 4\n");
+    EXPECT_EQ(line_for(call(hk::os::open, {8, 0, 0}, -14)), "open(0x8, O_RDONLY) = -1 EFAULT (Bad address)\n");
+}
+
+TEST(Trace, BuffersAreQuotedEscapedAndCut)
+{
+    const char text[] = "a\"b\\c\n\t\001\0012x";
+    EXPECT_EQ(line_for(call(hk::os::write, {1, addr(text), 11}, 11)),
+              "write(1, \"a\\\"b\\\\c\\n\\t\\1\\0012x\", 11) = 11\n");
+    const char *long_text = "0123456789abcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(line_for(call(hk::os::write, {3, addr(long_text), 36}, 36)),
+              "write(3, \"0123456789abcdefghijklmnopqrstuv\"..., 36) = 36\n");
+    // read shows what arrived, as many bytes as the result says.
+    EXPECT_EQ(line_for(call(hk::os::read, {0, addr(long_text), 4096}, 3)), "read(0, \"012\", 4096) = 3\n");
+    hk::TracedCall failed = call(hk::os::read, {0, 0x1000, 10}, -14);
+    EXPECT_EQ(line_for(failed), "read(0, 0x1000, 10) = -1 EFAULT (Bad address)\n");
+}
+
+TEST(Trace, MarksPidsInjectionsAndExit)
+{
+    hk::TracedCall c = call(hk::os::write, {1, addr("x"), 1}, -28);
+    c.injected = true;
+    c.pid_prefix = 42;
+    EXPECT_EQ(line_for(c), "[pid 42] write(1, \"x\", 1) = -1 ENOSPC (No space left on device) (INJECTED)\n");
+    hk::TracedCall e = call(hk::os::exit, {3}, 0);
+    e.no_result = true;
+    EXPECT_EQ(line_for(e), "exit(3) = ?\n");
+    hk::TracedCall d = call(hk::os::sleep_ms, {2000}, 0);
+    d.delayed = true;
+    EXPECT_EQ(line_for(d), "sleep_ms(2000) = 0 (DELAYED)\n");
+}
+
+TEST(Trace, OtherArgumentKinds)
+{
+    EXPECT_EQ(line_for(call(hk::os::lseek, {3, 0, 1}, 7)), "lseek(3, 0, SEEK_CUR) = 7\n");
+    EXPECT_EQ(line_for(call(hk::os::access, {addr("/a"), 6}, 0)), "access(\"/a\", R_OK|W_OK) = 0\n");
+    EXPECT_EQ(line_for(call(hk::os::umask, {022}, 0777)), "umask(022) = 0777\n");
+    EXPECT_EQ(line_for(call(hk::os::renameat, {-100, addr("/a"), -100, addr("/b")}, 0)),
+              "renameat(AT_FDCWD, \"/a\", AT_FDCWD, \"/b\") = 0\n");
+    EXPECT_EQ(line_for(call(hk::os::fcntl, {3, 7, 0x10}, -4)),
+              "fcntl(3, F_SETLKW, 0x10) = -1 EINTR (Interrupted system call)\n");
+    int fds[2] = {3, 4};
+    EXPECT_EQ(line_for(call(hk::os::pipe, {addr(fds)}, 0)), "pipe([3, 4]) = 0\n");
+    struct stat st {};
+    st.st_mode = S_IFREG | 0644;
+    st.st_size = 65536;
+    EXPECT_EQ(line_for(call(hk::os::stat, {addr("/f"), addr(&st)}, 0)),
+              "stat(\"/f\", {st_mode=S_IFREG|0644, st_size=65536, ...}) = 0\n");
+    const char *argv[] = {"prog", "-x", nullptr};
+    const char *envp[] = {"A=1", "B=2", nullptr};
+    std::string exec = line_for(call(hk::os::execve, {addr("/p"), addr(argv), addr(envp)}, -8));
+    EXPECT_EQ(exec.rfind("execve(\"/p\", [\"prog\", \"-x\"], 0x", 0), 0u) << exec;
+    EXPECT_NE(exec.find(" /* 2 vars */) = -1 ENOEXEC (Exec format error)\n"), std::string::npos) << exec;
+    EXPECT_EQ(line_for(call(77777, {1, 2, 3, 4, 5, 6}, -38)),
+              "syscall_77777(0x1, 0x2, 0x3, 0x4, 0x5, 0x6) = -1 ENOSYS (Function not implemented)\n");
+}
+
+}  // namespace
