@@ -262,6 +262,7 @@ long calls_count() { return trap0(HK_TEST_LOG_COUNT); }
 
 bool call_at(long index, hk_call_record &out)
 {
+    out = hk_call_record{};
     return trap2(HK_TEST_LOG_READ, index, reinterpret_cast<long>(&out)) == 0;
 }
 
@@ -278,6 +279,7 @@ long count_calls(long nr)
 
 bool find_call(long nr, long nth, hk_call_record &out)
 {
+    out = hk_call_record{};
     long total = calls_count();
     for (long i = 0; i < total; ++i) {
         if (call_at(i, out) && out.nr == nr) {
