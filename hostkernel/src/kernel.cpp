@@ -377,6 +377,11 @@ int run(const Options &o, char **environment, char *self_name)
     for (const PathMapping &m : o.maps)
         kernel.paths.add(m.guest, m.host);
 
+    // A fresh program owns 0, 1 and 2 only; after an execve its own
+    // descriptors (and the trace file) are inherited on purpose.
+    if (!o.after_execve)
+        closefrom(3);
+
     int err = fcntl(2, F_DUPFD_CLOEXEC, 3);
     if (err >= 0) {
         kernel.message_fd = move_out_of_reach(err);

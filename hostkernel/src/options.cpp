@@ -67,6 +67,8 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.trace_fd = static_cast<int>(number);
         } else if (a == "--hk-forked") {
             out.pid_prefix = true;
+        } else if (a == "--hk-execve") {
+            out.after_execve = true;
         } else if (a == "--test-calls") {
             out.test_calls = true;
         } else if (starts_with(a, "--inject=")) {
@@ -150,6 +152,9 @@ Start-up control:
                        starts one word later
   --argc=N             store N in the argc word, whatever argv holds
   --argv0=STRING       argv[0] is STRING instead of PROGRAM
+The program starts with descriptors 0, 1 and 2 only: any other descriptor
+hostkernel inherited is closed first (across an execve the program's own
+descriptors stay open, as usual).
 The start-up stack: argc word at rsp, argv pointers, null, envp pointers,
 null, no auxiliary vector; rsp 16-byte aligned; the strings lie above the
 vectors.  All general registers but rsp are zero at the entry.
@@ -222,6 +227,9 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   every call naming one fails with EBADF.
   A native `syscall` instruction in the program is refused (status 107).
   Test-only calls are not traced and not logged.
+
+Options starting with --hk- are internal: hostkernel passes them to itself
+when it starts again for an execve.
 
 Exit status:
   the program's exit status (low 8 bits), or 128+N when signal N ended it

@@ -43,6 +43,7 @@ struct Options {
     std::string trace_file;   // empty: stderr
     int trace_fd = -1;        // --hk-trace-fd: inherited across execve
     bool pid_prefix = false;  // --hk-forked: trace lines carry [pid N]
+    bool after_execve = false;  // --hk-execve: keep the descriptors inherited
     bool test_calls = false;
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;

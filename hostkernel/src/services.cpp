@@ -433,6 +433,7 @@ long do_execve(Call &c)
 
     std::vector<std::string> words;
     words.emplace_back(kernel.self_name ? kernel.self_name : "hostkernel");
+    words.emplace_back("--hk-execve");
     for (const std::string &o : kernel.rerun_options)
         words.push_back(o);
     if (kernel.tracing && kernel.trace_fd >= 0)

@@ -28,7 +28,8 @@ struct Outcome {
 };
 
 // Runs hostkernel with `args`; `fixed_layout` turns address randomisation off.
-Outcome run(const std::vector<std::string> &args, bool fixed_layout = false)
+// `stray_fd` leaves an extra descriptor open in hostkernel's start.
+Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int stray_fd = -1)
 {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
@@ -38,6 +39,8 @@ Outcome run(const std::vector<std::string> &args, bool fixed_layout = false)
         dup2(out[1], 1);
         dup2(err[1], 2);
         closefrom(3);
+        if (stray_fd >= 0)
+            dup2(0, stray_fd);
         if (fixed_layout)
             personality(ADDR_NO_RANDOMIZE);
         std::vector<char *> argv;
@@ -293,6 +296,14 @@ TEST(EndToEnd, FaultsPathMappingAndTrace)
                            "/tmp/in", "/tmp/out"});
     EXPECT_EQ(failing.out, "open=-28\n");
     EXPECT_EQ(failing.status, 1);
+}
+
+TEST(EndToEnd, ProgramStartsWithThreeDescriptorsAndKeepsItsOwnAcrossExecve)
+{
+    EXPECT_EQ(run({FIXTURE, "isopen", "5"}, false, 5).out, "lseek=-9\n");
+    EXPECT_EQ(run({FIXTURE, "isopen", "0"}, false, 5).out.rfind("lseek=", 0), 0u);
+    Outcome o = run({FIXTURE, "keepopen"});
+    EXPECT_EQ(o.out, "open=3\nlseek=0\n") << o.err;
 }
 
 TEST(EndToEnd, OwnDescriptorsAreOutOfReach)
