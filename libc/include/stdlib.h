@@ -41,6 +41,75 @@ int clearenv(void);
 /* ---- conversions, arithmetic, random numbers, sorting, temporary names, paths ---- */
 int getsubopt(char **optionp, char *const *keylistp, char **valuep);
 
+/* conversions and arithmetic */
+typedef struct {
+    int quot;
+    int rem;
+} div_t;
+typedef struct {
+    long quot;
+    long rem;
+} ldiv_t;
+typedef struct {
+    long long quot;
+    long long rem;
+} lldiv_t;
+
+long strtol(const char *nptr, char **endptr, int base);
+unsigned long strtoul(const char *nptr, char **endptr, int base);
+long long strtoll(const char *nptr, char **endptr, int base);
+unsigned long long strtoull(const char *nptr, char **endptr, int base);
+int atoi(const char *nptr);
+long atol(const char *nptr);
+long long atoll(const char *nptr);
+int abs(int v);
+long labs(long v);
+long long llabs(long long v);
+div_t div(int numer, int denom);
+ldiv_t ldiv(long numer, long denom);
+lldiv_t lldiv(long long numer, long long denom);
+int system(const char *command);
+
+/* random numbers */
+#define RAND_MAX 2147483647
+int rand(void);
+void srand(unsigned seed);
+char *initstate(unsigned seed, char *state, size_t n);
+char *setstate(char *state);
+int rand_r(unsigned *seedp);
+long random(void);
+void srandom(unsigned seed);
+double drand48(void);
+double erand48(unsigned short x[3]);
+long lrand48(void);
+long nrand48(unsigned short x[3]);
+long mrand48(void);
+long jrand48(unsigned short x[3]);
+void srand48(long seedval);
+unsigned short *seed48(unsigned short s[3]);
+void lcong48(unsigned short p[7]);
+int drand48_r(void *buffer, double *result);
+int erand48_r(unsigned short x[3], void *buffer, double *result);
+int lrand48_r(void *buffer, long *result);
+__UINT32_TYPE__ arc4random(void);
+void arc4random_buf(void *buf, size_t n);
+__UINT32_TYPE__ arc4random_uniform(__UINT32_TYPE__ upper);
+
+/* sorting and searching */
+void qsort(void *base, size_t nmemb, size_t size, int (*compar)(const void *, const void *));
+void qsort_r(void *base, size_t nmemb, size_t size,
+             int (*compar)(const void *, const void *, void *), void *arg);
+void *bsearch(const void *key, const void *base, size_t nmemb, size_t size,
+              int (*compar)(const void *, const void *));
+
+/* temporary names, radix-64 text, paths */
+int mkostemps(char *tmpl, int suffixlen, int flags);
+int mkstemps(char *tmpl, int suffixlen);
+char *mktemp(char *tmpl);
+long a64l(const char *s);
+char *l64a(long value);
+char *realpath(const char *path, char *resolved);
+
 #ifdef __cplusplus
 }
 #endif
