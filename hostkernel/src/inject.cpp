@@ -124,6 +124,9 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
         if (name == "all") {
             r.calls.clear();
             r.calls.push_back(-1);
+        } else if (name == "exit") {
+            error = "exit cannot be changed by a fault rule";
+            return false;
         } else if (const CallInfo *c = find_call(name)) {
             r.calls.push_back(c->number);
         } else {
@@ -297,7 +300,7 @@ namespace {
 bool names_call(const Rule &r, long number)
 {
     if (r.calls.empty())
-        return find_call(number) != nullptr;
+        return number != os::exit && find_call(number) != nullptr;
     for (long c : r.calls)
         if (c == number)
             return true;

@@ -127,10 +127,17 @@ PROGRAM followed by ARG...; its environment is hostkernel's own.
 Options (all before PROGRAM; `--` ends them):
   --help               this text
   --trace              one strace-like line per call on stderr
-  --trace=FILE         the same lines into FILE (created or truncated)
+  --trace=FILE         the same lines into FILE (created or truncated).
+                       Lines are strace-like with the OS's call names:
+                       buffers quoted and escaped, cut after 32 bytes with
+                       "...", paths in full as the program wrote them
+                       (before --map), flags and modes decoded, failures as
+                       "= -1 ENOENT (No such file or directory)"; exit
+                       shows "= ?"
   --test-calls         answer the test-only calls 9000..9006 of
                        <hostkernel/test_calls.h> (otherwise ENOSYS) and keep
-                       the call log they read
+                       the call log they read: the first 1048576 calls
+                       since the last HK_TEST_LOG_RESET
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -142,9 +149,11 @@ Options (all before PROGRAM; `--` ends them):
                        every other path, and any host path through `..`.
 Start-up control:
   --env-clear          start from an empty environment
-  --env=ENTRY          append ENTRY (normally NAME=VALUE, taken as given)
-                       to the environment; repeatable, in order
-  --env-count=N        append N generated entries HKVAR0=0 ... HKVAR<N-1>=<N-1>
+  --env=ENTRY          append ENTRY (normally NAME=VALUE, taken as given,
+                       never replacing an entry) to the environment;
+                       repeatable; with --env-clear an exact environment
+  --env-count=N        append N generated entries HKVAR0=0, HKVAR1=1, ...
+                       HKVAR<N-1>=<N-1> (N up to 100000)
   --argc0              argc 0: argv[0] is the null terminator; no ARG is
                        passed
   --argv-unterminated  the word at argv[argc] points to the string
@@ -162,8 +171,9 @@ vectors.  All general registers but rsp are zero at the entry.
 Fault rules (strace --inject syntax where it fits):
   CALL[,CALL...][:ACTION][:FILTER...]
   CALL is an OS call name (open, write, read, sleep_ms, next_call ...) or
-  `all`.  Actions (one of error/retval/max/eof/byte/size; delay combines
-  with any or stands alone):
+  `all`; exit is always carried out and cannot be named.
+  Actions (one of error/retval/max/eof/byte/size; a delay combines with
+  any of them or stands alone):
     error=ENAME|N      fail with that error; the call is not carried out
     retval=N           return N; the call is not carried out
     max=N              read/write: a real transfer of at most N bytes
@@ -194,8 +204,9 @@ Fault rules (strace --inject syntax where it fits):
   given) whose when= selects the call and that has an action other than a
   delay decides the result; all selected delays add up.  Injected calls end
   with " (INJECTED)" in the trace (" (DELAYED)" for a delay alone) and are
-  flagged in the call log.  A rule that does not parse stops hostkernel
-  with status 100 before the program runs.
+  flagged in the call log (a delay too).  A rule that does not parse
+  stops hostkernel with status 100 before the program runs.  The test-only
+  call HK_TEST_INJECT takes the same rules (counted from when it is added).
   Examples: --inject=write:error=ENOSPC:when=3+
             --inject=write:fd=3:max=1000:when=1
             --inject=write:retval=0:offset=8192
@@ -204,6 +215,7 @@ Fault rules (strace --inject syntax where it fits):
 
 Calls: every call of the OS's call table is carried out on its Linux
 equivalent; error numbers, open flags and `struct stat` are Linux's.
+  Messages of hostkernel's own ("hostkernel: ...") go to its stderr.
   unlink removes a file or, on EISDIR, an empty directory (so rmdir works).
   sleep_ms really sleeps (restarted after signals); tcgetattr writes at
   most 128 bytes and returns 0 only for a terminal; renameat takes -100.
@@ -233,7 +245,9 @@ when it starts again for an execve.
 
 Exit status:
   the program's exit status (low 8 bits), or 128+N when signal N ended it
-  (with a line "hostkernel: PROGRAM killed by signal N (NAME) at 0xADDR");
+  (with a line "hostkernel: PROGRAM killed by signal N (NAME) at 0xADDR",
+  ADDR the program's instruction, or its int 0x80 when the signal came
+  while a call was carried out);
   2 usage error; 100 bad fault rule; 101 cannot open PROGRAM; 102 not an
   ELF file; 103 not an x86-64 ELF64 executable (class, byte order, machine,
   type); 104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed

@@ -104,6 +104,7 @@ TEST(FaultSpec, BadSpecsAreRefusedWithAReason)
         {"write:delay=-1", "bad value"},
         {"write:delay_enter=5h", "bad value"},
         {"write:signal=SIGSEGV", "unknown key"},
+        {"exit:error=EIO", "exit cannot be changed"},
     };
     for (const BadSpec &c : cases) {
         hk::Rule rule;
