@@ -50,9 +50,9 @@ constexpr CallInfo TABLE[] = {
     {os::renameat, "renameat", 4, {A::DirFd, A::Path, A::DirFd, A::Path}, Ret::Errno},
     {os::fdatasync, "fdatasync", 1, {A::Fd}, Ret::Errno},
     {os::fchmod, "fchmod", 2, {A::Fd, A::Mode}, Ret::Errno},
-    {os::chown, "chown", 3, {A::Path, A::Int, A::Int}, Ret::Errno},
-    {os::fchown, "fchown", 3, {A::Fd, A::Int, A::Int}, Ret::Errno},
-    {os::lchown, "lchown", 3, {A::Path, A::Int, A::Int}, Ret::Errno},
+    {os::chown, "chown", 3, {A::Path, A::Id, A::Id}, Ret::Errno},
+    {os::fchown, "fchown", 3, {A::Fd, A::Id, A::Id}, Ret::Errno},
+    {os::lchown, "lchown", 3, {A::Path, A::Id, A::Id}, Ret::Errno},
 };
 
 }  // namespace

@@ -64,6 +64,7 @@ enum : long {
 enum class Arg : uint8_t {
     Int,        // signed decimal
     Uint,       // unsigned decimal (32-bit values: ids, seconds)
+    Id,         // a user or group id, -1 meaning "unchanged"
     Size,       // unsigned decimal, 64-bit
     Fd,         // a descriptor
     DirFd,      // AT_FDCWD or a descriptor

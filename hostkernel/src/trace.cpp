@@ -377,6 +377,7 @@ void format_call(LineBuf &line, const TracedCall &call)
             switch (info->args[i]) {
             case Arg::Int: line.dec(a[i]); break;
             case Arg::Uint: line.udec(static_cast<uint32_t>(a[i])); break;
+            case Arg::Id: line.dec(static_cast<int32_t>(static_cast<uint32_t>(a[i]))); break;
             case Arg::Size: line.udec(static_cast<unsigned long>(a[i])); break;
             case Arg::Fd: line.dec(a[i]); break;
             case Arg::DirFd: put_fd(line, a[i]); break;
@@ -426,7 +427,7 @@ void format_call(LineBuf &line, const TracedCall &call)
         line.put(" (INJECTED)");
     else if (call.delayed)
         line.put(" (DELAYED)");
-    line.put('\n');
+    line.end_line();
 }
 
 }  // namespace hk

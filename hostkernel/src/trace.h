@@ -28,6 +28,13 @@ public:
     void octal(unsigned long v);  // 0644, 000
     // "..." with strace's escapes; `more` adds ... after the closing quote.
     void quoted(const unsigned char *bytes, size_t length, bool more);
+    // Ends the line with '\n', in place of the last byte when full.
+    void end_line()
+    {
+        if (size_ == sizeof text_ - 1)
+            --size_;
+        text_[size_++] = '\n';
+    }
     void clear() { size_ = 0; }
     const char *data() const { return text_; }
     size_t size() const { return size_; }

@@ -1,8 +1,13 @@
+#include "guest_memory.h"
 #include "options.h"
 #include "path_map.h"
 #include "start_stack.h"
 
+#include <sys/mman.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <string>
@@ -143,6 +148,29 @@ TEST(StartStack, ControlledShapes)
     EXPECT_STREQ(reinterpret_cast<char *>(sp[2]), "(unterminated)");
     EXPECT_STREQ(reinterpret_cast<char *>(sp[3]), "E=1");
     EXPECT_EQ(sp[4], 0u);
+}
+
+TEST(GuestMemory, CopiesStopAtInaccessiblePages)
+{
+    auto *page = static_cast<char *>(mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(page, MAP_FAILED);
+    ASSERT_EQ(mprotect(page + 4096, 4096, PROT_NONE), 0);
+    char *end = page + 4096;
+    memcpy(end - 4, "/ab", 4);
+    char out[64];
+    EXPECT_EQ(hk::guest_read_string(reinterpret_cast<uint64_t>(end - 4), out, sizeof out), 3);
+    EXPECT_STREQ(out, "/ab");
+    end[-1] = 'c';  // no terminator before the inaccessible page
+    EXPECT_EQ(hk::guest_read_string(reinterpret_cast<uint64_t>(end - 4), out, sizeof out), -EFAULT);
+    memset(page, 'x', 4096);
+    EXPECT_EQ(hk::guest_read_string(reinterpret_cast<uint64_t>(page), out, sizeof out), -ENAMETOOLONG);
+    EXPECT_EQ(hk::guest_read_string(8, out, sizeof out), -EFAULT);
+    EXPECT_FALSE(hk::guest_read(reinterpret_cast<uint64_t>(end - 2), out, 4));
+    EXPECT_EQ(hk::guest_read_some(reinterpret_cast<uint64_t>(end - 2), out, 4), 2u);
+    EXPECT_TRUE(hk::guest_write(reinterpret_cast<uint64_t>(end - 2), "yz", 2));
+    EXPECT_EQ(end[-1], 'z');
+    EXPECT_FALSE(hk::guest_write(reinterpret_cast<uint64_t>(end - 1), "yz", 2));
+    munmap(page, 8192);
 }
 
 }  // namespace

@@ -91,8 +91,23 @@ TEST(Trace, OtherArgumentKinds)
     std::string exec = line_for(call(hk::os::execve, {addr("/p"), addr(argv), addr(envp)}, -8));
     EXPECT_EQ(exec.rfind("execve(\"/p\", [\"prog\", \"-x\"], 0x", 0), 0u) << exec;
     EXPECT_NE(exec.find(" /* 2 vars */) = -1 ENOEXEC (Exec format error)\n"), std::string::npos) << exec;
+    EXPECT_EQ(line_for(call(hk::os::chown, {addr("/f"), 0xffffffff, 100}, 0)), "chown(\"/f\", -1, 100) = 0\n");
     EXPECT_EQ(line_for(call(77777, {1, 2, 3, 4, 5, 6}, -38)),
               "syscall_77777(0x1, 0x2, 0x3, 0x4, 0x5, 0x6) = -1 ENOSYS (Function not implemented)\n");
+}
+
+TEST(Trace, LongVectorsAreCutAndEveryLineEnds)
+{
+    std::vector<const char *> argv(40, "0123456789abcdefghijklmnopqrstuvwxyz0123456789");
+    argv.push_back(nullptr);
+    std::string exec = line_for(call(hk::os::execve, {addr("/p"), addr(argv.data()), 0}, -2));
+    EXPECT_NE(exec.find("\"0123456789abcdefghijklmnopqrstuv\"..., ...], NULL) = -1 ENOENT"), std::string::npos)
+        << exec;
+    // Every byte of this path takes four characters: the line is cut.
+    std::string path(4000, '\200');
+    std::string cut = line_for(call(hk::os::execve, {addr(path.c_str()), addr(argv.data()), 0}, -2));
+    EXPECT_EQ(cut.size(), 16383u);
+    EXPECT_EQ(cut.back(), '\n');
 }
 
 }  // namespace
