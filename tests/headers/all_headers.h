@@ -1,6 +1,7 @@
 /* Every public header of the library, for the C99 and C++ build checks. */
 #include <errno.h>
 #include <fcntl.h>
+#include <inttypes.h>
 #include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
