@@ -13,6 +13,64 @@
 
 using namespace libc;
 
+// Runs first: nothing has touched the standard records yet.
+TEST(standard_records_start_unbuffered_unlisted_and_set_up)
+{
+    struct {
+        FILE *stream;
+        int fd;
+        unsigned flags;
+    } cases[] = {{stdin, 0, STREAM_READ}, {stdout, 1, STREAM_WRITE}, {stderr, 2, STREAM_WRITE}};
+    for (auto &c : cases) {
+        th::set_case(c.fd);
+        FILE *f = c.stream;
+        CHECK_EQ(f->fd, c.fd);
+        CHECK_EQ(f->flags, c.flags);
+        CHECK_EQ(f->eof, 0);
+        CHECK_EQ(f->error, 0);
+        CHECK(f->buf == nullptr);
+        CHECK_EQ(f->buf_size, 0ul);
+        CHECK_EQ(f->pos, 0ul);
+        CHECK_EQ(f->fill, 0ul);
+        CHECK_EQ(f->buf_mode, _IONBF);
+        CHECK_EQ(f->last_op, 0);
+        CHECK_EQ(f->unget, -1);
+        CHECK_EQ(f->buf_owned, 0);
+        CHECK(f->mem_out == nullptr);
+        CHECK(f->next == nullptr);
+        for (FILE *s = stream_list; s != nullptr; s = s->next)
+            CHECK(s != f);
+    }
+    CHECK(stdin != stdout && stdout != stderr && stdin != stderr);
+
+    // The record's fields in their order, and the flag bits.
+    CHECK_EQ(offsetof(FILE, fd), 0ul);
+    CHECK_EQ(offsetof(FILE, flags), 4ul);
+    CHECK_EQ(offsetof(FILE, eof), 8ul);
+    CHECK_EQ(offsetof(FILE, error), 12ul);
+    CHECK_EQ(offsetof(FILE, buf), 16ul);
+    CHECK_EQ(offsetof(FILE, buf_size), 24ul);
+    CHECK_EQ(offsetof(FILE, pos), 32ul);
+    CHECK_EQ(offsetof(FILE, fill), 40ul);
+    CHECK_EQ(offsetof(FILE, buf_mode), 48ul);
+    CHECK_EQ(offsetof(FILE, last_op), 52ul);
+    CHECK_EQ(offsetof(FILE, unget), 56ul);
+    CHECK_EQ(offsetof(FILE, buf_owned), 60ul);
+    CHECK_EQ(offsetof(FILE, mem_out), 64ul);
+    CHECK_EQ(offsetof(FILE, next), 72ul);
+    CHECK_EQ(sizeof(fpos_t), 8ul);
+    CHECK_EQ(fpos_t(-1) < 0, true);
+    const unsigned bits[] = {STREAM_READ, STREAM_WRITE, STREAM_APPEND, STREAM_MEM_READ,
+                             STREAM_MEM_WRITE, STREAM_MEM_GROW, STREAM_LISTED};
+    for (unsigned i = 0; i < 7; ++i) {
+        th::set_case(i);
+        CHECK_EQ(bits[i], 1u << i);
+    }
+    CHECK_EQ(STREAM_MEM_ANY, 0x38u);
+    CHECK_EQ(STREAM_MEM_WRITABLE, 0x30u);
+    CHECK_EQ(th::calls_count(), 0);
+}
+
 TEST(mode_strings_give_open_flags_and_markers)
 {
     struct {
