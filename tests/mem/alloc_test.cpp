@@ -149,6 +149,27 @@ TEST(failed_realloc_keeps_the_block)
     }
 }
 
+TEST(malloc_refuses_sizes_that_do_not_fit_without_errno)
+{
+    // Too big for the rest of the arena, or rounding past the largest size_t.
+    size_t sizes[] = {libc::HEAP_SIZE - heap_used + 1, libc::HEAP_SIZE + 1, SIZE_MAX_ - 15,
+                      SIZE_MAX_ - 14, SIZE_MAX_};
+    for (long i = 0; i < long(sizeof sizes / sizeof sizes[0]); ++i) {
+        th::set_case(i);
+        size_t before = heap_used;
+        errno = 777;
+        CHECK(malloc(sizes[i]) == nullptr);
+        CHECK(realloc(nullptr, sizes[i]) == nullptr);
+        CHECK(reallocarray(nullptr, 1, sizes[i]) == nullptr);
+        CHECK_EQ(errno, 777);
+        CHECK_EQ(heap_used, before);
+    }
+    th::set_case("after");
+    size_t before = heap_used;
+    CHECK(malloc(1) == heap_arena + before);
+    CHECK_EQ(heap_used - before, 16u);
+}
+
 TEST(reallocarray_checks_the_product)
 {
     unsigned char *p = static_cast<unsigned char *>(malloc(48));

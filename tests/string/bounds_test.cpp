@@ -27,6 +27,9 @@ TEST(memory_searches_read_only_n_bytes)
     char *g = guarded("abcdefgz", 8);
     CHECK(memchr(g, 'q', 8) == nullptr);
     CHECK(memchr(g, 'z', 8) == g + 7);
+    // A count past the buffer: the search stops at the byte it finds.
+    CHECK(memchr(g, 'z', 4096) == g + 7);
+    CHECK(memchr(g + 7, 'z', ~static_cast<size_t>(0)) == g + 7);
     CHECK(memrchr(g, 'q', 8) == nullptr);
     CHECK(memrchr(g, 'a', 8) == g);
     CHECK(memmem(g, 8, "gz", 2) == g + 6);
@@ -104,6 +107,10 @@ TEST(bounded_copies_read_and_write_only_what_they_may)
     CHECK(memccpy(out, src, 'q', 4) == nullptr);
     CHECK_MEM(out, "abcd", 4);
     CHECK(memccpy(out, src, 'd', 4) == out + 4);
+    // A count past both buffers: copying stops after the byte.
+    char *to = guarded("??", 2);
+    CHECK(memccpy(to, src + 2, 'd', 4096) == to + 2);
+    CHECK_MEM(to, "cd", 2);
 }
 
 TEST(strlcat_reads_only_the_first_size_bytes_of_dst)
