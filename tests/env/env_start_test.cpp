@@ -30,17 +30,20 @@ const char *new_name(char *buf, long i)
     return buf;
 }
 
-// An addition of a new name fails with ENOMEM and changes no entry.
+// An addition of a new name fails with ENOMEM and changes no entry; the
+// string setenv built for it keeps its space in the area.
 void check_addition_refused()
 {
     long before = entry_count();
-    errno = 0;
-    CHECK_EQ(setenv("REFUSED", "1", 1), -1);
-    CHECK_EQ(errno, ENOMEM);
     static char entry[] = "REFUSED2=1";
     errno = 0;
     CHECK_EQ(putenv(entry), -1);
     CHECK_EQ(errno, ENOMEM);
+    size_t used = libc::env_area_used;
+    errno = 0;
+    CHECK_EQ(setenv("REFUSED", "1", 1), -1);
+    CHECK_EQ(errno, ENOMEM);
+    CHECK_EQ(libc::env_area_used, used + 10);  // "REFUSED=1" and its NUL
     CHECK_EQ(entry_count(), before);
     CHECK(getenv("REFUSED") == nullptr);
     CHECK(getenv("REFUSED2") == nullptr);

@@ -166,3 +166,60 @@ TEST(clearenv_leaves_an_empty_vector)
     CHECK_STR(getenv("AFTER"), "1");
     CHECK_EQ(entry_count(), 1);
 }
+
+namespace {
+
+// The start-up strings with their NULs: "X=1", "X=2", "A=B=C", "PATH=/bin".
+constexpr size_t START_BYTES = 4 + 4 + 6 + 10;
+
+// The store has just made its copy of the unchanged start-up vector.
+void check_copy_of_the_start_up_vector()
+{
+    CHECK_EQ(env_owned, 1);
+    CHECK(environ == env_table);
+    CHECK(environ != th::start_envp);
+    CHECK_EQ(env_area_used, START_BYTES);
+    CHECK_STR(th::start_envp[0], "X=1");
+    CHECK(th::start_envp[4] == nullptr);
+}
+
+}  // namespace
+
+TEST(first_change_that_changes_nothing_still_makes_the_copy)
+{
+    // Calls that fail their argument checks leave the store shared.
+    static char no_equals[] = "NOEQ";
+    static char leading[] = "=x";
+    CHECK_EQ(setenv(nullptr, "v", 1), -1);
+    CHECK_EQ(setenv("A=", "v", 1), -1);
+    CHECK_EQ(unsetenv(""), -1);
+    CHECK_EQ(putenv(nullptr), -1);
+    CHECK_EQ(putenv(no_equals), -1);
+    CHECK_EQ(putenv(leading), -1);
+    CHECK_EQ(env_owned, 0);
+    CHECK(environ == th::start_envp);
+    CHECK_EQ(env_area_used, 0u);
+
+    CHECK_EQ(setenv("X", "other", 0), 0);  // set already, overwrite 0
+    check_copy_of_the_start_up_vector();
+    CHECK_STR(getenv("X"), "1");
+    CHECK(getenv("X") != th::start_envp[0] + 2);
+    CHECK_EQ(entry_count(), 4);
+}
+
+TEST(first_unsetenv_of_an_unset_name_makes_the_copy)
+{
+    CHECK_EQ(unsetenv("NOT_SET"), 0);
+    check_copy_of_the_start_up_vector();
+    CHECK_EQ(entry_count(), 4);
+    CHECK_STR(environ[3], "PATH=/bin");
+}
+
+TEST(first_clearenv_makes_the_copy_and_clears_it)
+{
+    CHECK_EQ(clearenv(), 0);
+    check_copy_of_the_start_up_vector();
+    CHECK(environ[0] == nullptr);
+    CHECK(getenv("X") == nullptr);
+    CHECK_STR(th::start_envp[3], "PATH=/bin");
+}
