@@ -48,7 +48,7 @@ TEST(opening_streams_in_a_loop_ends_in_enomem)
     CHECK_EQ(errno, ENOMEM);
     CHECK_GT(opened, 200l);
     CHECK_LT(arena_left(), STREAM_COST);
-    hk_call_record open_call;
+    hk_call_record open_call{};
     CHECK(th::find_call(SYS_open, 0, open_call));
     CHECK_GE(open_call.result, 0);
     CHECK_EQ(fx::calls_on(SYS_close, open_call.result), 1);
@@ -72,7 +72,7 @@ TEST(each_failing_allocation_of_fopen_and_fdopen)
         CHECK(fopen("/tmp/arena", "r") == nullptr);
         CHECK_EQ(errno, ENOMEM);
         CHECK_EQ(before - arena_left(), c.taken);
-        hk_call_record open_call;
+        hk_call_record open_call{};
         CHECK(th::find_call(SYS_open, 0, open_call));
         CHECK_EQ(fx::calls_on(SYS_close, open_call.result), 1);
 

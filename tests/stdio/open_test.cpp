@@ -140,7 +140,7 @@ TEST(fopen_passes_the_mode_flags_and_sets_the_record)
         CHECK(f != nullptr);
         if (f == nullptr)
             continue;
-        hk_call_record open_call;
+        hk_call_record open_call{};
         CHECK(th::find_call(SYS_open, 0, open_call));
         CHECK_EQ(open_call.args[1], c.open_flags);
         CHECK_EQ(open_call.args[2], c.open_mode);
@@ -302,7 +302,7 @@ TEST(fclose_unlinks_from_anywhere_in_the_list)
     int fd_b = b->fd;
     th::calls_reset();
     CHECK_EQ(fclose(b), 0);
-    hk_call_record r;
+    hk_call_record r{};
     CHECK(th::find_call(SYS_close, 0, r));
     CHECK_EQ(r.args[0], fd_b);
     CHECK(stream_list == c && c->next == a);
@@ -325,7 +325,7 @@ TEST(fclose_with_a_failing_final_flush_reports_the_close)
     CHECK(th::inject("write:error=EIO"));
     th::calls_reset();
     CHECK_EQ(fclose(f), 0);  // the close succeeded
-    hk_call_record w;
+    hk_call_record w{};
     CHECK(fx::call_on(SYS_write, fd, 0, w));
     CHECK_EQ(w.args[2], 4);
     CHECK_EQ(w.result, -EIO);
@@ -431,7 +431,7 @@ TEST(freopen_of_a_standard_stream_stays_unbuffered)
     th::calls_reset();
     CHECK_EQ(getchar(), 'x');
     CHECK_EQ(getchar(), 'y');
-    hk_call_record r;
+    hk_call_record r{};
     CHECK(fx::call_on(SYS_read, 0, 1, r));
     CHECK_EQ(r.args[2], 1);
     fx::restore_fd(0, saved);
@@ -473,7 +473,7 @@ TEST(short_write_drops_what_the_kernel_took)
     th::inject_clear();
     th::calls_reset();
     CHECK_EQ(fflush(f), 0);
-    hk_call_record w;
+    hk_call_record w{};
     CHECK(fx::call_on(SYS_write, fd, 0, w));
     CHECK_EQ(w.args[2], 7);
     CHECK_EQ(f->pos, 0ul);

@@ -29,7 +29,7 @@ TEST(ftell_after_reading_3_of_10_bytes)
         fgetc(f);
     th::calls_reset();
     CHECK_EQ(ftell(f), 3);
-    hk_call_record seek;
+    hk_call_record seek{};
     CHECK(th::find_call(SYS_lseek, 0, seek));
     CHECK_EQ(seek.args[1], 0);
     CHECK_EQ(seek.args[2], SEEK_CUR);
@@ -79,7 +79,7 @@ TEST(ftell_after_writing_5_unflushed_bytes)
     // A seek writes the pending output first.
     th::calls_reset();
     CHECK_EQ(fseek(f, 1, SEEK_SET), 0);
-    hk_call_record first, second;
+    hk_call_record first{}, second{};
     CHECK(th::call_at(0, first));
     CHECK(th::call_at(1, second));
     CHECK_EQ(first.nr, SYS_write);

@@ -37,7 +37,7 @@ TEST(standard_streams_without_a_buffer_ignore_their_direction)
     CHECK_EQ(fx::writes_on(0), 1);
     CHECK_EQ(stdin->error, 0);
     CHECK_EQ(fgetc(stdout), 'r');
-    hk_call_record r;
+    hk_call_record r{};
     CHECK(fx::call_on(SYS_read, 1, 0, r));
     CHECK_EQ(r.args[2], 1);
     CHECK_EQ(fx::reads_on(1), 1);
@@ -115,7 +115,7 @@ TEST(line_buffering_writes_up_to_the_newline)
     CHECK_EQ(setvbuf(f, nullptr, _IOLBF, 0), 0);
     th::calls_reset();
     CHECK_EQ(fputs("ab\ncd", f), 5);
-    hk_call_record w;
+    hk_call_record w{};
     CHECK_EQ(fx::writes_on(f->fd), 1);
     CHECK(fx::call_on(SYS_write, f->fd, 0, w));
     CHECK_EQ(w.args[2], 3);
@@ -241,7 +241,7 @@ TEST(stdin_costs_one_read_per_byte)
     CHECK_EQ(getchar_unlocked(), -1);
     CHECK_EQ(stdin->eof, 1);
     long n = 0;
-    hk_call_record r;
+    hk_call_record r{};
     for (long i = 0; fx::call_on(SYS_read, 0, i, r); ++i, ++n)
         CHECK_EQ(r.args[2], 1);
     CHECK_EQ(n, 3);
@@ -279,7 +279,7 @@ TEST(pending_output_is_flushed_before_a_refill)
     th::calls_reset();
     CHECK_EQ(fputs("AB", f), 2);
     CHECK_EQ(fgetc(f), '2');
-    hk_call_record first, second;
+    hk_call_record first{}, second{};
     CHECK(th::call_at(0, first));
     CHECK(th::call_at(1, second));
     CHECK_EQ(first.nr, SYS_write);
@@ -522,7 +522,7 @@ TEST(puts_and_putchar_write_straight_to_descriptor_1)
     CHECK_EQ(puts(""), 1);
     CHECK_EQ(puts("hi"), 3);
     CHECK_EQ(putchar('!' + 256), '!');
-    hk_call_record last;
+    hk_call_record last{};
     CHECK(fx::call_on(SYS_write, 1, 0, last));
     CHECK_EQ(last.args[2], 0);  // the empty string
     CHECK(fx::call_on(SYS_write, 1, 1, last));
