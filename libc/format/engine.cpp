@@ -42,8 +42,7 @@ int add_digit(int value, unsigned char digit)
 
 void put_repeated(format_sink *sink, char c, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        sink_putc(sink, c);
+    sink_repeat(sink, c, n);
 }
 
 size_t pad_for(int width, size_t length)

@@ -73,8 +73,8 @@ void put_text(format_sink *sink, const char *s)
 
 void put_repeated(format_sink *sink, char c, long long n)
 {
-    for (long long i = 0; i < n; ++i)
-        sink_putc(sink, c);
+    if (n > 0)
+        sink_repeat(sink, c, static_cast<size_t>(n));
 }
 
 // Appends the decimal digits of v, at least min_digits of them.

@@ -16,6 +16,14 @@ static void count_one(format_sink *sink)
     sink->count = sink->count == INT_MAX ? -1 : sink->count + 1;
 }
 
+static void count_many(format_sink *sink, size_t n)
+{
+    if (sink->count < 0)
+        return;
+    size_t room = static_cast<size_t>(INT_MAX - sink->count);
+    sink->count = n > room ? -1 : sink->count + static_cast<int>(n);
+}
+
 void sink_putc(format_sink *sink, char c)
 {
     if (sink->kind == SINK_FD) {
@@ -32,6 +40,27 @@ void sink_putc(format_sink *sink, char c)
         stream_putc(sink->stream, static_cast<unsigned char>(c));
     }
     count_one(sink);
+}
+
+void sink_repeat(format_sink *sink, char c, size_t n)
+{
+    if (sink->kind != SINK_BUFFER) {
+        for (size_t i = 0; i < n; ++i)
+            sink_putc(sink, c);
+        return;
+    }
+    if (sink->buf != nullptr) {
+        // Stored while len + 1 < size, as sink_putc does one at a time.
+        size_t stored = 0;
+        if (sink->size != 0 && sink->len + 1 < sink->size) {
+            size_t room = sink->size - 1 - sink->len;
+            stored = n < room ? n : room;
+        }
+        for (size_t i = 0; i < stored; ++i)
+            sink->buf[sink->len + i] = c;
+        sink->len += n;
+    }
+    count_many(sink, n);
 }
 
 }  // namespace libc

@@ -27,6 +27,10 @@ struct format_sink {
 // Delivers one character and counts it, whether or not it arrived.
 void sink_putc(format_sink *sink, char c);
 
+// Delivers n copies of c with the same effect as n calls of sink_putc; a
+// buffer sink stores what fits and counts the rest in one step.
+void sink_repeat(format_sink *sink, char c, size_t n);
+
 }  // namespace libc
 
 #endif
