@@ -48,5 +48,7 @@ extern int errno;
 #define ENAMETOOLONG 36
 #define ENOLCK 37
 #define ENOSYS 38
+#define ENOTEMPTY 39
+#define EILSEQ 84
 
 #endif

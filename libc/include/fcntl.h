@@ -27,12 +27,14 @@ extern "C" {
 #endif
 
 /* ---- file and descriptor calls ---- */
+#define F_DUPFD 0
 #define F_GETFD 1
 #define F_SETFD 2
 #define F_GETFL 3
 #define F_SETFL 4
 #define F_GETLK 5
 #define F_SETLK 6
+#define F_DUPFD_CLOEXEC 1030
 #define FD_CLOEXEC 1
 
 #define F_RDLCK 0

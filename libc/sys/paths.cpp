@@ -69,8 +69,9 @@ int remove(const char *path)
         errno = EINVAL;
         return -1;
     }
+    // Only a failure leaves errno fresh; a success keeps whatever was there.
     int result = unlink(path);
-    if (result == 0 || errno != EISDIR)
+    if (result != -1 || errno != EISDIR)
         return result;
     return rmdir(path);
 }

@@ -336,12 +336,14 @@ TEST(fcntl_lets_a_pending_cancellation_act_after_an_interrupted_wait)
         {"enabled", PTHREAD_CANCEL_ENABLE, "b"},
         {"disabled", PTHREAD_CANCEL_DISABLE, "ba"},
     };
+    const pid_t parent = getpid();
     for (const auto &row : rows) {
         th::set_case(row.label);
         int fds[2];
         CHECK_EQ(pipe(fds), 0);
         pid_t child = fork();
-        if (child == 0) {
+        // Only a real child may end here; a 0 in the parent fails below.
+        if (child == 0 && getpid() != parent) {
             struct flock lock = {F_WRLCK, SEEK_SET, 0, 0, 0};
             int old;
             pthread_setcancelstate(row.state, &old);
@@ -365,4 +367,22 @@ TEST(fcntl_lets_a_pending_cancellation_act_after_an_interrupted_wait)
         CHECK_STR(reported, row.reported);
         close(fds[0]);
     }
+}
+
+TEST(fcntl_duplicates_at_or_above_the_floor_it_is_given)
+{
+    int fd = open("/tmp/dupfd.dat", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CHECK_GE(fd, 0);
+    int plain = fcntl(fd, F_DUPFD, 20);
+    CHECK_GE(plain, 20);
+    CHECK_EQ(fcntl(plain, F_GETFD, 0), 0);
+    int cloexec = fcntl(fd, F_DUPFD_CLOEXEC, 30);
+    CHECK_GE(cloexec, 30);
+    CHECK_EQ(fcntl(cloexec, F_GETFD, 0), FD_CLOEXEC);
+    CHECK_EQ(write(plain, "ab", 2), 2);
+    CHECK_EQ(write(cloexec, "c", 1), 1);
+    CHECK_EQ(lseek(fd, 0, SEEK_CUR), 3);
+    close(cloexec);
+    close(plain);
+    close(fd);
 }

@@ -57,6 +57,21 @@ TEST(remove_falls_back_on_rmdir_when_unlink_says_is_a_directory)
     CHECK(!exists(dir));
 }
 
+TEST(remove_keeps_a_directory_that_is_not_empty)
+{
+    const char *dir = "/tmp/remove-full";
+    const char *inside = "/tmp/remove-full/f";
+    CHECK_EQ(mkdir(dir, 0755), 0);
+    make_file(inside, "x");
+    errno = 0;
+    CHECK_EQ(remove(dir), -1);
+    CHECK_EQ(errno, ENOTEMPTY);
+    CHECK(exists(inside));
+    CHECK_EQ(remove(inside), 0);
+    CHECK_EQ(remove(dir), 0);
+    CHECK(!exists(dir));
+}
+
 TEST(remove_returns_what_unlink_gives_for_other_results)
 {
     const char *file = "/tmp/remove-file";
@@ -86,6 +101,16 @@ TEST(remove_returns_what_unlink_gives_for_other_results)
         th::inject_clear();
     }
     CHECK(!exists(file));
+
+    // A success says nothing through errno, even when it still holds EISDIR.
+    th::set_case("success with errno already EISDIR");
+    CHECK(th::inject("unlink:retval=1"));
+    th::calls_reset();
+    errno = EISDIR;
+    CHECK_EQ(remove(missing), 1);
+    CHECK_EQ(errno, EISDIR);
+    CHECK_EQ(th::calls_count(), 1);
+    th::inject_clear();
 }
 
 TEST(remove_and_rename_refuse_null_paths_before_any_call)
