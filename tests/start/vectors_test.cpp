@@ -12,6 +12,43 @@ TEST(environment_vector_starts_one_word_after_argv_null)
     CHECK(environ == th::start_envp);
 }
 
+namespace {
+
+// The number after NAME= in the start-up environment, or -1 without one.
+long marker(const char *name)
+{
+    size_t n = th::length(name);
+    for (char **entry = th::start_envp; *entry != nullptr; ++entry) {
+        const char *e = *entry;
+        size_t i = 0;
+        while (i < n && e[i] == name[i])
+            ++i;
+        if (i < n || e[i] != '=')
+            continue;
+        long value = 0;
+        for (const char *d = e + n + 1; *d >= '0' && *d <= '9'; ++d)
+            value = value * 10 + (*d - '0');
+        return value;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(argc_and_the_environment_size_are_those_of_the_run)
+{
+    long argc = marker("VECTORS_ARGC");
+    CHECK_GE(argc, 0);
+    CHECK_EQ(th::start_argc, argc);
+    long envc = marker("VECTORS_ENVC");
+    if (envc >= 0) {
+        long n = 0;
+        while (th::start_envp[n] != nullptr)
+            ++n;
+        CHECK_EQ(n, envc);
+    }
+}
+
 TEST(environment_entries_arrive_in_order)
 {
     // Every run passes A=1 and B=2 last on its environment.

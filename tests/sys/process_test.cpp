@@ -201,7 +201,9 @@ TEST(fork_returns_in_both_processes)
     CHECK_EQ(pipe(fds), 0);
     pid_t parent = getpid();
     pid_t child = fork();
-    if (child == 0) {
+    // A 0 in the process that called fork is a failure, not the child: it
+    // must not end the run.
+    if (child == 0 && getpid() != parent) {
         // The child reports what it sees and ends without running the
         // remaining cases.
         pid_t seen[2] = {getpid(), getppid()};
