@@ -367,6 +367,10 @@ extern "C" int main(int argc, char **argv, char **envp)
     long passed = 0;
     long failures = 0;
     long total = put_in_order();
+    // Cases beyond the table would never run: the program fails instead.
+    bool overflow = __start_test_cases + total != __stop_test_cases;
+    if (overflow)
+        put("more test cases than the harness can order\n");
     for (long k = 0; k < total; ++k) {
         const test_record *record = ordered[k];
         if (!selected(*record, argc, argv))
@@ -392,6 +396,8 @@ extern "C" int main(int argc, char **argv, char **envp)
     running = nullptr;
     put_long(passed);
     put(" passed, ");
+    if (overflow)
+        ++failures;
     put_long(failures);
     put(" failed\n");
     if (passed + failures == 0) {

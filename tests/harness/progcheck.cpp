@@ -151,7 +151,9 @@ int run(const std::vector<std::string> &command, const std::string &out_path,
         _exit(127);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            usage(std::string("waitpid: ") + std::strerror(errno));
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -177,12 +179,18 @@ int main(int argc, char **argv)
                    !o.trace_min.empty();
     if (tracing)
         command.insert(command.begin() + 1, "--trace=" + trace_path);
+    // The files sit beside the scratch directory: a previous run's must not
+    // stand in for this one's.
+    for (const auto &path : {out_path, err_path, trace_path})
+        fs::remove(path, ec);
 
     int status = run(command, out_path, err_path);
     std::string out = read_file(out_path), err = read_file(err_path);
     std::string trace = tracing ? read_file(trace_path) : "";
 
     std::vector<std::string> problems;
+    if (tracing && !fs::exists(trace_path))
+        problems.push_back("no trace was written");
     if (o.status >= 0 && status != o.status)
         problems.push_back("exit status " + std::to_string(status) + ", expected " +
                            std::to_string(o.status));

@@ -125,7 +125,9 @@ void check_traps(const char *path, const std::vector<std::string> &allowed)
         if (!ok)
             problem("int 0x80 outside the gate, in " + function);
     }
-    pclose(p);
+    // A disassembly cut short would hide the traps in the rest of the file.
+    if (pclose(p) != 0)
+        problem("objdump failed");
     if (traps == 0)
         problem("no int 0x80 at all");
 }
