@@ -95,4 +95,8 @@ function(os_test_run name)
     COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && exec \"$@\"" ${scratch}
       $<TARGET_FILE:hostkernel> --test-calls --map=/tmp=${scratch} ${T_ARGS}
       $<TARGET_FILE:${T_PROGRAM}> ${T_PROGRAM_ARGS})
+  # The summary line is the verdict: a program that ends early with status
+  # 0 (a stray exit, a child that returns into the tests) must not pass.
+  set_tests_properties(${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n")
 endfunction()

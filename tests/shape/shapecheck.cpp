@@ -2,7 +2,8 @@
 // a static x86-64 ELF executable with exactly three loadable segments
 // (read+execute, read-only, read+write), no interpreter, no dynamic
 // section, no constructor tables, no undefined symbols, entry at _start,
-// and `int 0x80` only inside the trap functions named on the command line.
+// `int 0x80` only inside the trap functions named on the command line, and
+// no native syscall or sysenter instruction at all.
 //
 //   shapecheck FILE [--trap-functions PREFIX...]
 #include <elf.h>
@@ -99,6 +100,18 @@ void check_sections_and_symbols(const std::string &image, const Elf64_Ehdr &eh)
         problem("entry point is not _start");
 }
 
+// objdump prints the mnemonic after a tab: "  4010a0:\tsyscall".
+bool is_native_call(const std::string &line)
+{
+    auto tab = line.find('\t');
+    if (tab == std::string::npos)
+        return false;
+    std::string mnemonic = line.substr(tab + 1);
+    while (!mnemonic.empty() && (mnemonic.back() == '\n' || mnemonic.back() == ' '))
+        mnemonic.pop_back();
+    return mnemonic == "syscall" || mnemonic == "sysenter";
+}
+
 void check_traps(const char *path, const std::vector<std::string> &allowed)
 {
     std::string cmd = std::string("objdump -d -C --no-show-raw-insn '") + path + "'";
@@ -115,6 +128,8 @@ void check_traps(const char *path, const std::vector<std::string> &allowed)
         auto open = l.find(" <");
         if (open != std::string::npos && l.size() > 2 && l[l.size() - 2] == ':' && l[0] != ' ')
             function = l.substr(open + 2, l.size() - open - 5);
+        if (is_native_call(l))
+            problem("native system-call instruction in " + function);
         if (l.find("int    $0x80") == std::string::npos)
             continue;
         ++traps;
