@@ -1,5 +1,7 @@
 #include "call_table.h"
 
+#include <cstddef>
+
 namespace hk {
 
 namespace {
@@ -55,14 +57,33 @@ constexpr CallInfo TABLE[] = {
     {os::lchown, "lchown", 3, {A::Path, A::Id, A::Id}, Ret::Errno},
 };
 
+constexpr size_t TABLE_SIZE = sizeof TABLE / sizeof TABLE[0];
+constexpr long HIGHEST_NUMBER = os::lchown;
+
+// Call number -> 1 + its index in TABLE, 0 for a number outside it: the
+// lookup every trapped call makes.
+struct Index {
+    unsigned char slot[HIGHEST_NUMBER + 1] = {};
+};
+
+constexpr Index make_index()
+{
+    Index index;
+    for (size_t i = 0; i < TABLE_SIZE; ++i)
+        index.slot[TABLE[i].number] = static_cast<unsigned char>(i + 1);
+    return index;
+}
+
+constexpr Index INDEX = make_index();
+static_assert(TABLE_SIZE < 255, "the index holds table positions in a byte");
+
 }  // namespace
 
 const CallInfo *find_call(long number)
 {
-    for (const CallInfo &c : TABLE)
-        if (c.number == number)
-            return &c;
-    return nullptr;
+    if (number < 0 || number > HIGHEST_NUMBER || INDEX.slot[number] == 0)
+        return nullptr;
+    return &TABLE[INDEX.slot[number] - 1];
 }
 
 const CallInfo *find_call(std::string_view name)

@@ -19,6 +19,8 @@ namespace {
 constexpr uint64_t PAGE = 4096;
 constexpr uint64_t USER_LOW = 0x1000;
 constexpr uint64_t USER_HIGH = 0x7ffffffff000ull;
+// The whole file is read into memory, so its size is bounded.
+constexpr uint64_t PROGRAM_FILE_MAX = uint64_t{1} << 30;
 
 uint64_t page_down(uint64_t v) { return v & ~(PAGE - 1); }
 uint64_t page_up(uint64_t v) { return (v + PAGE - 1) & ~(PAGE - 1); }
@@ -50,6 +52,11 @@ LoadResult read_program_file(const std::string &path, std::vector<unsigned char>
     if (!S_ISREG(st.st_mode)) {
         close(fd);
         return fail(EXIT_CANNOT_OPEN, S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
+    }
+    if (static_cast<uint64_t>(st.st_size) > PROGRAM_FILE_MAX) {
+        close(fd);
+        return fail(EXIT_MALFORMED, "file of " + std::to_string(st.st_size) +
+                                        " bytes; a program for the OS is at most 1 GiB");
     }
     bytes.assign(static_cast<size_t>(st.st_size), 0);
     size_t done = 0;

@@ -36,6 +36,9 @@ bool parse_number(std::string_view text, long &out)
 
 bool parse_count(std::string_view text, long &out) { return parse_number(text, out) && out >= 0; }
 
+// Delays add up, and stop at the largest value rather than wrap.
+void add_delay(long &total, long us) { total = us > LONG_MAX - total ? LONG_MAX : total + us; }
+
 // strace's delay syntax: microseconds, or a number with s, ms, us or ns.
 bool parse_time_us(std::string_view text, long &out)
 {
@@ -214,7 +217,7 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
             }
             if (key == "delay")
                 us *= 1000;
-            (key == "delay_exit" ? r.delay_exit_us : r.delay_enter_us) += us;
+            add_delay(key == "delay_exit" ? r.delay_exit_us : r.delay_enter_us, us);
             has_delay = true;
         } else if (key == "when") {
             if (has_when) {
@@ -354,8 +357,8 @@ Decision FaultEngine::decide(const CallFacts &facts)
         if (!selects(r.when, r.seen))
             continue;
         d.selected = true;
-        d.delay_enter_us += r.delay_enter_us;
-        d.delay_exit_us += r.delay_exit_us;
+        add_delay(d.delay_enter_us, r.delay_enter_us);
+        add_delay(d.delay_exit_us, r.delay_exit_us);
         if (d.action == Action::None && r.action != Action::None) {
             d.action = r.action;
             d.value = r.value;

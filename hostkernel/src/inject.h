@@ -2,6 +2,7 @@
 #ifndef HK_INJECT_H
 #define HK_INJECT_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ public:
     void add(Rule rule) { rules_.push_back(std::move(rule)); }
     void clear() { rules_.clear(); }
     bool empty() const { return rules_.empty(); }
+    size_t size() const { return rules_.size(); }
     // Whether any rule on this call needs the file position.
     bool wants_position(long number) const;
     // Counts the call for every rule it matches and decides its fate.

@@ -373,6 +373,7 @@ int run(const Options &o, char **environment, char *self_name)
     kernel.self_name = self_name;
     kernel.rerun_options = options_to_pass_on(o);
     kernel.test_calls = o.test_calls;
+    kernel.track_fd_paths = o.test_calls || !kernel.faults.empty();
     kernel.pid_prefix = o.pid_prefix;
     for (const PathMapping &m : o.maps)
         kernel.paths.add(m.guest, m.host);
@@ -406,6 +407,11 @@ int run(const Options &o, char **environment, char *self_name)
             kernel.own_fds.push_back(kernel.trace_fd);
         }
         kernel.tracing = kernel.trace_fd >= 0;
+        if (kernel.tracing && !o.exec_line.empty()) {
+            std::string line = o.exec_line + "\n";
+            ssize_t ignored = write(kernel.trace_fd, line.data(), line.size());
+            (void)ignored;
+        }
     }
 
     std::vector<unsigned char> bytes;

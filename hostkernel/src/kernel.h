@@ -22,6 +22,9 @@ namespace hk {
 
 // Calls kept for HK_TEST_LOG_READ; later calls are counted but not kept.
 constexpr size_t CALL_LOG_CAPACITY = size_t{1} << 20;
+// Limits on what test-only calls can pile up.
+constexpr size_t MAX_FAULT_RULES = 4096;
+constexpr size_t MAX_QUEUED_CALLS = 65536;
 
 struct KernelState {
     std::string program;              // PROGRAM as given, for messages
@@ -48,6 +51,7 @@ struct KernelState {
     uint64_t guest_low = 0, guest_high = 0;
     std::vector<int> own_fds;
     std::vector<std::string> fd_paths;  // guest descriptor -> guest path
+    bool track_fd_paths = false;        // rules exist or may be added
 };
 
 extern KernelState kernel;

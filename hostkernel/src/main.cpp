@@ -19,7 +19,7 @@ int main(int argc, char **argv, char **envp)
     hk::Options options;
     std::string error = hk::parse_options(argc, argv, options);
     if (!error.empty()) {
-        std::fprintf(stderr, "hostkernel: %s\nTry 'hostkernel --help'.\n", error.c_str());
+        std::fprintf(stderr, "hostkernel: %s (see hostkernel --help)\n", error.c_str());
         return hk::EXIT_USAGE;
     }
     if (options.help) {

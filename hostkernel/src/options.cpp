@@ -69,6 +69,8 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.pid_prefix = true;
         } else if (a == "--hk-execve") {
             out.after_execve = true;
+        } else if (starts_with(a, "--hk-exec-line=")) {
+            out.exec_line = value_of("--hk-exec-line=");
         } else if (a == "--test-calls") {
             out.test_calls = true;
         } else if (starts_with(a, "--inject=")) {
@@ -137,7 +139,8 @@ Options (all before PROGRAM; `--` ends them):
   --test-calls         answer the test-only calls 9000..9006 of
                        <hostkernel/test_calls.h> (otherwise ENOSYS) and keep
                        the call log they read: the first 1048576 calls
-                       since the last HK_TEST_LOG_RESET
+                       since the last HK_TEST_LOG_RESET; at most 4096 fault
+                       rules and 65536 queued calls (then ENOMEM)
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -222,7 +225,8 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   fork: parent and child both go on under hostkernel; once a process has
   forked, it and its children prefix their trace lines with [pid N].
   execve: the target is checked as a program for the OS first (ENOENT,
-  EACCES, or ENOEXEC back to the caller when it is not one); then
+  EACCES, or ENOEXEC back to the caller when it is not one), and the
+  vectors (EFAULT, or E2BIG beyond what Linux's execve takes); then
   hostkernel starts again with the same --trace/--test-calls/--inject/--map
   options (rule counts start afresh, the call log and queue are empty) and
   the argv and envp the program gave.
@@ -236,7 +240,8 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   (0 deferred, 1 asynchronous) is kept by the library alone.
   Unknown numbers give -38 (ENOSYS); bad pointers -14 (EFAULT).
   hostkernel's own descriptors (the trace file) sit at high numbers and
-  every call naming one fails with EBADF.
+  every call naming one (by the low 32 bits, as Linux reads a descriptor)
+  fails with EBADF.
   A native `syscall` instruction in the program is refused (status 107).
   Test-only calls are not traced and not logged.
 
@@ -248,7 +253,8 @@ Exit status:
   (with a line "hostkernel: PROGRAM killed by signal N (NAME) at 0xADDR",
   ADDR the program's instruction, or its int 0x80 when the signal came
   while a call was carried out);
-  2 usage error; 100 bad fault rule; 101 cannot open PROGRAM; 102 not an
+  2 usage error (one line "hostkernel: REASON (see hostkernel --help)");
+  100 bad fault rule; 101 cannot open PROGRAM; 102 not an
   ELF file; 103 not an x86-64 ELF64 executable (class, byte order, machine,
   type); 104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed
   headers or segments; 106 mapping failed; 107 native syscall refused;

@@ -44,6 +44,7 @@ struct Options {
     int trace_fd = -1;        // --hk-trace-fd: inherited across execve
     bool pid_prefix = false;  // --hk-forked: trace lines carry [pid N]
     bool after_execve = false;  // --hk-execve: keep the descriptors inherited
+    std::string exec_line;    // --hk-exec-line: the execve's trace line
     bool test_calls = false;
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;

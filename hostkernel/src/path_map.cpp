@@ -38,14 +38,15 @@ bool PathMap::map(const char *guest, char *out, size_t cap) const
     }
     const char *rest = guest + best_length;
     size_t rest_length = strlen(rest);
-    const std::string head = best ? best->host : std::string();
+    const char *head = best ? best->host.data() : "";
+    size_t head_length = best ? best->host.size() : 0;
     // A mapping of "/" keeps the slash that separates host and rest.
-    bool add_slash = best && best->guest == "/" && (head.empty() || head.back() != '/');
-    size_t total = head.size() + (add_slash ? 1 : 0) + rest_length;
+    bool add_slash = best && best->guest == "/" && (head_length == 0 || head[head_length - 1] != '/');
+    size_t total = head_length + (add_slash ? 1 : 0) + rest_length;
     if (total + 1 > cap)
         return false;
-    memcpy(out, head.data(), head.size());
-    size_t at = head.size();
+    memcpy(out, head, head_length);
+    size_t at = head_length;
     if (add_slash)
         out[at++] = '/';
     memcpy(out + at, rest, rest_length + 1);

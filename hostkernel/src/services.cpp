@@ -29,9 +29,11 @@ struct Call {
     long a[6] = {};
     const CallInfo *info = nullptr;
     uint64_t at = 0;
-    // Guest paths as the program wrote them, and their host forms.
+    // Guest paths as the program wrote them, and their host forms (the
+    // guest path itself when no --map applies).
     char path[2][PATH_MAX + 1];
-    char host[2][PATH_MAX + 1];
+    char mapped[2][PATH_MAX + 1];
+    const char *host[2] = {path[0], path[1]};
     long path_error = 0;
     bool has_position = false;
     long position = 0;
@@ -45,24 +47,31 @@ LineBuf trace_line;
 
 long host_result(long r) { return r < 0 ? -errno : r; }
 
-bool own_fd(long fd)
+// Linux reads a descriptor argument as its low 32 bits, and so does every
+// check here.
+int fd_arg(long value) { return static_cast<int>(value); }
+
+bool own_fd(long value)
 {
     for (int own : kernel.own_fds)
-        if (own == fd)
+        if (own == fd_arg(value))
             return true;
     return false;
 }
 
-const char *fd_path(long fd)
+const char *fd_path(long value)
 {
+    int fd = fd_arg(value);
     if (fd < 0 || static_cast<size_t>(fd) >= kernel.fd_paths.size() || kernel.fd_paths[fd].empty())
         return nullptr;
     return kernel.fd_paths[fd].c_str();
 }
 
+// The guest path each descriptor was opened with, kept only while a fault
+// rule can ask for it (path= on a descriptor call).
 void set_fd_path(long fd, const char *path)
 {
-    if (fd < 0 || fd >= 65536)
+    if (!kernel.track_fd_paths || fd < 0 || fd >= 65536)
         return;
     if (static_cast<size_t>(fd) >= kernel.fd_paths.size())
         kernel.fd_paths.resize(static_cast<size_t>(fd) + 1);
@@ -71,6 +80,8 @@ void set_fd_path(long fd, const char *path)
 
 void copy_fd_path(long from, long to)
 {
+    if (!kernel.track_fd_paths)
+        return;
     const char *p = fd_path(from);
     std::string copy = p ? p : "";
     set_fd_path(to, copy.c_str());
@@ -98,10 +109,9 @@ void write_all(int fd, const char *data, size_t length)
     }
 }
 
-void trace(const Call &c, bool no_result = false, const char *note = nullptr)
+// Builds the trace line for `c` in trace_line.
+void format_trace(const Call &c, bool no_result, const char *note)
 {
-    if (!kernel.tracing || kernel.trace_fd < 0)
-        return;
     TracedCall t;
     t.number = c.number;
     memcpy(t.args, c.a, sizeof t.args);
@@ -112,6 +122,13 @@ void trace(const Call &c, bool no_result = false, const char *note = nullptr)
     t.note = note;
     t.pid_prefix = kernel.pid_prefix ? getpid() : 0;
     format_call(trace_line, t);
+}
+
+void trace(const Call &c, bool no_result = false, const char *note = nullptr)
+{
+    if (!kernel.tracing || kernel.trace_fd < 0)
+        return;
+    format_trace(c, no_result, note);
     write_all(kernel.trace_fd, trace_line.data(), trace_line.size());
 }
 
@@ -386,16 +403,37 @@ long carry_out_call(Call &c)
 
 // ---- execve ---------------------------------------------------------------
 
-// Reads a null-terminated vector of strings from the program's memory.
-long read_vector(uint64_t address, std::vector<std::string> &out)
+// The most bytes Linux takes in one argument or environment string, NUL
+// included.
+constexpr size_t EXEC_STRING_MAX = 32 * 4096;
+
+// The most bytes Linux takes in all the strings and pointers of an execve.
+size_t exec_space()
+{
+    const size_t floor = 32 * 4096, ceiling = 6 * 1024 * 1024;
+    long value = sysconf(_SC_ARG_MAX);
+    size_t space = value > 0 ? static_cast<size_t>(value) : floor;
+    return space < floor ? floor : space > ceiling ? ceiling : space;
+}
+
+// What hostkernel's own environment takes of that space.
+size_t host_environ_cost()
+{
+    size_t used = 0;
+    for (char **e = kernel.host_environ; e && *e; ++e)
+        used += strlen(*e) + 1 + sizeof(char *);
+    return used;
+}
+
+// Reads a null-terminated vector of strings from the program's memory,
+// adding their cost to `used`; E2BIG once it passes `space`.
+long read_vector(uint64_t address, std::vector<std::string> &out, size_t &used, size_t space)
 {
     out.clear();
     if (address == 0)
         return 0;
-    static char text[128 * 1024];
+    static char text[EXEC_STRING_MAX];
     for (size_t i = 0;; ++i) {
-        if (i >= 65536)
-            return -E2BIG;
         uint64_t entry = 0;
         if (!guest_read(address + i * 8, &entry, sizeof entry))
             return -EFAULT;
@@ -406,6 +444,9 @@ long read_vector(uint64_t address, std::vector<std::string> &out)
             return -E2BIG;
         if (n < 0)
             return n;
+        used += static_cast<size_t>(n) + 1 + sizeof(char *);
+        if (used > space)
+            return -E2BIG;
         out.emplace_back(text, static_cast<size_t>(n));
     }
 }
@@ -425,10 +466,12 @@ long do_execve(Call &c)
     if (check_program(bytes.data(), bytes.size(), image).status != 0)
         return -ENOEXEC;
 
+    const size_t space = exec_space();
+    size_t used = host_environ_cost();
     std::vector<std::string> argv, envp;
-    if (long r = read_vector(static_cast<uint64_t>(c.a[1]), argv); r < 0)
+    if (long r = read_vector(static_cast<uint64_t>(c.a[1]), argv, used, space); r < 0)
         return r;
-    if (long r = read_vector(static_cast<uint64_t>(c.a[2]), envp); r < 0)
+    if (long r = read_vector(static_cast<uint64_t>(c.a[2]), envp, used, space); r < 0)
         return r;
 
     std::vector<std::string> words;
@@ -436,8 +479,16 @@ long do_execve(Call &c)
     words.emplace_back("--hk-execve");
     for (const std::string &o : kernel.rerun_options)
         words.push_back(o);
-    if (kernel.tracing && kernel.trace_fd >= 0)
+    if (kernel.tracing && kernel.trace_fd >= 0) {
         words.push_back("--hk-trace-fd=" + std::to_string(kernel.trace_fd));
+        // The new image writes this call's line, so that a failing execve
+        // shows only its failure.
+        c.result = 0;
+        format_trace(c, false, nullptr);
+        std::string_view line = trace_line.view();
+        line.remove_suffix(1);
+        words.push_back("--hk-exec-line=" + std::string(line));
+    }
     if (kernel.pid_prefix)
         words.emplace_back("--hk-forked");
     if (argv.empty())
@@ -452,14 +503,21 @@ long do_execve(Call &c)
     for (size_t i = 1; i < argv.size(); ++i)
         words.push_back(argv[i]);
 
+    // Refuse here what the host's execve would refuse for size.
+    used = host_environ_cost();
+    for (const std::string &w : words) {
+        if (w.size() + 1 > EXEC_STRING_MAX)
+            return -E2BIG;
+        used += w.size() + 1 + sizeof(char *);
+    }
+    if (used > space)
+        return -E2BIG;
+
     std::vector<char *> pointers;
     for (std::string &w : words)
         pointers.push_back(w.data());
     pointers.push_back(nullptr);
 
-    c.result = 0;
-    log_call(c);
-    trace(c);
     if (kernel.trace_fd >= 0)
         fcntl(kernel.trace_fd, F_SETFD, 0);
     execve("/proc/self/exe", pointers.data(), kernel.host_environ);
@@ -512,12 +570,16 @@ long carry_out_test_call(long number, const long *a)
         std::string error;
         if (!parse_rule(spec, rule, error))
             return -EINVAL;
+        if (kernel.faults.size() >= MAX_FAULT_RULES)
+            return -ENOMEM;
         kernel.faults.add(std::move(rule));
         return 0;
     }
     case HK_TEST_INJECT_CLEAR: kernel.faults.clear(); return 0;
     case HK_TEST_GUARD_BUFFER: return test_guard_buffer(a[0]);
     case HK_TEST_QUEUE_CALL:
+        if (kernel.queued_calls.size() >= MAX_QUEUED_CALLS)
+            return -ENOMEM;
         kernel.queued_calls.emplace_back(static_cast<uint64_t>(a[0]), static_cast<uint64_t>(a[1]));
         return 0;
     default: return -ENOSYS;
@@ -526,7 +588,7 @@ long carry_out_test_call(long number, const long *a)
 
 // ---- the steps before a call ---------------------------------------------
 
-// Reads and maps the call's paths; false when one is unusable.
+// Reads and maps the call's paths; sets path_error when one is unusable.
 void read_paths(Call &c)
 {
     int slot = 0;
@@ -534,11 +596,14 @@ void read_paths(Call &c)
         if (c.info->args[i] != Arg::Path)
             continue;
         long n = guest_read_string(static_cast<uint64_t>(c.a[i]), c.path[slot], sizeof c.path[slot]);
+        c.host[slot] = c.path[slot];
         if (n < 0) {
             c.path_error = n;
             c.path[slot][0] = '\0';
-        } else if (!kernel.paths.map(c.path[slot], c.host[slot], sizeof c.host[slot])) {
-            c.path_error = -ENAMETOOLONG;
+        } else if (!kernel.paths.empty()) {
+            if (!kernel.paths.map(c.path[slot], c.mapped[slot], sizeof c.mapped[slot]))
+                c.path_error = -ENAMETOOLONG;
+            c.host[slot] = c.mapped[slot];
         }
         ++slot;
     }
@@ -605,7 +670,7 @@ long carry_out(long number, const long args[6], uint64_t at)
         facts.number = number;
         if (call_takes_fd(*c.info)) {
             facts.has_fd = true;
-            facts.fd = c.a[0];
+            facts.fd = fd_arg(c.a[0]);
             facts.path = fd_path(c.a[0]);
         } else if (call_takes_path(*c.info)) {
             facts.path = c.path[0];

@@ -8,6 +8,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 
 namespace hk {
@@ -173,19 +174,21 @@ void put_path(LineBuf &line, long address)
         line.quoted(reinterpret_cast<const unsigned char *>(path), static_cast<size_t>(n), false);
 }
 
+// `length` is a byte count: a negative value is a huge unsigned one.
 void put_buffer(LineBuf &line, long address, long length)
 {
-    if (length <= 0) {
+    size_t count = static_cast<size_t>(length);
+    if (count == 0) {
         line.put("\"\"");
         return;
     }
     unsigned char bytes[TRACE_STRING_LIMIT];
-    size_t shown = static_cast<size_t>(length) < sizeof bytes ? static_cast<size_t>(length) : sizeof bytes;
+    size_t shown = count < sizeof bytes ? count : sizeof bytes;
     if (!guest_read(static_cast<uint64_t>(address), bytes, shown)) {
         put_pointer(line, address);
         return;
     }
-    line.quoted(bytes, shown, static_cast<size_t>(length) > shown);
+    line.quoted(bytes, shown, count > shown);
 }
 
 void put_fd(LineBuf &line, long v)
@@ -319,8 +322,11 @@ void put_argv(LineBuf &line, long address)
             line.put("...");
             break;
         }
-        static char text[PATH_MAX + 1];
+        // One byte more than is shown tells whether the string goes on.
+        char text[TRACE_STRING_LIMIT + 2];
         long n = guest_read_string(entry, text, sizeof text);
+        if (n == -ENAMETOOLONG)
+            n = TRACE_STRING_LIMIT + 1;
         if (n < 0)
             line.hex(entry);
         else

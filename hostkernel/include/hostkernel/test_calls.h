@@ -21,7 +21,8 @@
 #define HK_TEST_LOG_RESET 9002
 /* (const char *spec): add one fault rule written exactly as for the
  * --inject option; occurrences are counted from the moment it is added.
- * 0, or -EINVAL for a malformed spec. */
+ * 0, -EINVAL for a malformed spec, or -ENOMEM when 4096 rules are already
+ * in place. */
 #define HK_TEST_INJECT 9003
 /* (): remove every fault rule, including those given on the command
  * line; returns 0. */
@@ -31,7 +32,8 @@
  * addr, or -EINVAL for size 0 or above 1 MiB, -ENOMEM if mapping fails. */
 #define HK_TEST_GUARD_BUFFER 9005
 /* (function address, argument): queue one call for SYS_next_call, which
- * hands queued calls over in order; returns 0. */
+ * hands queued calls over in order; returns 0, or -ENOMEM when 65536 calls
+ * are already queued. */
 #define HK_TEST_QUEUE_CALL 9006
 
 /* One recorded call: the number, the six argument registers as the

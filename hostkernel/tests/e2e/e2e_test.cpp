@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,14 @@ std::string read_file(const std::string &path)
 
 bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
+size_t count_of(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 TEST(EndToEnd, ExitStatusPassesThrough)
 {
     EXPECT_EQ(run({FIXTURE, "exit", "0"}).status, 0);
@@ -166,7 +175,12 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
     hk_test::TinyElf clash = hk_test::tiny_program();
     clash.ph[0].p_vaddr = 0x555555554000;
 
+    // A sparse file far larger than any program: refused before reading.
+    std::string huge = write_file(dir + "/huge", hk_test::tiny_program().bytes());
+    EXPECT_EQ(truncate(huge.c_str(), (off_t{1} << 31) + 1), 0);
+
     const Case cases[] = {
+        {huge, 105, "file of 2147483649 bytes; a program for the OS is at most 1 GiB"},
         {dir + "/missing", 101, "No such file or directory"},
         {dir, 101, "Is a directory"},
         {write_file(dir + "/text", {'#', '!', '/', 'b', 'i', 'n'}), 102, "not an ELF file"},
@@ -197,6 +211,7 @@ TEST(EndToEnd, UsageAndBadFaultRule)
     EXPECT_TRUE(has(none.err, "no PROGRAM given"));
     Outcome bogus = run({"--bogus", FIXTURE});
     EXPECT_EQ(bogus.status, 2);
+    EXPECT_EQ(bogus.err, "hostkernel: unknown option --bogus (see hostkernel --help)\n");
     Outcome rule = run({"--inject=write:error=ENOPE", FIXTURE, "exit", "0"});
     EXPECT_EQ(rule.status, 100);
     EXPECT_EQ(rule.err, "hostkernel: bad fault rule 'write:error=ENOPE': unknown error 'ENOPE' (an E... name or "
@@ -238,14 +253,27 @@ TEST(EndToEnd, ExecveOfANonProgramReturnsAnError)
     std::string dir = scratch_dir();
     std::string text = write_file(dir + "/script", {'e', 'c', 'h', 'o', '\n'});
     std::string unreadable = write_file(dir + "/noexec", hk_test::tiny_program().bytes(), 0644);
+    std::string huge = write_file(dir + "/huge", hk_test::tiny_program().bytes());
+    EXPECT_EQ(truncate(huge.c_str(), off_t{1} << 32), 0);
     const std::pair<std::string, std::string> cases[] = {
-        {text, "execve=-8\n"}, {dir + "/none", "execve=-2\n"}, {dir, "execve=-13\n"}, {"/bin/true", "execve=-8\n"},
+        {huge, "execve=-8\n"}, {text, "execve=-8\n"}, {dir + "/none", "execve=-2\n"}, {dir, "execve=-13\n"}, {"/bin/true", "execve=-8\n"},
     };
     for (const auto &[target, expected] : cases) {
         Outcome o = run({FIXTURE, "exec", target});
         EXPECT_EQ(o.out, expected) << target;
         EXPECT_EQ(o.status, 0) << target;
     }
+    // A failed execve has one trace line, with its error.
+    Outcome traced = run({"--trace=" + dir + "/trace", FIXTURE, "exec", text});
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_EQ(count_of(trace, "execve("), 1u) << trace;
+    EXPECT_TRUE(has(trace, " = -1 ENOEXEC (Exec format error)\n")) << trace;
+    // Vectors beyond what the host's execve takes give E2BIG, not a crash.
+    Outcome big = run({"--trace=" + dir + "/big", FIXTURE, "bigexec"});
+    EXPECT_EQ(big.status, 0) << big.out << big.err;
+    std::string big_trace = read_file(dir + "/big");
+    EXPECT_EQ(count_of(big_trace, "execve("), 2u) << big_trace;
+    EXPECT_EQ(count_of(big_trace, "= -1 E2BIG (Argument list too long)\n"), 2u) << big_trace;
     if (geteuid() != 0) {
         Outcome o = run({FIXTURE, "exec", unreadable});
         EXPECT_EQ(o.out, "execve=-13\n");
@@ -259,6 +287,9 @@ TEST(EndToEnd, ExecveRunsAnotherProgramWithTheSameOptions)
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     std::string trace = read_file(dir + "/trace");
     EXPECT_TRUE(has(trace, "execve(\"" + FIXTURE + "\", [")) << trace;
+    EXPECT_EQ(count_of(trace, "execve("), 1u) << trace;
+    EXPECT_TRUE(has(trace, "\"testcalls\"], 0x")) << trace;
+    EXPECT_TRUE(has(trace, " /* 1 var */) = 0\n")) << trace;
     EXPECT_TRUE(has(trace, "getpid() = 4242 (INJECTED)\n")) << trace;
     Outcome env = run({"--env-clear", FIXTURE, "exec", FIXTURE, "start"});
     EXPECT_TRUE(has(env.out, "argc=2\nargv: " + FIXTURE + "\nargv: start\nenvp: FROM_EXEC=1\nenvc=1\n")) << env.out;
@@ -296,6 +327,89 @@ TEST(EndToEnd, FaultsPathMappingAndTrace)
                            "/tmp/in", "/tmp/out"});
     EXPECT_EQ(failing.out, "open=-28\n");
     EXPECT_EQ(failing.status, 1);
+}
+
+// One case per kind of fault, each seen in what the program got and marked
+// in the trace.
+TEST(EndToEnd, EachFaultKindFromTheCommandLine)
+{
+    std::string dir = scratch_dir();
+    std::vector<unsigned char> data(6000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>('a' + i % 26);
+    write_file(dir + "/in", data, 0644);
+    struct Case {
+        std::string rule;
+        std::vector<std::string> program;
+        std::string out;
+        std::string trace_line;
+    };
+    const std::vector<std::string> copy = {"copy", "/tmp/in", "/tmp/out"};
+    const Case cases[] = {
+        {"write:fd=4:error=ENOSPC:when=2+", copy, "write=4096\nwrite=-28\n",
+         ", 1904) = -1 ENOSPC (No space left on device) (INJECTED)\n"},
+        {"write:fd=4:error=EIO:when=1..2", copy, "write=-5\n", ", 4096) = -1 EIO (Input/output error) (INJECTED)\n"},
+        {"write:retval=0:offset=5000", copy, "write=4096\nwrite=0\nread=0\n",
+         "write(4, \"opqrstuvwxyzabcdefghijklmnopqrst\"..., 1904) = 0 (INJECTED)\n"},
+        {"read:max=100:when=1", copy, "write=100\nwrite=4096\nwrite=1804\nread=0\n",
+         "read(3, \"abcdefghijklmnopqrstuvwxyzabcdef\"..., 4096) = 100 (INJECTED)\n"},
+        {"read:eof=10", copy, "write=10\nread=0\n", "read(3, \"abcdefghij\", 4096) = 10 (INJECTED)\n"},
+        {"read:byte=4100:value=33", copy, "write=4096\nwrite=1904\nread=0\n",
+         "read(3, \"opqr!tuvwxyzabcdefghijklmnopqrst\"..., 4096) = 1904 (INJECTED)\n"},
+        {"stat:size=61440", {"size", "/tmp/in"}, "stat=0\nsize=61440\n",
+         "stat(\"/tmp/in\", {st_mode=S_IFREG|0644, st_size=61440, ...}) = 0 (INJECTED)\n"},
+        {"stat:path=/tmp/in:retval=7", {"size", "/tmp/in"}, "stat=7\nsize=",
+         "...}) = 7 (INJECTED)\n"},
+        {"stat:delay=50", {"size", "/tmp/in"}, "stat=0\nsize=6000\n", "st_size=6000, ...}) = 0 (DELAYED)\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--map=/tmp=" + dir, "--trace=" + dir + "/trace", "--inject=" + c.rule,
+                                         FIXTURE};
+        args.insert(args.end(), c.program.begin(), c.program.end());
+        auto start = std::chrono::steady_clock::now();
+        Outcome o = run(args);
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(o.out.rfind(c.out, 0), 0u) << c.rule << ": " << o.out << o.err;
+        std::string trace = read_file(dir + "/trace");
+        EXPECT_TRUE(has(trace, c.trace_line)) << c.rule << ":\n" << trace;
+        if (c.rule == "read:byte=4100:value=33") {
+            std::string out = read_file(dir + "/out");
+            ASSERT_EQ(out.size(), 6000u);
+            EXPECT_EQ(out[4100], '!');
+            EXPECT_EQ(out[4099], static_cast<char>(data[4099]));
+        }
+        if (c.rule == "stat:delay=50")
+            EXPECT_GE(elapsed, std::chrono::milliseconds(50));
+    }
+}
+
+TEST(EndToEnd, MapCoversEveryPathTakingCall)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--map=/hk-guest-root=" + dir, FIXTURE, "paths"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    struct stat st {};
+    ASSERT_EQ(stat((dir + "/d/renamed").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_NE(stat((dir + "/d/f").c_str(), &st), 0);
+    ASSERT_EQ(stat((dir + "/d/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(stat((dir + "/d/gone").c_str(), &st), 0);
+
+    // execve's path is mapped too; the program sees the path it gave.
+    std::string image = read_file(FIXTURE);
+    write_file(dir + "/fx", std::vector<unsigned char>(image.begin(), image.end()));
+    Outcome exec = run({"--map=/hk-guest-root=" + dir, "--env-clear", FIXTURE, "exec", "/hk-guest-root/fx", "start"});
+    EXPECT_TRUE(has(exec.out, "argv: /hk-guest-root/fx\nargv: start\n")) << exec.out << exec.err;
+}
+
+TEST(EndToEnd, SignalDuringACallEndsTheProgramAtItsGate)
+{
+    Outcome o = run({FIXTURE, "alarm"});
+    EXPECT_EQ(o.status, 128 + 14);
+    EXPECT_TRUE(has(o.err, "hostkernel: " + FIXTURE + " killed by signal 14 (SIGALRM) at 0x4")) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+    EXPECT_FALSE(has(o.out, "came back"));
 }
 
 TEST(EndToEnd, ProgramStartsWithThreeDescriptorsAndKeepsItsOwnAcrossExecve)

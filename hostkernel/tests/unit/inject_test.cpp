@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 struct GoodSpec {
@@ -61,6 +63,9 @@ TEST(FaultSpec, FieldsLandWhereTheyBelong)
     ASSERT_TRUE(hk::parse_rule("all:delay_enter=1s", r, error)) << error;
     EXPECT_TRUE(r.calls.empty());
     EXPECT_EQ(r.delay_enter_us, 1000000);
+    // Delays add up and stop at the largest value instead of wrapping.
+    ASSERT_TRUE(hk::parse_rule("write:delay_enter=9223372036854775807:delay_enter=5:delay=1", r, error)) << error;
+    EXPECT_EQ(r.delay_enter_us, LONG_MAX);
 }
 
 struct BadSpec {
@@ -225,6 +230,8 @@ TEST(FaultEngine, FirstSelectedActionWinsAndDelaysAddUp)
     hk::Decision second = e.decide(write_call(3));
     EXPECT_EQ(second.action, hk::Action::Max);
     EXPECT_EQ(second.value, 10);
+    hk::FaultEngine huge = engine_with({"write:delay_exit=9223372036854775807", "write:delay_exit=1"});
+    EXPECT_EQ(huge.decide(write_call(3)).delay_exit_us, LONG_MAX);
     EXPECT_TRUE(e.wants_position(hk::os::write) == false);
     hk::FaultEngine eof = engine_with({"read:eof=100"});
     EXPECT_TRUE(eof.wants_position(hk::os::read));

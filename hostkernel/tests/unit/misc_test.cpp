@@ -1,3 +1,4 @@
+#include "call_table.h"
 #include "guest_memory.h"
 #include "options.h"
 #include "path_map.h"
@@ -21,6 +22,19 @@ std::string mapped(const hk::PathMap &m, const char *guest)
     if (!m.map(guest, out, sizeof out))
         return "(too long)";
     return out;
+}
+
+TEST(CallTable, EveryCallIsFoundByNumberAndName)
+{
+    size_t calls = 0;
+    for (const hk::CallInfo *c = hk::call_table_begin(); c != hk::call_table_end(); ++c, ++calls) {
+        EXPECT_EQ(hk::find_call(c->number), c) << c->name;
+        EXPECT_EQ(hk::find_call(std::string_view(c->name)), c) << c->name;
+    }
+    EXPECT_EQ(calls, 46u);
+    EXPECT_EQ(hk::find_call(hk::os::open)->count, 3);
+    for (long number : {-1L, 5L, 286L, 326L, 9000L, 1L << 40})
+        EXPECT_EQ(hk::find_call(number), nullptr) << number;
 }
 
 TEST(PathMap, PrefixesMatchWholeComponents)

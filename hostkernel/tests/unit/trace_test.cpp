@@ -96,6 +96,18 @@ TEST(Trace, OtherArgumentKinds)
               "syscall_77777(0x1, 0x2, 0x3, 0x4, 0x5, 0x6) = -1 ENOSYS (Function not implemented)\n");
 }
 
+TEST(Trace, CountsAreUnsignedAndArgumentsAreCutAt32Bytes)
+{
+    const char text[40] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    EXPECT_EQ(line_for(call(hk::os::write, {1, addr(text), -1}, -14)),
+              "write(1, \"0123456789abcdefghijklmnopqrstuv\"..., 18446744073709551615) = -1 EFAULT (Bad address)\n");
+    std::string exact(32, 'e'), over(33, 'o'), far(5000, 'f');
+    const char *argv[] = {exact.c_str(), over.c_str(), far.c_str(), nullptr};
+    std::string exec = line_for(call(hk::os::execve, {addr("/p"), addr(argv), 0}, -2));
+    EXPECT_EQ(exec, "execve(\"/p\", [\"" + exact + "\", \"" + std::string(32, 'o') + "\"..., \"" +
+                        std::string(32, 'f') + "\"...], NULL) = -1 ENOENT (No such file or directory)\n");
+}
+
 TEST(Trace, LongVectorsAreCutAndEveryLineEnds)
 {
     std::vector<const char *> argv(40, "0123456789abcdefghijklmnopqrstuvwxyz0123456789");
