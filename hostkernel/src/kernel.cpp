@@ -21,6 +21,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <exception>
+#include <new>
 
 namespace hk {
 
@@ -117,6 +119,28 @@ uint64_t context_rip(void *context)
     t.put("hostkernel: internal error: ");
     put_signal_name(t, sig);
     t.put(" at ").hex(at).put(" while carrying out the call at ").hex(servicing_at);
+    t.say();
+    _exit(EXIT_INTERNAL);
+}
+
+// An exception nothing caught (out of memory, say) is hostkernel's own
+// failure, not a signal that ended the program.
+[[noreturn]] void on_terminate()
+{
+    const char *what = "uncaught exception";
+    try {
+        if (std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const std::bad_alloc &) {
+        what = "out of memory";
+    } catch (...) {
+    }
+    Text t;
+    t.put("hostkernel: internal error: ").put(what);
+    if (servicing_at != 0)
+        t.put(" while carrying out the call at ").hex(servicing_at);
+    if (kernel.message_fd < 0)
+        kernel.message_fd = 2;
     t.say();
     _exit(EXIT_INTERNAL);
 }
@@ -368,6 +392,7 @@ namespace hk {
 
 int run(const Options &o, char **environment, char *self_name)
 {
+    std::set_terminate(on_terminate);
     kernel.program = o.program;
     kernel.host_environ = environment;
     kernel.self_name = self_name;

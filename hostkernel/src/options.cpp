@@ -254,12 +254,12 @@ Exit status:
   ADDR the program's instruction, or its int 0x80 when the signal came
   while a call was carried out);
   2 usage error (one line "hostkernel: REASON (see hostkernel --help)");
-  100 bad fault rule; 101 cannot open PROGRAM; 102 not an
-  ELF file; 103 not an x86-64 ELF64 executable (class, byte order, machine,
-  type); 104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed
-  headers or segments; 106 mapping failed; 107 native syscall refused;
-  108 hostkernel internal failure; 109 cannot open the trace file;
-  125 cancelled at testcancel.
+  100 bad fault rule; 101 cannot open PROGRAM; 102 not an ELF file;
+  103 not an x86-64 ELF64 executable (class, byte order, machine, type);
+  104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed headers or
+  segments, or a file above 1 GiB; 106 mapping failed; 107 native syscall
+  refused; 108 hostkernel internal failure (also out of memory); 109
+  cannot open the trace file; 125 cancelled at testcancel.
 )HELP";
 }
 
