@@ -51,14 +51,22 @@ size_t pad_for(int width, size_t length)
     return length < w ? w - length : 0;
 }
 
-void put_byte_char(format_sink *sink, const conversion_spec &spec, char c)
+// n bytes padded with spaces to the field width, on the side the '-' flag
+// chooses.
+void put_padded(format_sink *sink, const conversion_spec &spec, const char *bytes, size_t n)
 {
-    size_t pad = pad_for(spec.width, 1);
+    size_t pad = pad_for(spec.width, n);
     if (!spec.left_justify)
         put_repeated(sink, ' ', pad);
-    sink_putc(sink, c);
+    for (size_t i = 0; i < n; ++i)
+        sink_putc(sink, bytes[i]);
     if (spec.left_justify)
         put_repeated(sink, ' ', pad);
+}
+
+void put_byte_char(format_sink *sink, const conversion_spec &spec, char c)
+{
+    put_padded(sink, spec, &c, 1);
 }
 
 void put_wide_char(format_sink *sink, const conversion_spec &spec, uint32_t code_point)
@@ -67,13 +75,7 @@ void put_wide_char(format_sink *sink, const conversion_spec &spec, uint32_t code
     int n = wchar_to_utf8(code_point, bytes);
     if (n < 0)
         return;
-    size_t pad = pad_for(spec.width, static_cast<size_t>(n));
-    if (!spec.left_justify)
-        put_repeated(sink, ' ', pad);
-    for (int i = 0; i < n; ++i)
-        sink_putc(sink, bytes[i]);
-    if (spec.left_justify)
-        put_repeated(sink, ' ', pad);
+    put_padded(sink, spec, bytes, static_cast<size_t>(n));
 }
 
 void put_string(format_sink *sink, const conversion_spec &spec, const char *s)
@@ -86,13 +88,7 @@ void put_string(format_sink *sink, const conversion_spec &spec, const char *s)
     size_t n = 0;
     while (n < limit && s[n] != '\0')
         ++n;
-    size_t pad = pad_for(spec.width, n);
-    if (!spec.left_justify)
-        put_repeated(sink, ' ', pad);
-    for (size_t i = 0; i < n; ++i)
-        sink_putc(sink, s[i]);
-    if (spec.left_justify)
-        put_repeated(sink, ' ', pad);
+    put_padded(sink, spec, s, n);
 }
 
 // The precision counts code points, the width counts bytes.
