@@ -84,6 +84,21 @@ int stream_putc(FILE *stream, int c)
     return buffered_put(stream, b);
 }
 
+// A failed read sets the error indicator, an empty one the end-of-file
+// indicator; true when bytes arrived.
+static bool read_arrived(FILE *stream, ssize_t got)
+{
+    if (got < 0) {
+        stream->error = 1;
+        return false;
+    }
+    if (got == 0) {
+        stream->eof = 1;
+        return false;
+    }
+    return true;
+}
+
 static int buffered_get(FILE *stream)
 {
     if (stream->pos < stream->fill)
@@ -96,14 +111,8 @@ static int buffered_get(FILE *stream)
     if (stream->last_op == 'w')
         fflush(stream);
     ssize_t got = read(stream->fd, stream->buf, stream->buf_size);
-    if (got < 0) {
-        stream->error = 1;
+    if (!read_arrived(stream, got))
         return -1;
-    }
-    if (got == 0) {
-        stream->eof = 1;
-        return -1;
-    }
     stream->fill = static_cast<size_t>(got);
     stream->pos = 1;
     stream->last_op = 'r';
@@ -130,14 +139,8 @@ int stream_getc(FILE *stream)
     if (stream->buf == nullptr) {
         unsigned char b;
         ssize_t got = read(stream->fd, &b, 1);
-        if (got < 0) {
-            stream->error = 1;
+        if (!read_arrived(stream, got))
             return -1;
-        }
-        if (got == 0) {
-            stream->eof = 1;
-            return -1;
-        }
         return b;
     }
     return buffered_get(stream);
