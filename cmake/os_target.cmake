@@ -1,7 +1,8 @@
 # Building code for the OS: hermetic, freestanding, fully static.
 #
 # os_library(NAME SOURCES...)   a static library of target code
-# os_program(NAME SOURCES...)   a program for the OS linked with the library
+# os_program(NAME SOURCES...)   a program for the OS linked with the library,
+#                                with a test of its shape
 # os_test(NAME SOURCES... [ARGS hostkernel-options...])
 #                                a test program run by CTest under hostkernel
 
@@ -69,7 +70,10 @@ function(os_program name)
   target_link_options(${name} PRIVATE ${OS_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE oslibc)
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${OS_LINKER_SCRIPT})
-  set_property(GLOBAL APPEND PROPERTY OS_PROGRAMS ${name})
+  # Every program for the OS must have the shape the OS runs.
+  add_test(NAME shape.${name}
+    COMMAND $<TARGET_FILE:shapecheck> $<TARGET_FILE:${name}>
+      --trap-functions "libc::sys_raw" "th::trap")
 endfunction()
 
 # A test program: the harness's main runs every test case it holds.
