@@ -62,6 +62,26 @@ uint32_t step(uint32_t x)
     return x;
 }
 
+// The inverse of step: each shift-and-xor undone by repeating it until
+// every bit is settled, last shift first.
+uint32_t undo_left(uint32_t y, int s)
+{
+    uint32_t x = y;
+    for (int done = 0; done < 32; done += s)
+        x = y ^ (x << s);
+    return x;
+}
+
+uint32_t undo_right(uint32_t y, int s)
+{
+    uint32_t x = y;
+    for (int done = 0; done < 32; done += s)
+        x = y ^ (x >> s);
+    return x;
+}
+
+uint32_t unstep(uint32_t x) { return undo_left(undo_right(undo_left(x, 5), 17), 13); }
+
 // The six characters the fallback generator writes from state x; x ends as
 // the state it leaves.
 void expected_fallback(uint32_t &x, char *out)
@@ -348,6 +368,22 @@ TEST(the_fallback_seeds_itself_once_from_a_stack_address)
     uint32_t after_first = tmpname_state;
     CHECK_NE(after_first, 0u);
     CHECK(only_six_changed("XXXXXX", a, 0));
+    // Six steps back lead to the seed: a 4-byte-aligned address near this
+    // frame, XOR 0x9E3779B9, and the text is what that seed gives.
+    uint32_t seed = after_first;
+    for (int i = 0; i < 6; ++i)
+        seed = unstep(seed);
+    CHECK_EQ(unstep(step(0x12345678u)), 0x12345678u);
+    uint32_t address = seed ^ 0x9E3779B9u;
+    CHECK_EQ(address % 4, 0u);
+    uint32_t here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&seed));
+    int32_t distance = static_cast<int32_t>(here - address);
+    CHECK(distance > -65536 && distance < 65536);
+    uint32_t replay = seed;
+    char from_seed[7];
+    expected_fallback(replay, from_seed);
+    CHECK_STR(a, from_seed);
+    CHECK_EQ(replay, after_first);
     // The second fill continues from the stored state, not a fresh seed.
     uint32_t x = after_first;
     char want[7];
