@@ -44,7 +44,7 @@ SECTIONS
         *(COMMON)
     } :data
 
-    .init_array : { *(.init_array .init_array.* .ctors .ctors.*) } :data
+    .init_array : { *(.preinit_array .init_array .init_array.* .ctors .ctors.*) } :data
     .fini_array : { *(.fini_array .fini_array.* .dtors .dtors.*) } :data
     ASSERT(SIZEOF(.init_array) == 0, "constructors are not allowed: nothing may run before main")
     ASSERT(SIZEOF(.fini_array) == 0, "destructors are not allowed")

@@ -70,10 +70,15 @@ function(os_program name)
   target_link_options(${name} PRIVATE ${OS_LINK_OPTIONS})
   target_link_libraries(${name} PRIVATE oslibc)
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${OS_LINKER_SCRIPT})
-  # Every program for the OS must have the shape the OS runs.
+  # Every program for the OS must have the shape the OS runs.  Its traps
+  # stand in the library's gate, and in the harness's own for a test program.
+  set(trap_functions "libc::sys_raw")
+  if("$<TARGET_OBJECTS:os_test_harness>" IN_LIST ARGN)
+    list(APPEND trap_functions "th::trap")
+  endif()
   add_test(NAME shape.${name}
     COMMAND $<TARGET_FILE:shapecheck> $<TARGET_FILE:${name}>
-      --trap-functions "libc::sys_raw" "th::trap")
+      --trap-functions ${trap_functions})
 endfunction()
 
 # A test program: the harness's main runs every test case it holds.
@@ -99,8 +104,9 @@ function(os_test_run name)
     COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && exec \"$@\"" ${scratch}
       $<TARGET_FILE:hostkernel> --test-calls --map=/tmp=${scratch} ${T_ARGS}
       $<TARGET_FILE:${T_PROGRAM}> ${T_PROGRAM_ARGS})
-  # The summary line is the verdict: a program that ends early with status
-  # 0 (a stray exit, a child that returns into the tests) must not pass.
+  # The summary line is the verdict, and it must be the last thing printed:
+  # a program that ends early with status 0 (a stray exit, a child that
+  # returns into the tests) or prints after its summary must not pass.
   set_tests_properties(${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n")
+    PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n$")
 endfunction()
