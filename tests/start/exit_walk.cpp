@@ -86,6 +86,8 @@ int main(int argc, char **argv)
         quick_exit(5);
     }
     if (same(scenario, "quickfull")) {
+        // A refused null handler takes no slot: all 32 are still free.
+        say_result("qnull=", at_quick_exit(nullptr));
         for (int i = 0; i < 32; ++i)
             if (at_quick_exit(dot) != 0)
                 say("early refusal\n");

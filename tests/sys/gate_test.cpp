@@ -86,6 +86,41 @@ TEST(wrapped_call_sets_errno_only_on_failure)
     CHECK_EQ(errno, 123);
 }
 
+namespace {
+
+// sys_callN with arguments 1 ... N on call number nr.
+long call_of_width(int width, long nr)
+{
+    switch (width) {
+    case 0: return sys_call0(nr);
+    case 1: return sys_call1(nr, 1);
+    case 2: return sys_call2(nr, 1, 2);
+    case 3: return sys_call3(nr, 1, 2, 3);
+    case 4: return sys_call4(nr, 1, 2, 3, 4);
+    case 5: return sys_call5(nr, 1, 2, 3, 4, 5);
+    default: return sys_call6(nr, 1, 2, 3, 4, 5, 6);
+    }
+}
+
+}  // namespace
+
+TEST(every_wrapper_width_reaches_its_gate_and_applies_the_convention)
+{
+    for (int width = 0; width <= 6; ++width) {
+        th::set_case(width);
+        th::calls_reset();
+        errno = 0;
+        CHECK_EQ(call_of_width(width, 4020 + width), -1);
+        CHECK_EQ(errno, ENOSYS);
+        CHECK_EQ(th::calls_count(), 1);
+        hk_call_record seen;
+        CHECK(th::find_call(4020 + width, 0, seen));
+        CHECK_EQ(seen.result, -38);
+        for (int i = 0; i < width; ++i)
+            CHECK_EQ(seen.args[i], i + 1);
+    }
+}
+
 TEST(argument_widening)
 {
     CHECK_EQ(sys_arg(-1), -1L);
