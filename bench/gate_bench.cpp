@@ -44,7 +44,8 @@ double signal_cycles(unsigned long count)
 
 double trapped_call_cycles(unsigned long calls)
 {
-    std::string command = std::string(HOSTKERNEL_PATH) + " " + GATE_GUEST_PATH + " " +
+    // The paths are quoted: a build directory may contain spaces.
+    std::string command = std::string("'") + HOSTKERNEL_PATH + "' '" + GATE_GUEST_PATH + "' " +
                           std::to_string(calls);
     FILE *p = popen(command.c_str(), "r");
     if (p == nullptr)
