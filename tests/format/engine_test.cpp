@@ -5,31 +5,10 @@
 
 #include "libc/format/format.h"
 #include "libc/format/sink.h"
+#include "tests/format/format_cases.h"
 #include "tests/harness/harness.h"
 
-namespace {
-
-// One row per argument type: the format, the argument, the output.
-template <class T> struct format_case {
-    const char *format;
-    T value;
-    const char *expected;
-};
-
-template <class T> void check_cases(const format_case<T> *cases, long n)
-{
-    for (long i = 0; i < n; ++i) {
-        th::set_case(cases[i].format);
-        char out[128];
-        int count = snprintf(out, sizeof out, cases[i].format, cases[i].value);
-        CHECK_STR(out, cases[i].expected);
-        CHECK_EQ(count, static_cast<int>(th::length(cases[i].expected)));
-    }
-}
-
-#define CHECK_TABLE(cases) check_cases(cases, sizeof cases / sizeof cases[0])
-
-}  // namespace
+using fmt_test::format_case;
 
 TEST(int_conversions)
 {

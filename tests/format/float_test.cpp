@@ -2,6 +2,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "tests/format/format_cases.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -16,22 +17,7 @@ constexpr double NAN_POSITIVE = from_bits(0x7ff8000000000000ULL);
 constexpr double NAN_NEGATIVE = from_bits(0xfff8000000000000ULL);
 constexpr double INF = from_bits(0x7ff0000000000000ULL);
 
-struct float_case {
-    const char *format;
-    double value;
-    const char *expected;
-};
-
-void check_cases(const float_case *cases, long n)
-{
-    for (long i = 0; i < n; ++i) {
-        th::set_case(cases[i].format);
-        char out[128];
-        int count = snprintf(out, sizeof out, cases[i].format, cases[i].value);
-        CHECK_STR(out, cases[i].expected);
-        CHECK_EQ(count, static_cast<int>(th::length(cases[i].expected)));
-    }
-}
+using float_case = fmt_test::format_case<double>;
 
 }  // namespace
 
@@ -123,7 +109,7 @@ TEST(conversions_give_the_digits_the_double_scaling_produces)
         {"%lf", 1.5, "1.500000"},
         {"%le", 3.5, "3.500000e+00"},
     };
-    check_cases(cases, sizeof cases / sizeof cases[0]);
+    CHECK_TABLE(cases);
 }
 
 TEST(a_nan_computed_at_run_time_prints_with_its_sign)
@@ -172,7 +158,7 @@ TEST(more_edges_of_the_three_styles)
         {"%3e", 3.5, "3.500000e+00"},
         {"%2g", 3.5, "3.5"},
     };
-    check_cases(cases, sizeof cases / sizeof cases[0]);
+    CHECK_TABLE(cases);
 }
 
 // Past the digits the 64-bit scaling can hold, 'f' and 'e' still give
@@ -194,7 +180,7 @@ TEST(precisions_past_the_computed_digits)
         {"%.30G", 1e-5, "1E-05"},
         {"%.20g", 5e19, "5e+19"},
     };
-    check_cases(cases, sizeof cases / sizeof cases[0]);
+    CHECK_TABLE(cases);
 }
 
 TEST(huge_precision_is_measured_without_overrunning_anything)
