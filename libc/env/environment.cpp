@@ -102,7 +102,7 @@ int store_entry(int i, char *entry)
 
 }  // namespace
 
-char *getenv(const char *name)
+[[gnu::weak]] char *getenv(const char *name)
 {
     if (environ == nullptr || name == nullptr)
         return nullptr;
@@ -113,7 +113,7 @@ char *getenv(const char *name)
     return environ[i] + len + 1;
 }
 
-char *secure_getenv(const char *name)
+[[gnu::weak]] char *secure_getenv(const char *name)
 {
     if (name == nullptr)
         return nullptr;
@@ -122,7 +122,7 @@ char *secure_getenv(const char *name)
     return getenv(name);
 }
 
-int setenv(const char *name, const char *value, int overwrite)
+[[gnu::weak]] int setenv(const char *name, const char *value, int overwrite)
 {
     if (!is_valid_name(name))
         return fail(EINVAL);
@@ -144,7 +144,7 @@ int setenv(const char *name, const char *value, int overwrite)
     return store_entry(i, entry);
 }
 
-int unsetenv(const char *name)
+[[gnu::weak]] int unsetenv(const char *name)
 {
     if (!is_valid_name(name))
         return fail(EINVAL);
@@ -160,7 +160,7 @@ int unsetenv(const char *name)
     return 0;
 }
 
-int putenv(char *string)
+[[gnu::weak]] int putenv(char *string)
 {
     if (string == nullptr || string[0] == '=')
         return fail(EINVAL);
@@ -172,7 +172,7 @@ int putenv(char *string)
     return store_entry(env_find(string, static_cast<size_t>(equals - string)), string);
 }
 
-int clearenv(void)
+[[gnu::weak]] int clearenv(void)
 {
     if (env_take_ownership() != 0)
         return fail(ENOMEM);

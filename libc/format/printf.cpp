@@ -68,13 +68,13 @@ void terminate(const format_sink &sink, char *str, size_t size)
 
 }  // namespace
 
-int vprintf(const char *format, va_list ap)
+[[gnu::weak]] int vprintf(const char *format, va_list ap)
 {
     format_sink sink = descriptor_sink(1);
     return format_engine(&sink, format, ap);
 }
 
-int printf(const char *format, ...)
+[[gnu::weak]] int printf(const char *format, ...)
 {
     format_sink sink = descriptor_sink(1);
     va_list ap;
@@ -84,13 +84,13 @@ int printf(const char *format, ...)
     return count;
 }
 
-int vdprintf(int fd, const char *format, va_list ap)
+[[gnu::weak]] int vdprintf(int fd, const char *format, va_list ap)
 {
     format_sink sink = descriptor_sink(fd);
     return format_engine(&sink, format, ap);
 }
 
-int dprintf(int fd, const char *format, ...)
+[[gnu::weak]] int dprintf(int fd, const char *format, ...)
 {
     format_sink sink = descriptor_sink(fd);
     va_list ap;
@@ -100,13 +100,13 @@ int dprintf(int fd, const char *format, ...)
     return count;
 }
 
-int vfprintf(FILE *stream, const char *format, va_list ap)
+[[gnu::weak]] int vfprintf(FILE *stream, const char *format, va_list ap)
 {
     format_sink sink = sink_for_stream(stream);
     return format_engine(&sink, format, ap);
 }
 
-int fprintf(FILE *stream, const char *format, ...)
+[[gnu::weak]] int fprintf(FILE *stream, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);
@@ -115,7 +115,7 @@ int fprintf(FILE *stream, const char *format, ...)
     return count;
 }
 
-int vsprintf(char *str, const char *format, va_list ap)
+[[gnu::weak]] int vsprintf(char *str, const char *format, va_list ap)
 {
     format_sink sink = buffer_sink(str, SIZE_MAX);
     int count = format_engine(&sink, format, ap);
@@ -123,7 +123,7 @@ int vsprintf(char *str, const char *format, va_list ap)
     return count;
 }
 
-int sprintf(char *str, const char *format, ...)
+[[gnu::weak]] int sprintf(char *str, const char *format, ...)
 {
     format_sink sink = buffer_sink(str, SIZE_MAX);
     va_list ap;
@@ -134,7 +134,7 @@ int sprintf(char *str, const char *format, ...)
     return count;
 }
 
-int vsnprintf(char *str, size_t size, const char *format, va_list ap)
+[[gnu::weak]] int vsnprintf(char *str, size_t size, const char *format, va_list ap)
 {
     format_sink sink = buffer_sink(str, size);
     int count = format_engine(&sink, format, ap);
@@ -142,7 +142,7 @@ int vsnprintf(char *str, size_t size, const char *format, va_list ap)
     return count;
 }
 
-int snprintf(char *str, size_t size, const char *format, ...)
+[[gnu::weak]] int snprintf(char *str, size_t size, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);
@@ -152,7 +152,7 @@ int snprintf(char *str, size_t size, const char *format, ...)
 }
 
 // Measures first, then allocates once at the exact size.
-int vasprintf(char **strp, const char *format, va_list ap)
+[[gnu::weak]] int vasprintf(char **strp, const char *format, va_list ap)
 {
     if (strp == nullptr) {
         errno = EINVAL;
@@ -176,7 +176,7 @@ int vasprintf(char **strp, const char *format, va_list ap)
     return n;
 }
 
-int asprintf(char **strp, const char *format, ...)
+[[gnu::weak]] int asprintf(char **strp, const char *format, ...)
 {
     va_list ap;
     va_start(ap, format);

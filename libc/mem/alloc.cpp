@@ -98,9 +98,9 @@ void *move_to_new_block(void *p, size_t n)
 
 }  // namespace
 
-void *malloc(size_t n) { return heap_carve(n == 0 ? 1 : n); }
+[[gnu::weak]] void *malloc(size_t n) { return heap_carve(n == 0 ? 1 : n); }
 
-void *calloc(size_t count, size_t size)
+[[gnu::weak]] void *calloc(size_t count, size_t size)
 {
     size_t product;
     if (__builtin_mul_overflow(count, size, &product))
@@ -111,7 +111,7 @@ void *calloc(size_t count, size_t size)
     return block;
 }
 
-void *realloc(void *p, size_t n)
+[[gnu::weak]] void *realloc(void *p, size_t n)
 {
     if (p == nullptr)
         return malloc(n);
@@ -120,7 +120,7 @@ void *realloc(void *p, size_t n)
     return move_to_new_block(p, n);
 }
 
-void *reallocarray(void *p, size_t count, size_t size)
+[[gnu::weak]] void *reallocarray(void *p, size_t count, size_t size)
 {
     if (count == 0)
         return p == nullptr ? malloc(0) : nullptr;
@@ -136,13 +136,13 @@ void *reallocarray(void *p, size_t count, size_t size)
     return move_to_new_block(p, product);
 }
 
-void free(void *) {}
+[[gnu::weak]] void free(void *) {}
 
-void *memalign(size_t align, size_t n) { return aligned_block(align, n); }
+[[gnu::weak]] void *memalign(size_t align, size_t n) { return aligned_block(align, n); }
 
-void *aligned_alloc(size_t align, size_t n) { return aligned_block(align, n); }
+[[gnu::weak]] void *aligned_alloc(size_t align, size_t n) { return aligned_block(align, n); }
 
-int posix_memalign(void **out, size_t align, size_t n)
+[[gnu::weak]] int posix_memalign(void **out, size_t align, size_t n)
 {
     if (out == nullptr || align == 0 || (align & ((align - 1) | 7)) != 0)
         return EINVAL;
@@ -153,6 +153,6 @@ int posix_memalign(void **out, size_t align, size_t n)
     return 0;
 }
 
-void *valloc(size_t n) { return page_block(n, false); }
+[[gnu::weak]] void *valloc(size_t n) { return page_block(n, false); }
 
-void *pvalloc(size_t n) { return page_block(n, true); }
+[[gnu::weak]] void *pvalloc(size_t n) { return page_block(n, true); }

@@ -67,32 +67,32 @@ using namespace libc;
 
 extern "C" {
 
-void exit(int status)
+[[gnu::weak]] void exit(int status)
 {
     run_handlers_and_exit(atexit_handlers, atexit_count, status);
 }
 
-int atexit(void (*handler)(void))
+[[gnu::weak]] int atexit(void (*handler)(void))
 {
     return register_handler(atexit_handlers, atexit_count, ATEXIT_SLOTS, handler);
 }
 
-void quick_exit(int status)
+[[gnu::weak]] void quick_exit(int status)
 {
     run_handlers_and_exit(quick_exit_handlers, quick_exit_count, status);
 }
 
-int at_quick_exit(void (*handler)(void))
+[[gnu::weak]] int at_quick_exit(void (*handler)(void))
 {
     if (handler == nullptr)
         return -1;
     return register_handler(quick_exit_handlers, quick_exit_count, QUICK_EXIT_SLOTS, handler);
 }
 
-void _Exit(int status) { end_process(status); }
+[[gnu::weak]] void _Exit(int status) { end_process(status); }
 
-void _exit(int status) { end_process(status); }
+[[gnu::weak]] void _exit(int status) { end_process(status); }
 
-void abort(void) { end_process(134); }
+[[gnu::weak]] void abort(void) { end_process(134); }
 
 }  // extern "C"

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-constinit char **environ = nullptr;
+[[gnu::weak]] constinit char **environ = nullptr;
 
 extern "C" int main(int argc, char **argv, char **envp);
 

@@ -55,7 +55,7 @@ static bool install_owned_buffer(FILE *stream, size_t size)
 
 using namespace libc;
 
-int setvbuf(FILE *stream, char *buf, int mode, size_t size)
+[[gnu::weak]] int setvbuf(FILE *stream, char *buf, int mode, size_t size)
 {
     if (stream == nullptr || static_cast<unsigned>(mode) > _IONBF) {
         errno = EINVAL;
@@ -74,7 +74,7 @@ int setvbuf(FILE *stream, char *buf, int mode, size_t size)
     return install_owned_buffer(stream, size) ? 0 : -1;
 }
 
-void setbuffer(FILE *stream, char *buf, size_t size)
+[[gnu::weak]] void setbuffer(FILE *stream, char *buf, size_t size)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -89,9 +89,9 @@ void setbuffer(FILE *stream, char *buf, size_t size)
     stream->buf_mode = _IOFBF;
 }
 
-void setbuf(FILE *stream, char *buf) { setbuffer(stream, buf, STREAM_DEFAULT_BUFFER); }
+[[gnu::weak]] void setbuf(FILE *stream, char *buf) { setbuffer(stream, buf, STREAM_DEFAULT_BUFFER); }
 
-void setlinebuf(FILE *stream)
+[[gnu::weak]] void setlinebuf(FILE *stream)
 {
     if (stream == nullptr) {
         errno = EINVAL;

@@ -37,7 +37,7 @@ static size_t first_zero(const unsigned char *block, size_t size)
 
 using namespace libc;
 
-FILE *fmemopen(void *buf, size_t size, const char *mode)
+[[gnu::weak]] FILE *fmemopen(void *buf, size_t size, const char *mode)
 {
     int plus, excl, cloexec;
     if (size == 0 || mode == nullptr || stream_parse_mode(mode, &plus, &excl, &cloexec) < 0) {
@@ -72,7 +72,7 @@ FILE *fmemopen(void *buf, size_t size, const char *mode)
     return stream;
 }
 
-FILE *open_memstream(char **bufp, size_t *sizep)
+[[gnu::weak]] FILE *open_memstream(char **bufp, size_t *sizep)
 {
     if (bufp == nullptr || sizep == nullptr) {
         errno = EINVAL;

@@ -86,7 +86,7 @@ static bool logical_position(FILE *stream, long &position)
 
 using namespace libc;
 
-int fseek(FILE *stream, long offset, int whence)
+[[gnu::weak]] int fseek(FILE *stream, long offset, int whence)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -97,9 +97,9 @@ int fseek(FILE *stream, long offset, int whence)
     return descriptor_seek(stream, offset, whence);
 }
 
-int fseeko(FILE *stream, off_t offset, int whence) { return fseek(stream, offset, whence); }
+[[gnu::weak]] int fseeko(FILE *stream, off_t offset, int whence) { return fseek(stream, offset, whence); }
 
-long ftell(FILE *stream)
+[[gnu::weak]] long ftell(FILE *stream)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -113,9 +113,9 @@ long ftell(FILE *stream)
     return position;
 }
 
-off_t ftello(FILE *stream) { return ftell(stream); }
+[[gnu::weak]] off_t ftello(FILE *stream) { return ftell(stream); }
 
-int fgetpos(FILE *stream, fpos_t *position)
+[[gnu::weak]] int fgetpos(FILE *stream, fpos_t *position)
 {
     if (stream == nullptr || position == nullptr) {
         errno = EINVAL;
@@ -132,7 +132,7 @@ int fgetpos(FILE *stream, fpos_t *position)
     return 0;
 }
 
-int fsetpos(FILE *stream, const fpos_t *position)
+[[gnu::weak]] int fsetpos(FILE *stream, const fpos_t *position)
 {
     if (position == nullptr) {
         errno = EINVAL;
@@ -141,7 +141,7 @@ int fsetpos(FILE *stream, const fpos_t *position)
     return fseek(stream, *position, SEEK_SET);
 }
 
-void rewind(FILE *stream)
+[[gnu::weak]] void rewind(FILE *stream)
 {
     if (stream == nullptr)
         return;
@@ -149,7 +149,7 @@ void rewind(FILE *stream)
     stream->error = 0;
 }
 
-int fpurge(FILE *stream)
+[[gnu::weak]] int fpurge(FILE *stream)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -162,11 +162,11 @@ int fpurge(FILE *stream)
     return 0;
 }
 
-int feof(FILE *stream) { return stream == nullptr ? 0 : stream->eof; }
+[[gnu::weak]] int feof(FILE *stream) { return stream == nullptr ? 0 : stream->eof; }
 
-int ferror(FILE *stream) { return stream == nullptr ? 0 : stream->error; }
+[[gnu::weak]] int ferror(FILE *stream) { return stream == nullptr ? 0 : stream->error; }
 
-void clearerr(FILE *stream)
+[[gnu::weak]] void clearerr(FILE *stream)
 {
     if (stream == nullptr)
         return;
@@ -174,4 +174,4 @@ void clearerr(FILE *stream)
     stream->error = 0;
 }
 
-int fileno(FILE *stream) { return stream == nullptr ? -1 : stream->fd; }
+[[gnu::weak]] int fileno(FILE *stream) { return stream == nullptr ? -1 : stream->fd; }

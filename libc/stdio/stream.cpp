@@ -181,11 +181,11 @@ static int memstream_publish(FILE *stream)
 
 using namespace libc;
 
-FILE *const stdin = &stdin_record;
-FILE *const stdout = &stdout_record;
-FILE *const stderr = &stderr_record;
+[[gnu::weak]] extern FILE *const stdin = &stdin_record;
+[[gnu::weak]] extern FILE *const stdout = &stdout_record;
+[[gnu::weak]] extern FILE *const stderr = &stderr_record;
 
-FILE *fopen(const char *path, const char *mode)
+[[gnu::weak]] FILE *fopen(const char *path, const char *mode)
 {
     int plus, excl, cloexec;
     if (path == nullptr || mode == nullptr) {
@@ -208,7 +208,7 @@ FILE *fopen(const char *path, const char *mode)
     return stream;
 }
 
-FILE *fdopen(int fd, const char *mode)
+[[gnu::weak]] FILE *fdopen(int fd, const char *mode)
 {
     int plus, excl, cloexec;
     if (fd < 0 || mode == nullptr) {
@@ -225,7 +225,7 @@ FILE *fdopen(int fd, const char *mode)
     return stream;
 }
 
-FILE *freopen(const char *path, const char *mode, FILE *stream)
+[[gnu::weak]] FILE *freopen(const char *path, const char *mode, FILE *stream)
 {
     if (stream == nullptr || mode == nullptr) {
         errno = EINVAL;
@@ -258,7 +258,7 @@ FILE *freopen(const char *path, const char *mode, FILE *stream)
     return stream;
 }
 
-int fflush(FILE *stream)
+[[gnu::weak]] int fflush(FILE *stream)
 {
     if (stream == nullptr) {
         int result = 0;
@@ -279,7 +279,7 @@ int fflush(FILE *stream)
     return 0;
 }
 
-int fclose(FILE *stream)
+[[gnu::weak]] int fclose(FILE *stream)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -300,7 +300,7 @@ int fclose(FILE *stream)
     return result;
 }
 
-int fcloseall(void)
+[[gnu::weak]] int fcloseall(void)
 {
     FILE *stream = stream_list;
     while (stream != nullptr) {

@@ -157,18 +157,18 @@ static bool takes_direct_path(const FILE *stream)
 
 using namespace libc;
 
-int fputc(int c, FILE *stream) { return stream_putc(stream, c); }
-int putc(int c, FILE *stream) { return stream_putc(stream, c); }
-int putc_unlocked(int c, FILE *stream) { return stream_putc(stream, c); }
-int putchar_unlocked(int c) { return stream_putc(stdout, c); }
+[[gnu::weak]] int fputc(int c, FILE *stream) { return stream_putc(stream, c); }
+[[gnu::weak]] int putc(int c, FILE *stream) { return stream_putc(stream, c); }
+[[gnu::weak]] int putc_unlocked(int c, FILE *stream) { return stream_putc(stream, c); }
+[[gnu::weak]] int putchar_unlocked(int c) { return stream_putc(stdout, c); }
 
-int fgetc(FILE *stream) { return stream_getc(stream); }
-int getc(FILE *stream) { return stream_getc(stream); }
-int getc_unlocked(FILE *stream) { return stream_getc(stream); }
-int getchar(void) { return stream_getc(stdin); }
-int getchar_unlocked(void) { return stream_getc(stdin); }
+[[gnu::weak]] int fgetc(FILE *stream) { return stream_getc(stream); }
+[[gnu::weak]] int getc(FILE *stream) { return stream_getc(stream); }
+[[gnu::weak]] int getc_unlocked(FILE *stream) { return stream_getc(stream); }
+[[gnu::weak]] int getchar(void) { return stream_getc(stdin); }
+[[gnu::weak]] int getchar_unlocked(void) { return stream_getc(stdin); }
 
-int ungetc(int c, FILE *stream)
+[[gnu::weak]] int ungetc(int c, FILE *stream)
 {
     if (stream == nullptr || c == EOF || stream->unget >= 0)
         return -1;
@@ -177,7 +177,7 @@ int ungetc(int c, FILE *stream)
     return stream->unget;
 }
 
-int fputs(const char *s, FILE *stream)
+[[gnu::weak]] int fputs(const char *s, FILE *stream)
 {
     if (s == nullptr || stream == nullptr) {
         errno = EINVAL;
@@ -198,7 +198,7 @@ int fputs(const char *s, FILE *stream)
     return count;
 }
 
-size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream)
+[[gnu::weak]] size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream)
 {
     if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
         return 0;
@@ -220,7 +220,7 @@ size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream)
     return put / size;
 }
 
-char *fgets(char *s, int n, FILE *stream)
+[[gnu::weak]] char *fgets(char *s, int n, FILE *stream)
 {
     if (n <= 0 || stream == nullptr || s == nullptr)
         return nullptr;
@@ -239,7 +239,7 @@ char *fgets(char *s, int n, FILE *stream)
     return s;
 }
 
-size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
+[[gnu::weak]] size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
 {
     if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
         return 0;
@@ -255,7 +255,7 @@ size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
     return stored / size;
 }
 
-ssize_t getdelim(char **lineptr, size_t *n, int delim, FILE *stream)
+[[gnu::weak]] ssize_t getdelim(char **lineptr, size_t *n, int delim, FILE *stream)
 {
     if (lineptr == nullptr || n == nullptr || stream == nullptr) {
         errno = EINVAL;
@@ -296,9 +296,9 @@ ssize_t getdelim(char **lineptr, size_t *n, int delim, FILE *stream)
     return static_cast<ssize_t>(i);
 }
 
-ssize_t getline(char **lineptr, size_t *n, FILE *stream) { return getdelim(lineptr, n, '\n', stream); }
+[[gnu::weak]] ssize_t getline(char **lineptr, size_t *n, FILE *stream) { return getdelim(lineptr, n, '\n', stream); }
 
-int putchar(int c)
+[[gnu::weak]] int putchar(int c)
 {
     unsigned char b = static_cast<unsigned char>(c);
     if (write(1, &b, 1) != 1)
@@ -306,7 +306,7 @@ int putchar(int c)
     return b;
 }
 
-int puts(const char *s)
+[[gnu::weak]] int puts(const char *s)
 {
     if (s == nullptr) {
         errno = EINVAL;
@@ -320,6 +320,6 @@ int puts(const char *s)
     return static_cast<int>(length + 1);
 }
 
-void flockfile(FILE *) {}
-void funlockfile(FILE *) {}
-int ftrylockfile(FILE *) { return 0; }
+[[gnu::weak]] void flockfile(FILE *) {}
+[[gnu::weak]] void funlockfile(FILE *) {}
+[[gnu::weak]] int ftrylockfile(FILE *) { return 0; }

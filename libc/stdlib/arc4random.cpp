@@ -75,14 +75,14 @@ void entropy_fill(void *buf, size_t n)
 
 extern "C" {
 
-uint32_t arc4random(void)
+[[gnu::weak]] uint32_t arc4random(void)
 {
     unsigned char b[4];
     entropy_fill(b, sizeof b);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-void arc4random_buf(void *buf, size_t n)
+[[gnu::weak]] void arc4random_buf(void *buf, size_t n)
 {
     if (buf == nullptr || n == 0)
         return;
@@ -91,7 +91,7 @@ void arc4random_buf(void *buf, size_t n)
 
 // Values below min = 2^32 mod upper are drawn again, so each result in
 // [0, upper) is reached by the same number of 32-bit values.
-uint32_t arc4random_uniform(uint32_t upper)
+[[gnu::weak]] uint32_t arc4random_uniform(uint32_t upper)
 {
     if (upper < 2)
         return 0;

@@ -22,14 +22,14 @@ template <class R, class S> R divide(S numer, S denom)
 
 extern "C" {
 
-int abs(int v) { return absolute<int, unsigned>(v); }
-long labs(long v) { return absolute<long, unsigned long>(v); }
-long long llabs(long long v) { return absolute<long long, unsigned long long>(v); }
-intmax_t imaxabs(intmax_t v) { return absolute<intmax_t, uintmax_t>(v); }
+[[gnu::weak]] int abs(int v) { return absolute<int, unsigned>(v); }
+[[gnu::weak]] long labs(long v) { return absolute<long, unsigned long>(v); }
+[[gnu::weak]] long long llabs(long long v) { return absolute<long long, unsigned long long>(v); }
+[[gnu::weak]] intmax_t imaxabs(intmax_t v) { return absolute<intmax_t, uintmax_t>(v); }
 
-div_t div(int numer, int denom) { return divide<div_t>(numer, denom); }
-ldiv_t ldiv(long numer, long denom) { return divide<ldiv_t>(numer, denom); }
-lldiv_t lldiv(long long numer, long long denom) { return divide<lldiv_t>(numer, denom); }
-imaxdiv_t imaxdiv(intmax_t numer, intmax_t denom) { return divide<imaxdiv_t>(numer, denom); }
+[[gnu::weak]] div_t div(int numer, int denom) { return divide<div_t>(numer, denom); }
+[[gnu::weak]] ldiv_t ldiv(long numer, long denom) { return divide<ldiv_t>(numer, denom); }
+[[gnu::weak]] lldiv_t lldiv(long long numer, long long denom) { return divide<lldiv_t>(numer, denom); }
+[[gnu::weak]] imaxdiv_t imaxdiv(intmax_t numer, intmax_t denom) { return divide<imaxdiv_t>(numer, denom); }
 
 }  // extern "C"

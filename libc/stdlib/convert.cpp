@@ -71,28 +71,28 @@ unsigned long convert(const char *nptr, char **endptr, int base)
 
 extern "C" {
 
-long strtol(const char *nptr, char **endptr, int base)
+[[gnu::weak]] long strtol(const char *nptr, char **endptr, int base)
 {
     return static_cast<long>(convert(nptr, endptr, base));
 }
 
-unsigned long strtoul(const char *nptr, char **endptr, int base) { return convert(nptr, endptr, base); }
+[[gnu::weak]] unsigned long strtoul(const char *nptr, char **endptr, int base) { return convert(nptr, endptr, base); }
 
-long long strtoll(const char *nptr, char **endptr, int base) { return strtol(nptr, endptr, base); }
+[[gnu::weak]] long long strtoll(const char *nptr, char **endptr, int base) { return strtol(nptr, endptr, base); }
 
-unsigned long long strtoull(const char *nptr, char **endptr, int base)
+[[gnu::weak]] unsigned long long strtoull(const char *nptr, char **endptr, int base)
 {
     return strtoul(nptr, endptr, base);
 }
 
-intmax_t strtoimax(const char *nptr, char **endptr, int base) { return strtol(nptr, endptr, base); }
+[[gnu::weak]] intmax_t strtoimax(const char *nptr, char **endptr, int base) { return strtol(nptr, endptr, base); }
 
-uintmax_t strtoumax(const char *nptr, char **endptr, int base) { return strtoul(nptr, endptr, base); }
+[[gnu::weak]] uintmax_t strtoumax(const char *nptr, char **endptr, int base) { return strtoul(nptr, endptr, base); }
 
-int atoi(const char *nptr) { return static_cast<int>(strtol(nptr, nullptr, 10)); }
+[[gnu::weak]] int atoi(const char *nptr) { return static_cast<int>(strtol(nptr, nullptr, 10)); }
 
-long atol(const char *nptr) { return strtol(nptr, nullptr, 10); }
+[[gnu::weak]] long atol(const char *nptr) { return strtol(nptr, nullptr, 10); }
 
-long long atoll(const char *nptr) { return strtol(nptr, nullptr, 10); }
+[[gnu::weak]] long long atoll(const char *nptr) { return strtol(nptr, nullptr, 10); }
 
 }  // extern "C"

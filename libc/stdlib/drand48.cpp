@@ -58,14 +58,14 @@ void reset_constants()
 
 extern "C" {
 
-double drand48(void) { return double_value(step_library_state()); }
-double erand48(unsigned short x[3]) { return double_value(step_words(x)); }
-long lrand48(void) { return nonnegative_value(step_library_state()); }
-long nrand48(unsigned short x[3]) { return nonnegative_value(step_words(x)); }
-long mrand48(void) { return signed_value(step_library_state()); }
-long jrand48(unsigned short x[3]) { return signed_value(step_words(x)); }
+[[gnu::weak]] double drand48(void) { return double_value(step_library_state()); }
+[[gnu::weak]] double erand48(unsigned short x[3]) { return double_value(step_words(x)); }
+[[gnu::weak]] long lrand48(void) { return nonnegative_value(step_library_state()); }
+[[gnu::weak]] long nrand48(unsigned short x[3]) { return nonnegative_value(step_words(x)); }
+[[gnu::weak]] long mrand48(void) { return signed_value(step_library_state()); }
+[[gnu::weak]] long jrand48(unsigned short x[3]) { return signed_value(step_words(x)); }
 
-void srand48(long seedval)
+[[gnu::weak]] void srand48(long seedval)
 {
     drand48_x = ((static_cast<uint64_t>(seedval) << 16) & 0xFFFFFFFF0000) | 0x330E;
     reset_constants();
@@ -73,7 +73,7 @@ void srand48(long seedval)
 
 // s is read before seed48_saved is written, so passing back the array an
 // earlier call returned restores the state that call replaced.
-unsigned short *seed48(unsigned short s[3])
+[[gnu::weak]] unsigned short *seed48(unsigned short s[3])
 {
     uint64_t next = load_words(s);
     store_words(seed48_saved, drand48_x);
@@ -82,14 +82,14 @@ unsigned short *seed48(unsigned short s[3])
     return seed48_saved;
 }
 
-void lcong48(unsigned short p[7])
+[[gnu::weak]] void lcong48(unsigned short p[7])
 {
     drand48_x = load_words(p);
     drand48_a = load_words(p + 3);
     drand48_c = p[6];
 }
 
-int drand48_r(void *buffer, double *result)
+[[gnu::weak]] int drand48_r(void *buffer, double *result)
 {
     if (buffer == nullptr || result == nullptr)
         return -1;
@@ -97,7 +97,7 @@ int drand48_r(void *buffer, double *result)
     return 0;
 }
 
-int erand48_r(unsigned short x[3], void *, double *result)
+[[gnu::weak]] int erand48_r(unsigned short x[3], void *, double *result)
 {
     if (x == nullptr || result == nullptr)
         return -1;
@@ -105,7 +105,7 @@ int erand48_r(unsigned short x[3], void *, double *result)
     return 0;
 }
 
-int lrand48_r(void *buffer, long *result)
+[[gnu::weak]] int lrand48_r(void *buffer, long *result)
 {
     if (buffer == nullptr || result == nullptr)
         return -1;

@@ -34,7 +34,7 @@ using namespace libc;
 
 extern "C" {
 
-long a64l(const char *s)
+[[gnu::weak]] long a64l(const char *s)
 {
     if (s == nullptr)
         return 0;
@@ -52,7 +52,7 @@ long a64l(const char *s)
     return static_cast<long>(sum);
 }
 
-char *l64a(long value)
+[[gnu::weak]] char *l64a(long value)
 {
     uint32_t v = static_cast<uint32_t>(value);
     int n = 0;

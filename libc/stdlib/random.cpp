@@ -26,17 +26,17 @@ char *rand_state_address() { return reinterpret_cast<char *>(&rand_state); }
 
 extern "C" {
 
-int rand(void)
+[[gnu::weak]] int rand(void)
 {
     rand_state = rand_state * 1103515245u + 12345u;
     return static_cast<int>((rand_state >> 16) & 0x7FFFFFFF);
 }
 
-void srand(unsigned seed) { rand_state = nonzero_seed(seed); }
+[[gnu::weak]] void srand(unsigned seed) { rand_state = nonzero_seed(seed); }
 
 // The caller's buffer holds a copy of the 64-bit state; rand itself works
 // on rand_state and never writes back.
-char *initstate(unsigned seed, char *state, size_t n)
+[[gnu::weak]] char *initstate(unsigned seed, char *state, size_t n)
 {
     if (state == nullptr || n < 8)
         return nullptr;
@@ -46,7 +46,7 @@ char *initstate(unsigned seed, char *state, size_t n)
     return rand_state_address();
 }
 
-char *setstate(char *state)
+[[gnu::weak]] char *setstate(char *state)
 {
     if (state == nullptr)
         return nullptr;
@@ -54,7 +54,7 @@ char *setstate(char *state)
     return rand_state_address();
 }
 
-int rand_r(unsigned *seedp)
+[[gnu::weak]] int rand_r(unsigned *seedp)
 {
     if (seedp == nullptr)
         return 0;
@@ -63,12 +63,12 @@ int rand_r(unsigned *seedp)
     return static_cast<int>(x & 0x7FFFFFFF);
 }
 
-long random(void)
+[[gnu::weak]] long random(void)
 {
     random_state = xorshift32(random_state);
     return static_cast<long>(random_state & 0x7FFFFFFF);
 }
 
-void srandom(unsigned seed) { random_state = nonzero_seed(seed); }
+[[gnu::weak]] void srandom(unsigned seed) { random_state = nonzero_seed(seed); }
 
 }  // extern "C"

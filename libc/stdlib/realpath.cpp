@@ -36,7 +36,7 @@ static size_t drop_last_component(const char *built, size_t len)
 
 using namespace libc;
 
-extern "C" char *realpath(const char *path, char *resolved)
+extern "C" [[gnu::weak]] char *realpath(const char *path, char *resolved)
 {
     if (path == nullptr || path[0] == '\0') {
         errno = EINVAL;

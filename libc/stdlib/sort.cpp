@@ -66,14 +66,14 @@ bool sortable(const void *base, size_t nmemb, size_t size, bool have_compare)
 
 extern "C" {
 
-void qsort(void *base, size_t nmemb, size_t size, int (*compar)(const void *, const void *))
+[[gnu::weak]] void qsort(void *base, size_t nmemb, size_t size, int (*compar)(const void *, const void *))
 {
     if (!sortable(base, nmemb, size, compar != nullptr))
         return;
     shell_sort(base, nmemb, size, [compar](const void *a, const void *b) { return compar(a, b); });
 }
 
-void qsort_r(void *base, size_t nmemb, size_t size,
+[[gnu::weak]] void qsort_r(void *base, size_t nmemb, size_t size,
              int (*compar)(const void *, const void *, void *), void *arg)
 {
     if (!sortable(base, nmemb, size, compar != nullptr))
@@ -82,7 +82,7 @@ void qsort_r(void *base, size_t nmemb, size_t size,
                [compar, arg](const void *a, const void *b) { return compar(a, b, arg); });
 }
 
-void *bsearch(const void *key, const void *base, size_t nmemb, size_t size,
+[[gnu::weak]] void *bsearch(const void *key, const void *base, size_t nmemb, size_t size,
               int (*compar)(const void *, const void *))
 {
     if (nmemb == 0 || size == 0 || base == nullptr || compar == nullptr)

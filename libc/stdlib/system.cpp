@@ -2,4 +2,4 @@
 // refused without running anything.
 #include <stdlib.h>
 
-extern "C" int system(const char *command) { return command == nullptr ? 0 : -1; }
+extern "C" [[gnu::weak]] int system(const char *command) { return command == nullptr ? 0 : -1; }

@@ -87,7 +87,7 @@ using namespace libc;
 
 extern "C" {
 
-int mkostemps(char *tmpl, int suffixlen, int flags)
+[[gnu::weak]] int mkostemps(char *tmpl, int suffixlen, int flags)
 {
     char *x = tmpname_locate(tmpl, suffixlen);
     if (x == nullptr)
@@ -105,9 +105,9 @@ int mkostemps(char *tmpl, int suffixlen, int flags)
     return -1;
 }
 
-int mkstemps(char *tmpl, int suffixlen) { return mkostemps(tmpl, suffixlen, 0); }
+[[gnu::weak]] int mkstemps(char *tmpl, int suffixlen) { return mkostemps(tmpl, suffixlen, 0); }
 
-char *mktemp(char *tmpl)
+[[gnu::weak]] char *mktemp(char *tmpl)
 {
     char *x = tmpname_locate(tmpl, 0);
     if (x != nullptr)

@@ -20,17 +20,17 @@ static int lowest_set_bit(unsigned long long v)
 
 extern "C" {
 
-int ffs(int i)
+[[gnu::weak]] int ffs(int i)
 {
     return libc::lowest_set_bit(static_cast<unsigned int>(i));
 }
 
-int ffsl(long i)
+[[gnu::weak]] int ffsl(long i)
 {
     return libc::lowest_set_bit(static_cast<unsigned long>(i));
 }
 
-int ffsll(long long i)
+[[gnu::weak]] int ffsll(long long i)
 {
     return libc::lowest_set_bit(static_cast<unsigned long long>(i));
 }

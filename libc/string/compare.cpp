@@ -24,7 +24,7 @@ static int compare_strings(const char *a, const char *b)
 
 extern "C" {
 
-int memcmp(const void *a, const void *b, size_t n)
+[[gnu::weak]] int memcmp(const void *a, const void *b, size_t n)
 {
     auto *p = static_cast<const unsigned char *>(a);
     auto *q = static_cast<const unsigned char *>(b);
@@ -34,7 +34,7 @@ int memcmp(const void *a, const void *b, size_t n)
     return 0;
 }
 
-int bcmp(const void *a, const void *b, size_t n)
+[[gnu::weak]] int bcmp(const void *a, const void *b, size_t n)
 {
     auto *p = static_cast<const unsigned char *>(a);
     auto *q = static_cast<const unsigned char *>(b);
@@ -44,12 +44,12 @@ int bcmp(const void *a, const void *b, size_t n)
     return 0;
 }
 
-int strcmp(const char *a, const char *b)
+[[gnu::weak]] int strcmp(const char *a, const char *b)
 {
     return libc::compare_strings(a, b);
 }
 
-int strncmp(const char *a, const char *b, size_t n)
+[[gnu::weak]] int strncmp(const char *a, const char *b, size_t n)
 {
     auto *p = reinterpret_cast<const unsigned char *>(a);
     auto *q = reinterpret_cast<const unsigned char *>(b);
@@ -63,17 +63,17 @@ int strncmp(const char *a, const char *b, size_t n)
 }
 
 // With only the default locale, collation order is byte order.
-int strcoll(const char *a, const char *b)
+[[gnu::weak]] int strcoll(const char *a, const char *b)
 {
     return libc::compare_strings(a, b);
 }
 
-int strcoll_l(const char *a, const char *b, locale_t)
+[[gnu::weak]] int strcoll_l(const char *a, const char *b, locale_t)
 {
     return libc::compare_strings(a, b);
 }
 
-int strcasecmp(const char *a, const char *b)
+[[gnu::weak]] int strcasecmp(const char *a, const char *b)
 {
     auto *p = reinterpret_cast<const unsigned char *>(a);
     auto *q = reinterpret_cast<const unsigned char *>(b);
@@ -85,7 +85,7 @@ int strcasecmp(const char *a, const char *b)
     }
 }
 
-int strncasecmp(const char *a, const char *b, size_t n)
+[[gnu::weak]] int strncasecmp(const char *a, const char *b, size_t n)
 {
     auto *p = reinterpret_cast<const unsigned char *>(a);
     auto *q = reinterpret_cast<const unsigned char *>(b);
@@ -98,12 +98,12 @@ int strncasecmp(const char *a, const char *b, size_t n)
     return 0;
 }
 
-int strcasecmp_l(const char *a, const char *b, locale_t)
+[[gnu::weak]] int strcasecmp_l(const char *a, const char *b, locale_t)
 {
     return strcasecmp(a, b);
 }
 
-int strncasecmp_l(const char *a, const char *b, size_t n, locale_t)
+[[gnu::weak]] int strncasecmp_l(const char *a, const char *b, size_t n, locale_t)
 {
     return strncasecmp(a, b, n);
 }

@@ -39,17 +39,17 @@ static size_t copy_bounded(char *dst, const char *src, size_t size)
 
 extern "C" {
 
-size_t strlen(const char *s)
+[[gnu::weak]] size_t strlen(const char *s)
 {
     return libc::length_of(s);
 }
 
-size_t strnlen(const char *s, size_t max)
+[[gnu::weak]] size_t strnlen(const char *s, size_t max)
 {
     return libc::length_within(s, max);
 }
 
-char *strcpy(char *dst, const char *src)
+[[gnu::weak]] char *strcpy(char *dst, const char *src)
 {
     size_t i = 0;
     do
@@ -58,7 +58,7 @@ char *strcpy(char *dst, const char *src)
     return dst;
 }
 
-char *strncpy(char *dst, const char *src, size_t n)
+[[gnu::weak]] char *strncpy(char *dst, const char *src, size_t n)
 {
     size_t i = 0;
     for (; i < n && src[i]; ++i)
@@ -68,13 +68,13 @@ char *strncpy(char *dst, const char *src, size_t n)
     return dst;
 }
 
-char *strcat(char *dst, const char *src)
+[[gnu::weak]] char *strcat(char *dst, const char *src)
 {
     strcpy(dst + libc::length_of(dst), src);
     return dst;
 }
 
-char *strncat(char *dst, const char *src, size_t n)
+[[gnu::weak]] char *strncat(char *dst, const char *src, size_t n)
 {
     char *end = dst + libc::length_of(dst);
     size_t i = 0;
@@ -84,23 +84,23 @@ char *strncat(char *dst, const char *src, size_t n)
     return dst;
 }
 
-size_t strlcpy(char *dst, const char *src, size_t size)
+[[gnu::weak]] size_t strlcpy(char *dst, const char *src, size_t size)
 {
     return libc::copy_bounded(dst, src, size);
 }
 
 // With only the default locale, the transformed text is the text itself.
-size_t strxfrm(char *dst, const char *src, size_t n)
+[[gnu::weak]] size_t strxfrm(char *dst, const char *src, size_t n)
 {
     return libc::copy_bounded(dst, src, n);
 }
 
-size_t strxfrm_l(char *dst, const char *src, size_t n, locale_t)
+[[gnu::weak]] size_t strxfrm_l(char *dst, const char *src, size_t n, locale_t)
 {
     return libc::copy_bounded(dst, src, n);
 }
 
-size_t strlcat(char *dst, const char *src, size_t size)
+[[gnu::weak]] size_t strlcat(char *dst, const char *src, size_t size)
 {
     size_t d = libc::length_within(dst, size);
     if (d == size)
@@ -108,7 +108,7 @@ size_t strlcat(char *dst, const char *src, size_t size)
     return d + libc::copy_bounded(dst + d, src, size - d);
 }
 
-void *memccpy(void *dst, const void *src, int c, size_t n)
+[[gnu::weak]] void *memccpy(void *dst, const void *src, int c, size_t n)
 {
     auto *d = static_cast<unsigned char *>(dst);
     auto *s = static_cast<const unsigned char *>(src);

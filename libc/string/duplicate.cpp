@@ -18,12 +18,12 @@ static char *duplicate(const char *s, size_t n)
 
 extern "C" {
 
-char *strdup(const char *s)
+[[gnu::weak]] char *strdup(const char *s)
 {
     return libc::duplicate(s, strlen(s));
 }
 
-char *strndup(const char *s, size_t n)
+[[gnu::weak]] char *strndup(const char *s, size_t n)
 {
     return libc::duplicate(s, strnlen(s, n));
 }

@@ -102,13 +102,13 @@ size_t build_error_text(int errnum)
 
 using namespace libc;
 
-char *strerror(int errnum)
+[[gnu::weak]] char *strerror(int errnum)
 {
     build_error_text(errnum);
     return strerror_buf;
 }
 
-int strerror_r(int errnum, char *buf, size_t buflen)
+[[gnu::weak]] int strerror_r(int errnum, char *buf, size_t buflen)
 {
     if (buf == nullptr || buflen == 0)
         return EINVAL;
@@ -120,7 +120,7 @@ int strerror_r(int errnum, char *buf, size_t buflen)
     return copied == length ? 0 : ERANGE;
 }
 
-void perror(const char *s)
+[[gnu::weak]] void perror(const char *s)
 {
     if (s != nullptr && s[0] != '\0')
         dprintf(2, "%s: ", s);

@@ -44,24 +44,24 @@ static void fill_bytes(void *s, int c, size_t n)
 
 extern "C" {
 
-void *memcpy(void *dst, const void *src, size_t n)
+[[gnu::weak]] void *memcpy(void *dst, const void *src, size_t n)
 {
     libc::copy_forwards(static_cast<unsigned char *>(dst), static_cast<const unsigned char *>(src), n);
     return dst;
 }
 
-void *memmove(void *dst, const void *src, size_t n)
+[[gnu::weak]] void *memmove(void *dst, const void *src, size_t n)
 {
     libc::move_bytes(dst, src, n);
     return dst;
 }
 
-void bcopy(const void *src, void *dst, size_t n)
+[[gnu::weak]] void bcopy(const void *src, void *dst, size_t n)
 {
     libc::move_bytes(dst, src, n);
 }
 
-void *memset(void *s, int c, size_t n)
+[[gnu::weak]] void *memset(void *s, int c, size_t n)
 {
     libc::fill_bytes(s, c, n);
     return s;
@@ -69,14 +69,14 @@ void *memset(void *s, int c, size_t n)
 
 // As memset, but the stores stay even when the memory is never read again
 // (clearing secrets): the barrier makes the compiler assume s is used.
-void *memset_explicit(void *s, int c, size_t n)
+[[gnu::weak]] void *memset_explicit(void *s, int c, size_t n)
 {
     libc::fill_bytes(s, c, n);
     asm volatile("" : : "r"(s) : "memory");
     return s;
 }
 
-void bzero(void *s, size_t n)
+[[gnu::weak]] void bzero(void *s, size_t n)
 {
     libc::fill_bytes(s, 0, n);
 }

@@ -71,7 +71,7 @@ static size_t span(const char *s, const char *set, bool member)
 
 extern "C" {
 
-void *memchr(const void *s, int c, size_t n)
+[[gnu::weak]] void *memchr(const void *s, int c, size_t n)
 {
     auto *p = static_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
@@ -81,7 +81,7 @@ void *memchr(const void *s, int c, size_t n)
     return nullptr;
 }
 
-void *memrchr(const void *s, int c, size_t n)
+[[gnu::weak]] void *memrchr(const void *s, int c, size_t n)
 {
     auto *p = static_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
@@ -91,7 +91,7 @@ void *memrchr(const void *s, int c, size_t n)
     return nullptr;
 }
 
-void *memmem(const void *haystack, size_t haystacklen, const void *needle, size_t needlelen)
+[[gnu::weak]] void *memmem(const void *haystack, size_t haystacklen, const void *needle, size_t needlelen)
 {
     auto *h = static_cast<const unsigned char *>(haystack);
     auto *n = static_cast<const unsigned char *>(needle);
@@ -109,48 +109,48 @@ void *memmem(const void *haystack, size_t haystacklen, const void *needle, size_
     return nullptr;
 }
 
-char *strchr(const char *s, int c)
+[[gnu::weak]] char *strchr(const char *s, int c)
 {
     return libc::find_first(s, c);
 }
 
-char *index(const char *s, int c)
+[[gnu::weak]] char *index(const char *s, int c)
 {
     return libc::find_first(s, c);
 }
 
-char *strrchr(const char *s, int c)
+[[gnu::weak]] char *strrchr(const char *s, int c)
 {
     return libc::find_last(s, c);
 }
 
-char *rindex(const char *s, int c)
+[[gnu::weak]] char *rindex(const char *s, int c)
 {
     return libc::find_last(s, c);
 }
 
-char *strstr(const char *haystack, const char *needle)
+[[gnu::weak]] char *strstr(const char *haystack, const char *needle)
 {
     return libc::find_substring(haystack, needle, false);
 }
 
-char *strcasestr(const char *haystack, const char *needle)
+[[gnu::weak]] char *strcasestr(const char *haystack, const char *needle)
 {
     return libc::find_substring(haystack, needle, true);
 }
 
-char *strpbrk(const char *s, const char *set)
+[[gnu::weak]] char *strpbrk(const char *s, const char *set)
 {
     size_t n = libc::span(s, set, false);
     return s[n] ? const_cast<char *>(s + n) : nullptr;
 }
 
-size_t strspn(const char *s, const char *set)
+[[gnu::weak]] size_t strspn(const char *s, const char *set)
 {
     return libc::span(s, set, true);
 }
 
-size_t strcspn(const char *s, const char *set)
+[[gnu::weak]] size_t strcspn(const char *s, const char *set)
 {
     return libc::span(s, set, false);
 }

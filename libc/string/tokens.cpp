@@ -45,17 +45,17 @@ static char *next_token(char *s, const char *delim, char **saveptr)
 
 extern "C" {
 
-char *strtok_r(char *s, const char *delim, char **saveptr)
+[[gnu::weak]] char *strtok_r(char *s, const char *delim, char **saveptr)
 {
     return libc::next_token(s, delim, saveptr);
 }
 
-char *strtok(char *s, const char *delim)
+[[gnu::weak]] char *strtok(char *s, const char *delim)
 {
     return libc::next_token(s, delim, &libc::strtok_save);
 }
 
-char *strsep(char **stringp, const char *delim)
+[[gnu::weak]] char *strsep(char **stringp, const char *delim)
 {
     if (!stringp || !*stringp)
         return nullptr;
@@ -76,7 +76,7 @@ char *strsep(char **stringp, const char *delim)
 // options are used up every call returns -1 and leaves *optionp at the
 // terminator, even when keylistp holds an empty name, so a loop calling
 // until -1 always ends.
-int getsubopt(char **optionp, char *const *keylistp, char **valuep)
+[[gnu::weak]] int getsubopt(char **optionp, char *const *keylistp, char **valuep)
 {
     if (!optionp || !*optionp || !keylistp || !valuep) {
         errno = EINVAL;

@@ -18,18 +18,18 @@ using namespace libc;
 
 extern "C" {
 
-int pthread_cancel(pthread_t thread) { return sys_errnum(sys_raw1(SYS_cancel, sys_arg(thread))); }
+[[gnu::weak]] int pthread_cancel(pthread_t thread) { return sys_errnum(sys_raw1(SYS_cancel, sys_arg(thread))); }
 
-void pthread_testcancel(void) { sys_raw0(SYS_testcancel); }
+[[gnu::weak]] void pthread_testcancel(void) { sys_raw0(SYS_testcancel); }
 
-int pthread_setcancelstate(int state, int *old)
+[[gnu::weak]] int pthread_setcancelstate(int state, int *old)
 {
     if (static_cast<unsigned>(state) > 1)
         return EINVAL;
     return sys_errnum(sys_raw2(SYS_setcancelstate, sys_arg(state), sys_arg(old)));
 }
 
-int pthread_setcanceltype(int type, int *old)
+[[gnu::weak]] int pthread_setcanceltype(int type, int *old)
 {
     if (static_cast<unsigned>(type) > 1)
         return EINVAL;
@@ -39,7 +39,7 @@ int pthread_setcanceltype(int type, int *old)
     return 0;
 }
 
-long run_queued_calls(void)
+[[gnu::weak]] long run_queued_calls(void)
 {
     for (;;) {
         void (*function)(void *) = nullptr;

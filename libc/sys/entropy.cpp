@@ -5,7 +5,7 @@
 
 using namespace libc;
 
-extern "C" ssize_t getrandom(void *buf, size_t len, unsigned flags)
+extern "C" [[gnu::weak]] ssize_t getrandom(void *buf, size_t len, unsigned flags)
 {
     return sys_call3(SYS_getrandom, sys_arg(buf), sys_arg(len), sys_arg(flags));
 }

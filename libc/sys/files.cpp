@@ -51,7 +51,7 @@ using namespace libc;
 
 extern "C" {
 
-int open(const char *path, int flags, ...)
+[[gnu::weak]] int open(const char *path, int flags, ...)
 {
     va_list ap;
     va_start(ap, flags);
@@ -60,7 +60,7 @@ int open(const char *path, int flags, ...)
     return open_path(path, flags, mode);
 }
 
-int openat(int, const char *path, int flags, ...)
+[[gnu::weak]] int openat(int, const char *path, int flags, ...)
 {
     va_list ap;
     va_start(ap, flags);
@@ -69,12 +69,12 @@ int openat(int, const char *path, int flags, ...)
     return open_path(path, flags, mode);
 }
 
-int creat(const char *path, mode_t mode)
+[[gnu::weak]] int creat(const char *path, mode_t mode)
 {
     return open_path(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 
-int fcntl(int fd, int cmd, ...)
+[[gnu::weak]] int fcntl(int fd, int cmd, ...)
 {
     va_list ap;
     va_start(ap, cmd);
@@ -87,53 +87,53 @@ int fcntl(int fd, int cmd, ...)
     return result;
 }
 
-ssize_t read(int fd, void *buf, size_t n)
+[[gnu::weak]] ssize_t read(int fd, void *buf, size_t n)
 {
     return sys_call3(SYS_read, sys_arg(fd), sys_arg(buf), sys_arg(n));
 }
 
-ssize_t write(int fd, const void *buf, size_t n)
+[[gnu::weak]] ssize_t write(int fd, const void *buf, size_t n)
 {
     return sys_call3(SYS_write, sys_arg(fd), sys_arg(buf), sys_arg(n));
 }
 
-ssize_t pread(int fd, void *buf, size_t n, off_t off)
+[[gnu::weak]] ssize_t pread(int fd, void *buf, size_t n, off_t off)
 {
     return transfer_at(SYS_read, fd, buf, n, off);
 }
 
-ssize_t pwrite(int fd, const void *buf, size_t n, off_t off)
+[[gnu::weak]] ssize_t pwrite(int fd, const void *buf, size_t n, off_t off)
 {
     return transfer_at(SYS_write, fd, buf, n, off);
 }
 
-int close(int fd) { return static_cast<int>(sys_call1(SYS_close, sys_arg(fd))); }
+[[gnu::weak]] int close(int fd) { return static_cast<int>(sys_call1(SYS_close, sys_arg(fd))); }
 
-off_t lseek(int fd, off_t off, int whence) { return seek(fd, off, whence); }
+[[gnu::weak]] off_t lseek(int fd, off_t off, int whence) { return seek(fd, off, whence); }
 
-int dup(int fd) { return static_cast<int>(sys_call1(SYS_dup, sys_arg(fd))); }
+[[gnu::weak]] int dup(int fd) { return static_cast<int>(sys_call1(SYS_dup, sys_arg(fd))); }
 
-int dup2(int oldfd, int newfd)
+[[gnu::weak]] int dup2(int oldfd, int newfd)
 {
     return static_cast<int>(sys_call2(SYS_dup2, sys_arg(oldfd), sys_arg(newfd)));
 }
 
-int dup3(int oldfd, int newfd, int flags)
+[[gnu::weak]] int dup3(int oldfd, int newfd, int flags)
 {
     return static_cast<int>(sys_call3(SYS_dup3, sys_arg(oldfd), sys_arg(newfd), sys_arg(flags)));
 }
 
-int pipe(int fds[2]) { return static_cast<int>(sys_call1(SYS_pipe, sys_arg(fds))); }
+[[gnu::weak]] int pipe(int fds[2]) { return static_cast<int>(sys_call1(SYS_pipe, sys_arg(fds))); }
 
-int pipe2(int fds[2], int flags)
+[[gnu::weak]] int pipe2(int fds[2], int flags)
 {
     return static_cast<int>(sys_call2(SYS_pipe2, sys_arg(fds), sys_arg(flags)));
 }
 
-int fsync(int fd) { return static_cast<int>(sys_call1(SYS_fsync, sys_arg(fd))); }
+[[gnu::weak]] int fsync(int fd) { return static_cast<int>(sys_call1(SYS_fsync, sys_arg(fd))); }
 
-int fdatasync(int fd) { return static_cast<int>(sys_call1(SYS_fdatasync, sys_arg(fd))); }
+[[gnu::weak]] int fdatasync(int fd) { return static_cast<int>(sys_call1(SYS_fdatasync, sys_arg(fd))); }
 
-void sync(void) { sys_raw0(SYS_sync); }
+[[gnu::weak]] void sync(void) { sys_raw0(SYS_sync); }
 
 }  // extern "C"

@@ -6,7 +6,7 @@
 
 #include <errno.h>
 
-constinit int errno = 0;
+[[gnu::weak]] constinit int errno = 0;
 
 namespace libc {
 

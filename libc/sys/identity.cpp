@@ -10,19 +10,19 @@ using namespace libc;
 
 extern "C" {
 
-uid_t getuid(void) { return static_cast<uid_t>(sys_raw0(SYS_getuid)); }
+[[gnu::weak]] uid_t getuid(void) { return static_cast<uid_t>(sys_raw0(SYS_getuid)); }
 
-uid_t geteuid(void) { return static_cast<uid_t>(sys_raw0(SYS_geteuid)); }
+[[gnu::weak]] uid_t geteuid(void) { return static_cast<uid_t>(sys_raw0(SYS_geteuid)); }
 
-gid_t getgid(void) { return static_cast<gid_t>(sys_raw0(SYS_getgid)); }
+[[gnu::weak]] gid_t getgid(void) { return static_cast<gid_t>(sys_raw0(SYS_getgid)); }
 
-gid_t getegid(void) { return static_cast<gid_t>(sys_raw0(SYS_getegid)); }
+[[gnu::weak]] gid_t getegid(void) { return static_cast<gid_t>(sys_raw0(SYS_getegid)); }
 
-int setuid(uid_t uid) { return static_cast<int>(sys_call1(SYS_setuid, sys_arg(uid))); }
+[[gnu::weak]] int setuid(uid_t uid) { return static_cast<int>(sys_call1(SYS_setuid, sys_arg(uid))); }
 
-int setgid(gid_t gid) { return static_cast<int>(sys_call1(SYS_setgid, sys_arg(gid))); }
+[[gnu::weak]] int setgid(gid_t gid) { return static_cast<int>(sys_call1(SYS_setgid, sys_arg(gid))); }
 
-int getresuid(uid_t *r, uid_t *e, uid_t *s)
+[[gnu::weak]] int getresuid(uid_t *r, uid_t *e, uid_t *s)
 {
     if (r == nullptr || e == nullptr || s == nullptr) {
         errno = EFAULT;
@@ -34,7 +34,7 @@ int getresuid(uid_t *r, uid_t *e, uid_t *s)
     return 0;
 }
 
-int getresgid(gid_t *r, gid_t *e, gid_t *s)
+[[gnu::weak]] int getresgid(gid_t *r, gid_t *e, gid_t *s)
 {
     if (r == nullptr || e == nullptr || s == nullptr) {
         errno = EFAULT;
@@ -46,7 +46,7 @@ int getresgid(gid_t *r, gid_t *e, gid_t *s)
     return 0;
 }
 
-int getgroups(int size, gid_t list[])
+[[gnu::weak]] int getgroups(int size, gid_t list[])
 {
     if (size < 0) {
         errno = EINVAL;

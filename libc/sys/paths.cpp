@@ -18,52 +18,52 @@ using namespace libc;
 
 extern "C" {
 
-int stat(const char *path, struct stat *st)
+[[gnu::weak]] int stat(const char *path, struct stat *st)
 {
     return static_cast<int>(sys_call2(SYS_stat, sys_arg(path), sys_arg(st)));
 }
 
 // Links are not told apart from what they name.
-int lstat(const char *path, struct stat *st) { return stat(path, st); }
+[[gnu::weak]] int lstat(const char *path, struct stat *st) { return stat(path, st); }
 
-int fstat(int fd, struct stat *st)
+[[gnu::weak]] int fstat(int fd, struct stat *st)
 {
     return static_cast<int>(sys_call2(SYS_fstat, sys_arg(fd), sys_arg(st)));
 }
 
-int chmod(const char *path, mode_t mode)
+[[gnu::weak]] int chmod(const char *path, mode_t mode)
 {
     return static_cast<int>(sys_call2(SYS_chmod, sys_arg(path), sys_arg(mode)));
 }
 
-int fchmod(int fd, mode_t mode)
+[[gnu::weak]] int fchmod(int fd, mode_t mode)
 {
     return static_cast<int>(sys_call2(SYS_fchmod, sys_arg(fd), sys_arg(mode)));
 }
 
-int mkdir(const char *path, mode_t mode)
+[[gnu::weak]] int mkdir(const char *path, mode_t mode)
 {
     return static_cast<int>(sys_call2(SYS_mkdir, sys_arg(path), sys_arg(mode)));
 }
 
-int mkfifo(const char *path, mode_t mode)
+[[gnu::weak]] int mkfifo(const char *path, mode_t mode)
 {
     return static_cast<int>(sys_call2(SYS_mkfifo, sys_arg(path), sys_arg(mode)));
 }
 
-mode_t umask(mode_t mask) { return static_cast<mode_t>(sys_raw1(SYS_umask, sys_arg(mask))); }
+[[gnu::weak]] mode_t umask(mode_t mask) { return static_cast<mode_t>(sys_raw1(SYS_umask, sys_arg(mask))); }
 
-int access(const char *path, int mode)
+[[gnu::weak]] int access(const char *path, int mode)
 {
     return static_cast<int>(sys_call2(SYS_access, sys_arg(path), sys_arg(mode)));
 }
 
-int unlink(const char *path) { return static_cast<int>(sys_call1(SYS_unlink, sys_arg(path))); }
+[[gnu::weak]] int unlink(const char *path) { return static_cast<int>(sys_call1(SYS_unlink, sys_arg(path))); }
 
 // rmdir and unlink share the kernel's one removal call.
-int rmdir(const char *path) { return static_cast<int>(sys_call1(SYS_unlink, sys_arg(path))); }
+[[gnu::weak]] int rmdir(const char *path) { return static_cast<int>(sys_call1(SYS_unlink, sys_arg(path))); }
 
-int remove(const char *path)
+[[gnu::weak]] int remove(const char *path)
 {
     if (path == nullptr) {
         errno = EINVAL;
@@ -76,7 +76,7 @@ int remove(const char *path)
     return rmdir(path);
 }
 
-int rename(const char *old, const char *new_path)
+[[gnu::weak]] int rename(const char *old, const char *new_path)
 {
     if (old == nullptr || new_path == nullptr) {
         errno = EINVAL;
@@ -86,17 +86,17 @@ int rename(const char *old, const char *new_path)
                                       sys_arg(AT_FDCWD), sys_arg(new_path)));
 }
 
-int chown(const char *path, uid_t uid, gid_t gid)
+[[gnu::weak]] int chown(const char *path, uid_t uid, gid_t gid)
 {
     return static_cast<int>(sys_call3(SYS_chown, sys_arg(path), sys_arg(uid), sys_arg(gid)));
 }
 
-int fchown(int fd, uid_t uid, gid_t gid)
+[[gnu::weak]] int fchown(int fd, uid_t uid, gid_t gid)
 {
     return static_cast<int>(sys_call3(SYS_fchown, sys_arg(fd), sys_arg(uid), sys_arg(gid)));
 }
 
-int lchown(const char *path, uid_t uid, gid_t gid)
+[[gnu::weak]] int lchown(const char *path, uid_t uid, gid_t gid)
 {
     return static_cast<int>(sys_call3(SYS_lchown, sys_arg(path), sys_arg(uid), sys_arg(gid)));
 }

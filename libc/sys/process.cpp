@@ -10,29 +10,29 @@ using namespace libc;
 
 extern "C" {
 
-pid_t getpid(void) { return static_cast<pid_t>(sys_raw0(SYS_getpid)); }
+[[gnu::weak]] pid_t getpid(void) { return static_cast<pid_t>(sys_raw0(SYS_getpid)); }
 
-pid_t getppid(void) { return static_cast<pid_t>(sys_raw0(SYS_getppid)); }
+[[gnu::weak]] pid_t getppid(void) { return static_cast<pid_t>(sys_raw0(SYS_getppid)); }
 
-pid_t fork(void) { return static_cast<pid_t>(sys_call0(SYS_fork)); }
+[[gnu::weak]] pid_t fork(void) { return static_cast<pid_t>(sys_call0(SYS_fork)); }
 
-int execve(const char *path, char *const argv[], char *const envp[])
+[[gnu::weak]] int execve(const char *path, char *const argv[], char *const envp[])
 {
     return static_cast<int>(sys_call3(SYS_execve, sys_arg(path), sys_arg(argv), sys_arg(envp)));
 }
 
 // environ is read now, so the new image sees every change made so far.
-int execv(const char *path, char *const argv[]) { return execve(path, argv, environ); }
+[[gnu::weak]] int execv(const char *path, char *const argv[]) { return execve(path, argv, environ); }
 
 // The kernel keeps no record of ended children, so there is nothing to
 // wait for.
-pid_t wait(int *)
+[[gnu::weak]] pid_t wait(int *)
 {
     errno = ENOSYS;
     return -1;
 }
 
-pid_t waitpid(pid_t, int *, int)
+[[gnu::weak]] pid_t waitpid(pid_t, int *, int)
 {
     errno = ENOSYS;
     return -1;

@@ -9,14 +9,14 @@ static void sleep_ms(unsigned long ms) { sys_raw1(SYS_sleep_ms, sys_arg(ms)); }
 
 extern "C" {
 
-unsigned sleep(unsigned seconds)
+[[gnu::weak]] unsigned sleep(unsigned seconds)
 {
     sleep_ms(static_cast<unsigned long>(seconds) * 1000);
     return 0;
 }
 
 // A sleep shorter than a millisecond still sleeps one.
-int usleep(useconds_t usec)
+[[gnu::weak]] int usleep(useconds_t usec)
 {
     unsigned long ms = usec / 1000;
     if (usec > 0 && ms == 0)
@@ -25,13 +25,13 @@ int usleep(useconds_t usec)
     return 0;
 }
 
-int pause(void)
+[[gnu::weak]] int pause(void)
 {
     for (;;)
         sleep_ms(100);
 }
 
-unsigned alarm(unsigned seconds)
+[[gnu::weak]] unsigned alarm(unsigned seconds)
 {
     return static_cast<unsigned>(sys_raw1(SYS_alarm, sys_arg(seconds)));
 }

@@ -8,7 +8,7 @@ using namespace libc;
 
 extern "C" {
 
-int isatty(int fd)
+[[gnu::weak]] int isatty(int fd)
 {
     unsigned char attributes[128];
     if (sys_raw2(SYS_tcgetattr, sys_arg(fd), sys_arg(attributes)) == 0)
@@ -18,7 +18,7 @@ int isatty(int fd)
 }
 
 // There is no working-directory call: every process works in the root.
-char *getcwd(char *buf, size_t size)
+[[gnu::weak]] char *getcwd(char *buf, size_t size)
 {
     if (buf == nullptr || size < 2) {
         errno = ERANGE;
