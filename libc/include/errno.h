@@ -49,6 +49,7 @@ extern int errno;
 #define ENOLCK 37
 #define ENOSYS 38
 #define ENOTEMPTY 39
+#define EOVERFLOW 75
 #define EILSEQ 84
 
 #endif
