@@ -1,57 +1,77 @@
 # Building code for the OS: hermetic, freestanding, fully static.
 #
 # os_library(NAME SOURCES...)   a static library of target code
-# os_program(NAME SOURCES...)   a program for the OS linked with the library,
-#                                with a test of its shape
+# os_program(NAME SOURCES...)   a program for the OS linked with the library
+#                                (with a test of its shape when the tests
+#                                are built)
 # os_test(NAME SOURCES... [ARGS hostkernel-options...])
 #                                a test program run by CTest under hostkernel
+#
+# These functions work from any project that includes this tree with
+# add_subdirectory: everything they need is kept in the cache, not in the
+# including directory's variables.
+
+get_filename_component(OSLIBC_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(OSLIBC_SOURCE_DIR ${OSLIBC_SOURCE_DIR} CACHE INTERNAL "The oslibc source tree")
 
 execute_process(
   COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
-  OUTPUT_VARIABLE OS_COMPILER_INCLUDE
+  OUTPUT_VARIABLE compiler_include
   OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(OS_COMPILER_INCLUDE ${compiler_include} CACHE INTERNAL
+  "The compiler's own freestanding headers")
 
-set(OS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/os.ld)
+set(OS_LINKER_SCRIPT ${OSLIBC_SOURCE_DIR}/cmake/os.ld CACHE INTERNAL
+  "Linker script of every program for the OS")
 
-set(OS_COMPILE_OPTIONS
-  -nostdinc
-  -isystem ${OS_COMPILER_INCLUDE}
+# The code-generation flags of every object for the OS, in the library and
+# in programs alike; the installed compiler wrappers add the same ones.
+set(OS_CODEGEN_FLAGS
   -ffreestanding
   -fno-builtin
   -fno-tree-loop-distribute-patterns
-  -fno-exceptions
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
   -fno-stack-protector
   -fno-stack-clash-protection
   -fcf-protection=none
   -fno-asynchronous-unwind-tables
   -fno-unwind-tables
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>
   -fno-pie
   -fno-pic
   -fno-plt
   -fno-common
   -ffp-contract=off
   -fno-omit-frame-pointer
-  -O2 -g
-  -Wall -Wextra)
+  CACHE INTERNAL "Code generation for the OS")
+set(OS_CXX_CODEGEN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics
+  CACHE INTERNAL "Code generation for C++ on the OS")
 
-set(OS_LINK_OPTIONS
+# Programs for the OS are not for Linux: portable code must not take its
+# Linux branch.
+set(OS_PREDEFINE_FLAGS -U__linux__ -U__linux -U__gnu_linux__ -Ulinux -D__oslibc__=1
+  CACHE INTERNAL "Predefined macros of the OS target")
+
+set(OS_LINK_FLAGS
   -nostdlib
   -static
   -no-pie
-  -Wl,-T,${OS_LINKER_SCRIPT}
   -Wl,--build-id=none
   -Wl,-z,noexecstack
   -Wl,-z,norelro
-  -Wl,--no-undefined)
+  CACHE INTERNAL "Link flags of every program for the OS")
 
 function(os_target_settings target)
-  target_compile_options(${target} PRIVATE ${OS_COMPILE_OPTIONS})
+  target_compile_options(${target} PRIVATE
+    -nostdinc -isystem ${OS_COMPILER_INCLUDE}
+    ${OS_CODEGEN_FLAGS}
+    -fno-exceptions
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-threadsafe-statics>
+    ${OS_PREDEFINE_FLAGS}
+    -O2 -g
+    -Wall -Wextra)
   target_include_directories(${target} BEFORE PRIVATE
-    ${PROJECT_SOURCE_DIR}/libc/include
-    ${PROJECT_SOURCE_DIR}
-    ${PROJECT_SOURCE_DIR}/hostkernel/include)
+    ${OSLIBC_SOURCE_DIR}/libc/include
+    ${OSLIBC_SOURCE_DIR}
+    ${OSLIBC_SOURCE_DIR}/hostkernel/include)
   set_target_properties(${target} PROPERTIES
     CXX_STANDARD 20
     CXX_STANDARD_REQUIRED ON
@@ -67,18 +87,24 @@ endfunction()
 function(os_program name)
   add_executable(${name} ${ARGN})
   os_target_settings(${name})
-  target_link_options(${name} PRIVATE ${OS_LINK_OPTIONS})
-  target_link_libraries(${name} PRIVATE oslibc)
+  target_link_options(${name} PRIVATE ${OS_LINK_FLAGS} -Wl,-T,${OS_LINKER_SCRIPT}
+    -Wl,--no-undefined)
+  # The library first, then the compiler's support library for what the
+  # compiler itself calls (__popcountdi2, __udivti3 ...).
+  target_link_libraries(${name} PRIVATE oslibc gcc)
   set_target_properties(${name} PROPERTIES LINK_DEPENDS ${OS_LINKER_SCRIPT})
-  # Every program for the OS must have the shape the OS runs.  Its traps
-  # stand in the library's gate, and in the harness's own for a test program.
-  set(trap_functions "libc::sys_raw")
-  if("$<TARGET_OBJECTS:os_test_harness>" IN_LIST ARGN)
-    list(APPEND trap_functions "th::trap")
+  if(OSLIBC_BUILD_TESTS)
+    # Every program for the OS must have the shape the OS runs.  Its traps
+    # stand in the library's gate, and in the harness's own for a test
+    # program.
+    set(trap_functions "libc::sys_raw")
+    if("$<TARGET_OBJECTS:os_test_harness>" IN_LIST ARGN)
+      list(APPEND trap_functions "th::trap")
+    endif()
+    add_test(NAME shape.${name}
+      COMMAND $<TARGET_FILE:shapecheck> $<TARGET_FILE:${name}>
+        --trap-functions ${trap_functions})
   endif()
-  add_test(NAME shape.${name}
-    COMMAND $<TARGET_FILE:shapecheck> $<TARGET_FILE:${name}>
-      --trap-functions ${trap_functions})
 endfunction()
 
 # A test program: the harness's main runs every test case it holds.

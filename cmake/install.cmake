@@ -1,0 +1,52 @@
+# cmake --install lays out a sysroot for application developers:
+#
+#   PREFIX/include/            the public headers
+#   PREFIX/lib/libc.a          the library
+#   PREFIX/lib/os.ld           the linker script of every program
+#   PREFIX/lib/cmake/oslibc/   the CMake package and toolchain file
+#   PREFIX/lib/pkgconfig/      oslibc.pc
+#   PREFIX/bin/                hostkernel, oslibc-cc, oslibc-c++, oslibc-gdb
+#   PREFIX/share/oslibc/       the gdb command file
+include(GNUInstallDirs)
+
+install(DIRECTORY ${OSLIBC_SOURCE_DIR}/libc/include/ DESTINATION include
+  FILES_MATCHING PATTERN "*.h")
+install(TARGETS oslibc ARCHIVE DESTINATION lib)
+install(FILES ${OS_LINKER_SCRIPT} DESTINATION lib)
+install(TARGETS hostkernel RUNTIME DESTINATION bin)
+
+# The compiler wrappers carry the same flags as the in-tree build.
+function(oslibc_wrapper name language compiler variable extra_flags)
+  set(WRAPPER_NAME ${name})
+  set(WRAPPER_LANGUAGE ${language})
+  set(WRAPPER_COMPILER ${compiler})
+  set(WRAPPER_COMPILER_VARIABLE ${variable})
+  list(JOIN extra_flags " " WRAPPER_FLAGS)
+  list(JOIN OS_LINK_FLAGS " " WRAPPER_LINK_FLAGS)
+  configure_file(${OSLIBC_SOURCE_DIR}/toolchain/wrapper.in
+    ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${name} @ONLY)
+  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${name} DESTINATION bin)
+endfunction()
+set(c_flags ${OS_CODEGEN_FLAGS} ${OS_PREDEFINE_FLAGS})
+set(cxx_flags ${OS_CODEGEN_FLAGS} ${OS_CXX_CODEGEN_FLAGS} ${OS_PREDEFINE_FLAGS})
+oslibc_wrapper(oslibc-cc C ${CMAKE_C_COMPILER} OSLIBC_CC "${c_flags}")
+oslibc_wrapper(oslibc-c++ C++ ${CMAKE_CXX_COMPILER} OSLIBC_CXX "${cxx_flags}")
+
+# The debugger launcher and its command file.
+install(PROGRAMS ${OSLIBC_SOURCE_DIR}/toolchain/oslibc-gdb DESTINATION bin OPTIONAL)
+install(FILES ${OSLIBC_SOURCE_DIR}/toolchain/oslibc.gdb DESTINATION share/oslibc OPTIONAL)
+
+include(CMakePackageConfigHelpers)
+write_basic_package_version_file(
+  ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-config-version.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${OSLIBC_SOURCE_DIR}/toolchain/oslibc-config.cmake
+  ${OSLIBC_SOURCE_DIR}/toolchain/oslibc-toolchain.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-config-version.cmake
+  DESTINATION lib/cmake/oslibc)
+
+list(JOIN c_flags " " OSLIBC_PC_FLAGS)
+configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc.pc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc DESTINATION lib/pkgconfig)

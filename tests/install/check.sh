@@ -1,0 +1,72 @@
+#!/bin/sh
+# Installs the sysroot into a scratch prefix and builds programs for the OS
+# from outside the source tree, the ways an application developer would:
+# a CMake project through the toolchain file (its own tests run under the
+# installed hostkernel), a plain Makefile with CC=oslibc-cc, the pkg-config
+# flags, and a parent project that includes this tree with add_subdirectory.
+#
+#   check.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR
+set -eu
+source_dir=$1
+build_dir=$2
+scratch=$3
+rm -rf "$scratch"
+mkdir -p "$scratch"
+prefix=$scratch/prefix
+here=$source_dir/tests/install
+
+step() { echo "== $*"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+step install
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+for f in include/stdio.h lib/libc.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
+    bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
+    lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
+    [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
+done
+cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
+
+step CMake project through the toolchain file
+cmake -S "$scratch/cmake-project" -B "$scratch/cmake-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" >/dev/null
+cmake --build "$scratch/cmake-build"
+ctest --test-dir "$scratch/cmake-build" --output-on-failure
+
+step Makefile project with CC=oslibc-cc
+make -s -C "$scratch/make-project" CC="$prefix/bin/oslibc-cc" CXX="$prefix/bin/oslibc-c++"
+out=$("$prefix/bin/hostkernel" "$scratch/make-project/hello" world)
+[ "$out" = "hello, world: 8 bits, 1024" ] || fail "make-built hello printed: $out"
+out=$("$prefix/bin/hostkernel" "$scratch/make-project/shapes")
+[ "$out" = "shapes: total area 23, 2 destroyed" ] || fail "make-built shapes printed: $out"
+
+step pkg-config flags with the plain compiler
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/hello-pc" "$scratch/common/hello.c" $flags
+out=$("$prefix/bin/hostkernel" "$scratch/hello-pc" pc)
+[ "$out" = "hello, pc: 8 bits, 1024" ] || fail "pkg-config-built hello printed: $out"
+
+step the wrappers refuse what the OS cannot run and drop the Linux predefines
+for bad in -shared -pie -rdynamic -fPIC; do
+    if "$prefix/bin/oslibc-cc" $bad -o "$scratch/bad" "$scratch/common/hello.c" 2>"$scratch/bad.err"; then
+        fail "oslibc-cc $bad was accepted"
+    fi
+    [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "oslibc-cc $bad: not one line: $(cat "$scratch/bad.err")"
+    grep -q "^oslibc-cc: $bad: " "$scratch/bad.err" || fail "oslibc-cc $bad said: $(cat "$scratch/bad.err")"
+done
+"$prefix/bin/oslibc-cc" -fPIC -c -o "$scratch/pic.o" "$scratch/common/hello.c" ||
+    fail "oslibc-cc -fPIC -c of an object was refused"
+macros=$("$prefix/bin/oslibc-cc" -dM -E - </dev/null)
+for m in __linux__ __linux __gnu_linux__ linux; do
+    if echo "$macros" | grep -q "^#define $m "; then fail "oslibc-cc predefines $m"; fi
+done
+echo "$macros" | grep -q "^#define __oslibc__ 1" || fail "oslibc-cc does not predefine __oslibc__"
+
+step parent project with add_subdirectory
+cmake -S "$here/parent-project" -B "$scratch/parent-build" -G Ninja \
+    -DOSLIBC_SOURCE="$source_dir" >/dev/null
+cmake --build "$scratch/parent-build"
+ctest --test-dir "$scratch/parent-build" --output-on-failure
+
+echo "sysroot: PASS"

@@ -1,0 +1,27 @@
+# find_package(oslibc): the installed sysroot of the OS's C library.
+#
+#   oslibc::c            the library (libc.a and its headers)
+#   oslibc::hostkernel   the stand-in kernel that runs programs on Linux
+#   OSLIBC_PREFIX, OSLIBC_INCLUDE_DIR, OSLIBC_LIBRARY, OSLIBC_LINKER_SCRIPT,
+#   OSLIBC_HOSTKERNEL, OSLIBC_TOOLCHAIN_FILE
+#
+# Programs for the OS are built with the toolchain file beside this one
+# (CMAKE_TOOLCHAIN_FILE), which links every executable with the library.
+get_filename_component(OSLIBC_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+set(OSLIBC_INCLUDE_DIR ${OSLIBC_PREFIX}/include)
+set(OSLIBC_LIBRARY ${OSLIBC_PREFIX}/lib/libc.a)
+set(OSLIBC_LINKER_SCRIPT ${OSLIBC_PREFIX}/lib/os.ld)
+set(OSLIBC_HOSTKERNEL ${OSLIBC_PREFIX}/bin/hostkernel)
+set(OSLIBC_TOOLCHAIN_FILE ${CMAKE_CURRENT_LIST_DIR}/oslibc-toolchain.cmake)
+
+if(NOT TARGET oslibc::c)
+  add_library(oslibc::c STATIC IMPORTED)
+  set_target_properties(oslibc::c PROPERTIES
+    IMPORTED_LOCATION ${OSLIBC_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${OSLIBC_INCLUDE_DIR})
+endif()
+if(NOT TARGET oslibc::hostkernel)
+  add_executable(oslibc::hostkernel IMPORTED)
+  set_target_properties(oslibc::hostkernel PROPERTIES IMPORTED_LOCATION ${OSLIBC_HOSTKERNEL})
+endif()
+set(oslibc_FOUND TRUE)
