@@ -128,6 +128,185 @@ void put_pointer(format_sink *sink, const void *p)
     format_unsigned(sink, reinterpret_cast<uintptr_t>(p), 16, 0, 16, 1, 0, 0);
 }
 
+// C's own length letters.  Outside the engine's subset they only decide
+// which argument a directive takes.
+enum c_length { C_NONE, C_HH, C_H, C_L, C_LL, C_J, C_Z, C_T, C_LONG_DOUBLE };
+
+// One directive of C's full grammar: flags, width, precision, length and
+// conversion letter.
+struct c_directive {
+    const unsigned char *end;  // behind the conversion letter
+    bool width_from_argument;
+    bool precision_from_argument;
+    c_length length;
+    unsigned char conversion;
+};
+
+constexpr char C_CONVERSIONS[] = "diouxXfFeEgGaAcspn%";
+
+bool is_c_conversion(unsigned char c)
+{
+    for (const char *q = C_CONVERSIONS; *q != '\0'; ++q)
+        if (c == static_cast<unsigned char>(*q))
+            return true;
+    return false;
+}
+
+c_length read_c_length(const unsigned char *&p)
+{
+    switch (*p) {
+    case 'h':
+        ++p;
+        if (*p != 'h')
+            return C_H;
+        ++p;
+        return C_HH;
+    case 'l':
+        ++p;
+        if (*p != 'l')
+            return C_L;
+        ++p;
+        return C_LL;
+    case 'q':
+        ++p;
+        return C_LL;
+    case 'j':
+        ++p;
+        return C_J;
+    case 'z':
+        ++p;
+        return C_Z;
+    case 't':
+        ++p;
+        return C_T;
+    case 'L':
+        ++p;
+        return C_LONG_DOUBLE;
+    default:
+        return C_NONE;
+    }
+}
+
+// Reads the directive that starts behind a '%'.  False when C has no such
+// directive: a part out of order, a missing or unknown conversion letter.
+bool read_c_directive(const unsigned char *p, c_directive *d)
+{
+    *d = {};
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0')
+        ++p;
+    if (*p == '*') {
+        d->width_from_argument = true;
+        ++p;
+    } else {
+        while (is_digit(*p))
+            ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            d->precision_from_argument = true;
+            ++p;
+        } else {
+            while (is_digit(*p))
+                ++p;
+        }
+    }
+    d->length = read_c_length(p);
+    if (*p == '\0' || !is_c_conversion(*p))
+        return false;
+    d->conversion = *p;
+    d->end = p + 1;
+    return true;
+}
+
+void take_integer_argument(c_length length, va_list ap)
+{
+    switch (length) {
+    case C_L:
+        (void)va_arg(ap, long);
+        break;
+    case C_LL:
+    case C_LONG_DOUBLE:
+        (void)va_arg(ap, long long);
+        break;
+    case C_J:
+        (void)va_arg(ap, intmax_t);
+        break;
+    case C_Z:
+        (void)va_arg(ap, size_t);
+        break;
+    case C_T:
+        (void)va_arg(ap, ptrdiff_t);
+        break;
+    default:  // char and short arrive promoted to int
+        (void)va_arg(ap, int);
+        break;
+    }
+}
+
+// Takes the arguments C gives the directive, so that every later one gets
+// its own.  precision_taken: the '.*' argument is already taken.
+void take_c_arguments(const c_directive &d, bool precision_taken, va_list ap)
+{
+    if (d.width_from_argument)
+        (void)va_arg(ap, int);
+    if (d.precision_from_argument && !precision_taken)
+        (void)va_arg(ap, int);
+    switch (d.conversion) {
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+        take_integer_argument(d.length, ap);
+        break;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (d.length == C_LONG_DOUBLE)
+            (void)va_arg(ap, long double);
+        else
+            (void)va_arg(ap, double);
+        break;
+    case 'c':  // a wint_t or a char promoted to int: one int either way
+        (void)va_arg(ap, int);
+        break;
+    case 's':
+    case 'p':
+    case 'n':  // nothing is stored through it
+        (void)va_arg(ap, void *);
+        break;
+    default:  // '%'
+        break;
+    }
+}
+
+// A directive the engine does not convert: '%', then its text from
+// `stop`, the first byte the subset does not accept.  A directive C knows
+// is echoed whole from there and takes its arguments; anything else echoes
+// only the byte at `stop`, takes nothing, and the walk goes on behind it.
+const unsigned char *echo_unconverted(format_sink *sink, const unsigned char *directive,
+                                      const unsigned char *stop, bool precision_taken,
+                                      va_list ap)
+{
+    const unsigned char *end = stop + 1;
+    c_directive d;
+    if (read_c_directive(directive, &d)) {
+        take_c_arguments(d, precision_taken, ap);
+        end = d.end;
+    }
+    sink_putc(sink, '%');
+    for (const unsigned char *q = stop; q < end; ++q)
+        sink_putc(sink, static_cast<char>(*q));
+    return end;
+}
+
 }  // namespace
 
 int wchar_to_utf8(uint32_t c, char out[4])
@@ -197,6 +376,8 @@ int format_engine(format_sink *sink, const char *format, va_list ap)
             continue;
         }
 
+        const unsigned char *directive = p;
+        bool precision_taken = false;
         conversion_spec spec = {0, 0, 0, -1, LENGTH_NONE};
         for (;; ++p) {
             if (*p == '-')
@@ -215,6 +396,7 @@ int format_engine(format_sink *sink, const char *format, va_list ap)
                 ++p;
                 int given = va_arg(ap, int);
                 spec.precision = given < 0 ? 0 : given;
+                precision_taken = true;
             } else {
                 while (is_digit(*p))
                     spec.precision = add_digit(spec.precision, *p++);
@@ -292,8 +474,7 @@ int format_engine(format_sink *sink, const char *format, va_list ap)
             sink_putc(sink, '%');
             break;
         default:
-            sink_putc(sink, '%');
-            sink_putc(sink, static_cast<char>(conversion));
+            p = echo_unconverted(sink, directive, p - 1, precision_taken, ap);
             break;
         }
     }
