@@ -40,6 +40,13 @@ out=$("$prefix/bin/hostkernel" "$scratch/make-project/hello" world)
 out=$("$prefix/bin/hostkernel" "$scratch/make-project/shapes")
 [ "$out" = "shapes: total area 23, 2 destroyed" ] || fail "make-built shapes printed: $out"
 
+step a library of its own in the sysroot, linked with -l
+"$prefix/bin/oslibc-cc" -c -o "$scratch/greet.o" "$scratch/common/greet.c"
+ar rcs "$prefix/lib/libgreet.a" "$scratch/greet.o"
+"$prefix/bin/oslibc-cc" -o "$scratch/greeter" "$scratch/common/greeter.c" -lgreet
+out=$("$prefix/bin/hostkernel" "$scratch/greeter")
+[ "$out" = "greetings, sysroot" ] || fail "greeter printed: $out"
+
 step pkg-config flags with the plain compiler
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)
 # shellcheck disable=SC2086
