@@ -4,9 +4,10 @@
 
 namespace libc {
 
-constexpr int ERROR_TEXT_COUNT = 39;
+// One past the highest error number the kernel reports (EHWPOISON).
+constexpr int ERROR_TEXT_COUNT = 134;
 
-// Indexed by error number 0 to 38; numbers without a text of their own
+// Indexed by error number 0 to 133; numbers without a name of their own
 // share "Unknown error".
 extern const char *const error_texts[ERROR_TEXT_COUNT];
 
