@@ -29,6 +29,8 @@ size_t strlen(const char *s);
 size_t strnlen(const char *s, size_t max);
 char *strcpy(char *dst, const char *src);
 char *strncpy(char *dst, const char *src, size_t n);
+char *stpcpy(char *dst, const char *src);
+char *stpncpy(char *dst, const char *src, size_t n);
 char *strcat(char *dst, const char *src);
 char *strncat(char *dst, const char *src, size_t n);
 size_t strlcpy(char *dst, const char *src, size_t size);
@@ -38,6 +40,7 @@ char *strndup(const char *s, size_t n);
 
 int strcmp(const char *a, const char *b);
 int strncmp(const char *a, const char *b, size_t n);
+int strverscmp(const char *a, const char *b);
 int strcoll(const char *a, const char *b);
 int strcoll_l(const char *a, const char *b, locale_t locale);
 size_t strxfrm(char *dst, const char *src, size_t n);
@@ -58,6 +61,9 @@ char *strsep(char **stringp, const char *delim);
 /* ---- error texts ---- */
 char *strerror(int errnum);
 int strerror_r(int errnum, char *buf, size_t buflen);
+
+/* ---- signal texts ---- */
+char *strsignal(int sig);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,6 @@
 // Measuring, copying and appending strings, and memccpy.  A copy reads
-// the source only as far as its terminator or its limit.
+// the source only as far as its terminator or its limit.  The stp forms
+// return the end of what they wrote instead of its start.
 #include <string.h>
 
 namespace libc {
@@ -35,6 +36,20 @@ static size_t copy_bounded(char *dst, const char *src, size_t size)
     return i + length_of(src + i);
 }
 
+// Copies src up to its terminator or n bytes and fills the rest of the n
+// bytes with zeros.  Returns the address of the first zero byte written,
+// or dst + n when the source filled all n bytes.
+static char *copy_padded(char *dst, const char *src, size_t n)
+{
+    size_t i = 0;
+    for (; i < n && src[i]; ++i)
+        dst[i] = src[i];
+    char *end = dst + i;
+    for (; i < n; ++i)
+        dst[i] = 0;
+    return end;
+}
+
 }  // namespace libc
 
 extern "C" {
@@ -60,12 +75,23 @@ extern "C" {
 
 [[gnu::weak]] char *strncpy(char *dst, const char *src, size_t n)
 {
-    size_t i = 0;
-    for (; i < n && src[i]; ++i)
-        dst[i] = src[i];
-    for (; i < n; ++i)
-        dst[i] = 0;
+    libc::copy_padded(dst, src, n);
     return dst;
+}
+
+// The address of the terminator written in dst.
+[[gnu::weak]] char *stpcpy(char *dst, const char *src)
+{
+    size_t i = 0;
+    for (; src[i]; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+    return dst + i;
+}
+
+[[gnu::weak]] char *stpncpy(char *dst, const char *src, size_t n)
+{
+    return libc::copy_padded(dst, src, n);
 }
 
 [[gnu::weak]] char *strcat(char *dst, const char *src)

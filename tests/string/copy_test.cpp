@@ -1,5 +1,5 @@
 // Measuring, copying and appending: strlen, strnlen, strcpy, strncpy,
-// strcat, strncat, strlcpy, strlcat and strxfrm.
+// stpcpy, stpncpy, strcat, strncat, strlcpy, strlcat and strxfrm.
 #include <string.h>
 
 #include "tests/harness/harness.h"
@@ -33,26 +33,50 @@ TEST(strcpy_copies_the_terminator_and_nothing_more)
     CHECK_MEM(dst, "\0#######", 8);
 }
 
-TEST(strncpy_pads_with_zeros_or_leaves_no_terminator)
+TEST(stpcpy_copies_the_terminator_and_returns_its_address)
+{
+    struct {
+        const char *src;
+        const char *after;  // 8 bytes of dst afterwards
+    } cases[] = {{"abc", "abc\0####"}, {"", "\0#######"}, {"\xff\x80", "\xff\x80\0#####"}};
+    for (auto &c : cases) {
+        th::set_case(c.src);
+        char dst[8];
+        st::fill(dst, '#', sizeof dst);
+        const char *src = st::guarded_text(c.src);
+        CHECK(stpcpy(dst, src) == dst + th::length(c.src));
+        CHECK_MEM(dst, c.after, 8);
+    }
+    // Chained, each copy starts at the previous one's terminator.
+    char joined[8];
+    stpcpy(stpcpy(stpcpy(joined, "ab"), ""), "cd");
+    CHECK_STR(joined, "abcd");
+}
+
+TEST(strncpy_and_stpncpy_pad_with_zeros_or_leave_no_terminator)
 {
     struct {
         const char *name;
         const char *src;
         size_t n;
         const char *after;  // 8 bytes of dst afterwards
+        long end;           // stpncpy's result, from dst
     } cases[] = {
-        {"pads", "ab", 5, "ab\0\0\0###"},
-        {"no terminator", "abcdef", 3, "abc#####"},
-        {"exactly fits", "abc", 3, "abc#####"},
-        {"terminator fits", "abc", 4, "abc\0####"},
-        {"empty source", "", 3, "\0\0\0#####"},
-        {"n = 0", "abc", 0, "########"},
+        {"pads", "ab", 5, "ab\0\0\0###", 2},
+        {"no terminator", "abcdef", 3, "abc#####", 3},
+        {"exactly fits", "abc", 3, "abc#####", 3},
+        {"terminator fits", "abc", 4, "abc\0####", 3},
+        {"empty source", "", 3, "\0\0\0#####", 0},
+        {"n = 0", "abc", 0, "########", 0},
     };
     for (auto &c : cases) {
         th::set_case(c.name);
         char dst[8];
         st::fill(dst, '#', sizeof dst);
         CHECK(strncpy(dst, c.src, c.n) == dst);
+        CHECK_MEM(dst, c.after, 8);
+        st::fill(dst, '#', sizeof dst);
+        CHECK_EQ(stpncpy(dst, c.src, c.n) - dst, c.end);
         CHECK_MEM(dst, c.after, 8);
     }
 }
