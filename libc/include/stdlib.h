@@ -105,6 +105,9 @@ void *bsearch(const void *key, const void *base, size_t nmemb, size_t size,
 /* temporary names, radix-64 text, paths */
 int mkostemps(char *tmpl, int suffixlen, int flags);
 int mkstemps(char *tmpl, int suffixlen);
+int mkostemp(char *tmpl, int flags);
+int mkstemp(char *tmpl);
+char *mkdtemp(char *tmpl);
 char *mktemp(char *tmpl);
 long a64l(const char *s);
 char *l64a(long value);

@@ -1,10 +1,12 @@
-// mkostemps, mkstemps and mktemp over one locating and one filling step.
+// The mkstemp and mkdtemp families and mktemp over one locating, one
+// filling and one creating step.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 
 #include "libc/stdlib/tempname.h"
 
@@ -17,6 +19,7 @@ constexpr uint32_t TMPNAME_SEED_MIX = 0x9E3779B9u;
 constexpr int TMPNAME_CLEARED_FLAGS = O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC;
 constexpr int TMPNAME_OPEN_FLAGS = O_RDWR | O_CREAT | O_EXCL;
 constexpr unsigned TMPNAME_MODE = 0600;
+constexpr unsigned TMPNAME_DIRECTORY_MODE = 0700;
 
 static_assert(TMPNAME_CLEARED_FLAGS == 0x2C3 && TMPNAME_OPEN_FLAGS == 0xC2);
 
@@ -81,6 +84,39 @@ void tmpname_fill(char *p)
         p[i] = tmpname_alphabet[bytes[i] % 62];
 }
 
+int tmpname_create(char *tmpl, int suffixlen, tmpname_attempt attempt, int flags)
+{
+    char *x = tmpname_locate(tmpl, suffixlen);
+    if (x == nullptr)
+        return -1;
+    for (int i = 0; i < TMPNAME_ATTEMPTS; ++i) {
+        tmpname_fill(x);
+        int result = attempt(tmpl, flags);
+        if (result >= 0)
+            return result;
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+static int create_file(const char *name, int flags)
+{
+    return open(name, flags, TMPNAME_MODE);
+}
+
+static int create_directory(const char *name, int)
+{
+    return mkdir(name, TMPNAME_DIRECTORY_MODE);
+}
+
+int tmpname_open(char *tmpl, int suffixlen, int flags)
+{
+    int open_flags = (flags & ~TMPNAME_CLEARED_FLAGS) | TMPNAME_OPEN_FLAGS;
+    return tmpname_create(tmpl, suffixlen, create_file, open_flags);
+}
+
 }  // namespace libc
 
 using namespace libc;
@@ -89,23 +125,21 @@ extern "C" {
 
 [[gnu::weak]] int mkostemps(char *tmpl, int suffixlen, int flags)
 {
-    char *x = tmpname_locate(tmpl, suffixlen);
-    if (x == nullptr)
-        return -1;
-    int open_flags = (flags & ~TMPNAME_CLEARED_FLAGS) | TMPNAME_OPEN_FLAGS;
-    for (int attempt = 0; attempt < TMPNAME_ATTEMPTS; ++attempt) {
-        tmpname_fill(x);
-        int fd = open(tmpl, open_flags, TMPNAME_MODE);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
+    return tmpname_open(tmpl, suffixlen, flags);
 }
 
-[[gnu::weak]] int mkstemps(char *tmpl, int suffixlen) { return mkostemps(tmpl, suffixlen, 0); }
+[[gnu::weak]] int mkstemps(char *tmpl, int suffixlen) { return tmpname_open(tmpl, suffixlen, 0); }
+
+[[gnu::weak]] int mkostemp(char *tmpl, int flags) { return tmpname_open(tmpl, 0, flags); }
+
+[[gnu::weak]] int mkstemp(char *tmpl) { return tmpname_open(tmpl, 0, 0); }
+
+[[gnu::weak]] char *mkdtemp(char *tmpl)
+{
+    if (tmpname_create(tmpl, 0, create_directory, 0) < 0)
+        return nullptr;
+    return tmpl;
+}
 
 [[gnu::weak]] char *mktemp(char *tmpl)
 {

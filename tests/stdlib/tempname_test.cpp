@@ -1,6 +1,7 @@
 // Temporary names: which templates are accepted, which bytes change, the
-// flags and mode of the exclusive create, the retries on existing names and
-// the fallback generator used when the kernel gives no entropy.
+// flags and mode of the exclusive create (a file for the mkstemp family, a
+// directory for mkdtemp), the retries on existing names and the fallback
+// generator used when the kernel gives no entropy.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -52,6 +53,12 @@ bool exists(const char *path)
 {
     struct stat st;
     return stat(path, &st) == 0;
+}
+
+bool is_directory(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 uint32_t step(uint32_t x)
@@ -143,6 +150,155 @@ TEST(mkstemps_rewrites_exactly_the_six_x_or_rejects_the_template)
         close(fd);
         unlink(buf);
     }
+}
+
+namespace {
+
+// The forms without a suffix, each on the same templates.
+enum class maker { mkstemp, mkostemp, mkdtemp };
+
+// Runs one form; a descriptor (or 0 for a directory) on success, else -1.
+int make(maker m, char *tmpl)
+{
+    switch (m) {
+    case maker::mkstemp: return mkstemp(tmpl);
+    case maker::mkostemp: return mkostemp(tmpl, O_APPEND);
+    case maker::mkdtemp: {
+        char *r = mkdtemp(tmpl);
+        if (r != nullptr && r != tmpl)
+            th::fail(__FILE__, __LINE__, "mkdtemp returns its template");
+        return r == nullptr ? -1 : 0;
+    }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(mkstemp_mkostemp_and_mkdtemp_rewrite_exactly_the_six_x_or_reject_the_template)
+{
+    const struct {
+        maker m;
+        const char *label;
+        long call;
+    } makers[] = {
+        {maker::mkstemp, "mkstemp", SYS_open},
+        {maker::mkostemp, "mkostemp", SYS_open},
+        {maker::mkdtemp, "mkdtemp", SYS_mkdir},
+    };
+    for (const auto &form : makers) {
+        for (const template_row &row : TEMPLATE_ROWS) {
+            if (row.suffixlen != 0)
+                continue;
+            th::set_case(row.label);
+            char buf[64];
+            copy_text(buf, row.tmpl);
+            th::calls_reset();
+            errno = 0;
+            int result = make(form.m, buf);
+            if (row.x_at < 0) {
+                CHECK_EQ(result, -1);
+                CHECK_EQ(errno, EINVAL);
+                CHECK_STR(buf, row.tmpl);
+                CHECK_EQ(th::calls_count(), 0);
+                continue;
+            }
+            CHECK_GE(result, 0);
+            CHECK(only_six_changed(row.tmpl, buf, static_cast<size_t>(row.x_at)));
+            CHECK_EQ(th::count_calls(form.call), 1);
+            hk_call_record create;
+            CHECK(th::find_call(form.call, 0, create));
+            CHECK_EQ(create.args[0], reinterpret_cast<long>(buf));
+            if (form.m == maker::mkdtemp) {
+                CHECK_EQ(create.args[1], 0700);
+                CHECK(is_directory(buf));
+                CHECK_EQ(rmdir(buf), 0);
+            } else {
+                long flags = O_RDWR | O_CREAT | O_EXCL | (form.m == maker::mkostemp ? O_APPEND : 0);
+                CHECK_EQ(create.args[1], flags);
+                CHECK_EQ(create.args[2], 0600);
+                CHECK(exists(buf) && !is_directory(buf));
+                close(result);
+                unlink(buf);
+            }
+        }
+        th::set_case("null template");
+        errno = 0;
+        th::calls_reset();
+        CHECK_EQ(make(form.m, nullptr), -1);
+        CHECK_EQ(errno, EINVAL);
+        CHECK_EQ(th::calls_count(), 0);
+    }
+}
+
+TEST(mkdtemp_retries_existing_names_as_the_file_forms_do)
+{
+    struct {
+        const char *label;
+        const char *rule;
+        int errno_after;  // 0: success
+        long attempts;
+    } rows[] = {
+        {"three exist", "mkdir:error=EEXIST:when=1..3", 0, 4},
+        {"99 exist", "mkdir:error=EEXIST:when=1..99", 0, 100},
+        {"every name exists", "mkdir:error=EEXIST", EEXIST, 100},
+        {"other error at once", "mkdir:error=EACCES:when=1", EACCES, 1},
+        {"other error after existing", "mkdir:error=EEXIST:when=1..2", ENOSPC, 3},
+    };
+    for (const auto &row : rows) {
+        th::set_case(row.label);
+        th::inject_clear();
+        CHECK(th::inject(row.rule));
+        if (row.errno_after == ENOSPC)
+            CHECK(th::inject("mkdir:error=ENOSPC:when=3"));
+        char buf[] = "/tmp/dirXXXXXX";
+        th::calls_reset();
+        errno = 0;
+        char *dir = mkdtemp(buf);
+        CHECK_EQ(th::count_calls(SYS_mkdir), row.attempts);
+        CHECK_EQ(th::count_calls(SYS_getrandom), row.attempts);
+        CHECK_EQ(th::count_calls(SYS_open), 0);
+        CHECK(only_six_changed("/tmp/dirXXXXXX", buf, 8));
+        hk_call_record last;
+        CHECK(th::find_call(SYS_mkdir, row.attempts - 1, last));
+        CHECK_EQ(last.args[0], reinterpret_cast<long>(buf));
+        CHECK_EQ(last.args[1], 0700);
+        if (row.errno_after == 0) {
+            CHECK(dir == buf);
+            CHECK(is_directory(buf));
+            rmdir(buf);
+        } else {
+            CHECK(dir == nullptr);
+            CHECK_EQ(errno, row.errno_after);
+            CHECK(!exists(buf));
+        }
+    }
+}
+
+TEST(mkdtemp_passes_over_a_directory_that_really_exists)
+{
+    CHECK(th::inject("getrandom:error=EIO"));
+    const uint32_t seed = 0x13579BDFu;
+    uint32_t x = seed;
+    char first[7];
+    expected_fallback(x, first);
+    char taken[] = "/tmp/dXXXXXX";
+    for (int i = 0; i < 6; ++i)
+        taken[6 + i] = first[i];
+    CHECK_EQ(mkdir(taken, 0755), 0);
+
+    tmpname_state = seed;
+    char buf[] = "/tmp/dXXXXXX";
+    th::calls_reset();
+    CHECK(mkdtemp(buf) == buf);
+    CHECK_EQ(th::count_calls(SYS_mkdir), 2);
+    char second[7];
+    expected_fallback(x, second);
+    CHECK_STR(buf + 6, second);
+    CHECK(is_directory(buf));
+    CHECK(is_directory(taken));
+    rmdir(buf);
+    rmdir(taken);
 }
 
 TEST(mkstemps_rejects_a_null_template)
