@@ -14,6 +14,10 @@ extern "C" {
 #define _IOFBF 0
 #define _IOLBF 1
 #define _IONBF 2
+/* Streams open at once, the standard three included; each further one
+ * takes a record and a BUFSIZ buffer from the fixed arena. */
+#define FOPEN_MAX 16
+#define FILENAME_MAX 4096
 
 #ifndef SEEK_SET
 #define SEEK_SET 0
@@ -121,8 +125,15 @@ void perror(const char *s);
 /* ---- file calls: remove, rename ---- */
 int remove(const char *path);
 int rename(const char *old, const char *new_path);
+/* The directory descriptors are not looked at (see AT_FDCWD in fcntl.h). */
+int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 
 /* ---- temporary files and names ---- */
+/* Names of six characters from 62 give far more than this many. */
+#define TMP_MAX 238328
+#define L_tmpnam 20
+
+FILE *tmpfile(void);
 
 #ifdef __cplusplus
 }
