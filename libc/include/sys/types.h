@@ -14,7 +14,14 @@ typedef unsigned long ino_t;
 typedef unsigned long nlink_t;
 typedef long blksize_t;
 typedef long blkcnt_t;
+#ifndef __LIBC_DEFINED_TIME_T
+#define __LIBC_DEFINED_TIME_T
 typedef long time_t;
+#endif
 typedef unsigned int useconds_t;
+typedef long suseconds_t;
+typedef long clock_t;
+typedef int clockid_t;
+typedef void *timer_t;
 
 #endif

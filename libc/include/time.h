@@ -1,0 +1,86 @@
+#ifndef _TIME_H
+#define _TIME_H
+
+#include <stddef.h>
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef __LIBC_DEFINED_TIMESPEC
+#define __LIBC_DEFINED_TIMESPEC
+struct timespec {
+    time_t tv_sec;
+    long tv_nsec;
+};
+#endif
+
+/* Broken-down time.  There is one time zone, UTC: tm_gmtoff is always 0
+ * and tm_zone "UTC" in the times this library fills in. */
+struct tm {
+    int tm_sec;
+    int tm_min;
+    int tm_hour;
+    int tm_mday;
+    int tm_mon;
+    int tm_year;
+    int tm_wday;
+    int tm_yday;
+    int tm_isdst;
+    long tm_gmtoff;
+    const char *tm_zone;
+};
+
+struct itimerspec {
+    struct timespec it_interval;
+    struct timespec it_value;
+};
+
+#define CLOCKS_PER_SEC ((clock_t)1000000)
+#define TIME_UTC 1
+
+#define CLOCK_REALTIME 0
+#define CLOCK_MONOTONIC 1
+#define CLOCK_PROCESS_CPUTIME_ID 2
+#define CLOCK_THREAD_CPUTIME_ID 3
+#define TIMER_ABSTIME 1
+
+/* ---- calendar arithmetic (no clock needed) ---- */
+double difftime(time_t t1, time_t t0);
+time_t mktime(struct tm *tm);
+time_t timegm(struct tm *tm);
+struct tm *gmtime(const time_t *t);
+struct tm *gmtime_r(const time_t *t, struct tm *result);
+struct tm *localtime(const time_t *t);
+struct tm *localtime_r(const time_t *t, struct tm *result);
+char *asctime(const struct tm *tm);
+char *asctime_r(const struct tm *tm, char *buf);
+char *ctime(const time_t *t);
+char *ctime_r(const time_t *t, char *buf);
+size_t strftime(char *s, size_t max, const char *format, const struct tm *tm);
+
+/* TZ is not read: local time is UTC. */
+extern char *tzname[2];
+extern long timezone;
+extern int daylight;
+void tzset(void);
+
+/* ---- the clock: the kernel has none, so these fail with ENOSYS ---- */
+clock_t clock(void);
+time_t time(time_t *t);
+int timespec_get(struct timespec *ts, int base);
+int clock_gettime(clockid_t clock, struct timespec *ts);
+int clock_getres(clockid_t clock, struct timespec *res);
+int clock_settime(clockid_t clock, const struct timespec *ts);
+
+/* ---- sleeping, in whole milliseconds rounded up ---- */
+int nanosleep(const struct timespec *req, struct timespec *rem);
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec *req,
+                    struct timespec *rem);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
