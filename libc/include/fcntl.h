@@ -1,6 +1,7 @@
 #ifndef _FCNTL_H
 #define _FCNTL_H
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
@@ -15,10 +16,23 @@ extern "C" {
 #define O_EXCL 0x80
 #define O_TRUNC 0x200
 #define O_APPEND 0x400
+#define O_NOCTTY 0x100
+#define O_NONBLOCK 0x800
+#define O_NDELAY O_NONBLOCK
+#define O_DSYNC 0x1000
+#define O_SYNC 0x101000
+#define O_RSYNC O_SYNC
+#define O_DIRECTORY 0x10000
+#define O_NOFOLLOW 0x20000
 #define O_CLOEXEC 0x80000
 
+/* For the *at calls.  A directory descriptor other than AT_FDCWD is not
+ * looked at: every path is taken as open takes it. */
 #define AT_FDCWD (-100)
-#define F_SETLKW 7
+#define AT_SYMLINK_NOFOLLOW 0x100
+#define AT_REMOVEDIR 0x200
+#define AT_EACCESS 0x200
+#define AT_SYMLINK_FOLLOW 0x400
 
 #ifndef SEEK_SET
 #define SEEK_SET 0
@@ -34,6 +48,9 @@ extern "C" {
 #define F_SETFL 4
 #define F_GETLK 5
 #define F_SETLK 6
+#define F_SETLKW 7
+#define F_SETOWN 8
+#define F_GETOWN 9
 #define F_DUPFD_CLOEXEC 1030
 #define FD_CLOEXEC 1
 

@@ -125,6 +125,8 @@ void perror(const char *s);
 /* ---- file calls: remove, rename ---- */
 int remove(const char *path);
 int rename(const char *old, const char *new_path);
+/* The directory descriptors are not looked at (see AT_FDCWD in fcntl.h). */
+int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 
 /* ---- temporary files and names ---- */
 /* Names of six characters from 62 give far more than this many. */

@@ -42,6 +42,9 @@ int pipe2(int fds[2], int flags);
 int access(const char *path, int mode);
 int unlink(const char *path);
 int rmdir(const char *path);
+/* The directory descriptor is not looked at (see AT_FDCWD in fcntl.h). */
+int faccessat(int dirfd, const char *path, int mode, int flags);
+int unlinkat(int dirfd, const char *path, int flags);
 int fsync(int fd);
 int fdatasync(int fd);
 void sync(void);

@@ -7,6 +7,19 @@
 extern "C" {
 #endif
 
+#ifndef __LIBC_DEFINED_TIME_T
+#define __LIBC_DEFINED_TIME_T
+typedef long time_t;
+#endif
+
+#ifndef __LIBC_DEFINED_TIMESPEC
+#define __LIBC_DEFINED_TIMESPEC
+struct timespec {
+    time_t tv_sec;
+    long tv_nsec;
+};
+#endif
+
 /* ---- the status record and file calls ---- */
 /* The kernel's status record.  Only st_size is read by the library. */
 struct stat {
@@ -21,14 +34,15 @@ struct stat {
     off_t st_size;
     blksize_t st_blksize;
     blkcnt_t st_blocks;
-    time_t st_atime;
-    long st_atime_nsec;
-    time_t st_mtime;
-    long st_mtime_nsec;
-    time_t st_ctime;
-    long st_ctime_nsec;
+    struct timespec st_atim;
+    struct timespec st_mtim;
+    struct timespec st_ctim;
     long st_reserved[3];
 };
+
+#define st_atime st_atim.tv_sec
+#define st_mtime st_mtim.tv_sec
+#define st_ctime st_ctim.tv_sec
 
 #define S_IFMT 0170000
 #define S_IFSOCK 0140000
@@ -46,6 +60,16 @@ struct stat {
 #define S_ISFIFO(m) (((m) & S_IFMT) == S_IFIFO)
 #define S_ISLNK(m) (((m) & S_IFMT) == S_IFLNK)
 #define S_ISSOCK(m) (((m) & S_IFMT) == S_IFSOCK)
+
+/* The kernel has no message queues, semaphores or shared memory objects
+ * that a status record could describe. */
+#define S_TYPEISMQ(buf) ((void)(buf), 0)
+#define S_TYPEISSEM(buf) ((void)(buf), 0)
+#define S_TYPEISSHM(buf) ((void)(buf), 0)
+
+#define S_ISUID 04000
+#define S_ISGID 02000
+#define S_ISVTX 01000
 
 #define S_IRWXU 0700
 #define S_IRUSR 0400
@@ -68,6 +92,12 @@ int fchmod(int fd, mode_t mode);
 int mkdir(const char *path, mode_t mode);
 int mkfifo(const char *path, mode_t mode);
 mode_t umask(mode_t mask);
+
+/* The directory descriptor is not looked at (see AT_FDCWD in fcntl.h). */
+int fstatat(int dirfd, const char *path, struct stat *st, int flags);
+int fchmodat(int dirfd, const char *path, mode_t mode, int flags);
+int mkdirat(int dirfd, const char *path, mode_t mode);
+int mkfifoat(int dirfd, const char *path, mode_t mode);
 
 #ifdef __cplusplus
 }
