@@ -113,6 +113,10 @@ long a64l(const char *s);
 char *l64a(long value);
 char *realpath(const char *path, char *resolved);
 
+/* program name: the part of argv[0] after its last '/', "" without one */
+const char *getprogname(void);
+void setprogname(const char *name);
+
 #ifdef __cplusplus
 }
 #endif

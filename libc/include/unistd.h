@@ -60,6 +60,14 @@ pid_t getppid(void);
 pid_t fork(void);
 int execve(const char *path, char *const argv[], char *const envp[]);
 int execv(const char *path, char *const argv[]);
+/* The p forms look a name without '/' up in PATH ("/bin:/usr/bin" when
+ * unset); a file that is not a program is not handed to a shell.  The l
+ * forms take at most 16383 arguments before their null. */
+int execvp(const char *file, char *const argv[]);
+int execvpe(const char *file, char *const argv[], char *const envp[]);
+int execl(const char *path, const char *arg, ...);
+int execlp(const char *file, const char *arg, ...);
+int execle(const char *path, const char *arg, ...);
 unsigned sleep(unsigned seconds);
 int usleep(useconds_t usec);
 int pause(void);
@@ -76,6 +84,49 @@ int getgroups(int size, gid_t list[]);
 /* Runs, in order, every function the kernel hands over for this process;
  * returns the kernel's first negative answer. */
 long run_queued_calls(void);
+
+/* ---- command-line options ---- */
+extern char *optarg;
+extern int optind, opterr, optopt;
+int getopt(int argc, char *const argv[], const char *optstring);
+
+/* ---- system limits ---- */
+#define _POSIX_VERSION 200809L
+
+#define _SC_ARG_MAX 0
+#define _SC_CHILD_MAX 1
+#define _SC_CLK_TCK 2
+#define _SC_NGROUPS_MAX 3
+#define _SC_OPEN_MAX 4
+#define _SC_STREAM_MAX 5
+#define _SC_TZNAME_MAX 6
+#define _SC_JOB_CONTROL 7
+#define _SC_VERSION 29
+#define _SC_PAGESIZE 30
+#define _SC_PAGE_SIZE _SC_PAGESIZE
+#define _SC_LINE_MAX 43
+#define _SC_IOV_MAX 60
+#define _SC_THREADS 67
+#define _SC_NPROCESSORS_CONF 83
+#define _SC_NPROCESSORS_ONLN 84
+#define _SC_ATEXIT_MAX 87
+#define _SC_HOST_NAME_MAX 180
+
+#define _PC_LINK_MAX 0
+#define _PC_MAX_CANON 1
+#define _PC_MAX_INPUT 2
+#define _PC_NAME_MAX 3
+#define _PC_PATH_MAX 4
+#define _PC_PIPE_BUF 5
+#define _PC_CHOWN_RESTRICTED 6
+#define _PC_NO_TRUNC 7
+#define _PC_VDISABLE 8
+#define _PC_FILESIZEBITS 13
+
+long sysconf(int name);
+long pathconf(const char *path, int name);
+long fpathconf(int fd, int name);
+int getpagesize(void);
 
 #ifdef __cplusplus
 }

@@ -4,7 +4,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "libc/start/program_name.h"
+
 [[gnu::weak]] constinit char **environ = nullptr;
+
+// With argc 0, argv[0] is the vector's null, so the name is null too.
+constinit const char *libc::program_path = nullptr;
 
 extern "C" int main(int argc, char **argv, char **envp);
 
@@ -16,6 +21,8 @@ extern "C" __attribute__((naked, noreturn, section(".text.start"))) void _start(
         "lea 8(%rsp), %rsi\n\t"           // argv
         "lea 16(%rsp,%rdi,8), %rdx\n\t"   // envp: one word past argv's null
         "mov %rdx, environ(%rip)\n\t"
+        "mov (%rsi), %rax\n\t"            // argv[0], kept for getprogname
+        "mov %rax, libc_program_path(%rip)\n\t"
         "and $-16, %rsp\n\t"
         "call main\n\t"                   // argc passed as its low 32 bits
         "mov %eax, %edi\n\t"
