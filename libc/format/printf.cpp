@@ -47,13 +47,23 @@ format_sink sink_for_stream(FILE *stream)
 {
     if (stream == nullptr)
         return descriptor_sink(-1);
-    if (stream->buf != nullptr && (stream->flags & STREAM_WRITE) != 0)
+    if (stream_has_output_buffer(stream))
         return stream_sink(stream);
     if (stream->fd >= 0)
         return descriptor_sink(stream->fd);
     if ((stream->flags & STREAM_MEM_WRITABLE) != 0)
         return stream_sink(stream);
     return descriptor_sink(stream->fd);
+}
+
+// printf and vprintf take stdout's buffer once the program has given it
+// one, as fprintf(stdout, ...) does; until then every character is a write
+// of its own on descriptor 1.
+format_sink standard_output_sink()
+{
+    if (stream_has_output_buffer(stdout))
+        return stream_sink(stdout);
+    return descriptor_sink(1);
 }
 
 // The NUL goes right behind the text, or into the last byte when the text
@@ -70,13 +80,13 @@ void terminate(const format_sink &sink, char *str, size_t size)
 
 [[gnu::weak]] int vprintf(const char *format, va_list ap)
 {
-    format_sink sink = descriptor_sink(1);
+    format_sink sink = standard_output_sink();
     return format_engine(&sink, format, ap);
 }
 
 [[gnu::weak]] int printf(const char *format, ...)
 {
-    format_sink sink = descriptor_sink(1);
+    format_sink sink = standard_output_sink();
     va_list ap;
     va_start(ap, format);
     int count = format_engine(&sink, format, ap);

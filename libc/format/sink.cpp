@@ -36,8 +36,11 @@ void sink_putc(format_sink *sink, char c)
         if (sink->size != 0 && sink->len + 1 < sink->size)
             sink->buf[sink->len] = c;
         sink->len += 1;
-    } else {
-        stream_putc(sink->stream, static_cast<unsigned char>(c));
+    } else if (!sink->stopped) {
+        if (stream_put(sink->stream, static_cast<unsigned char>(c), sink->held) < 0) {
+            stream_take_back(sink->stream, sink->held);
+            sink->stopped = 1;
+        }
     }
     count_one(sink);
 }

@@ -1,5 +1,6 @@
 // Process termination: the atexit and at_quick_exit tables and the
-// functions that end the process through SYS_exit.
+// functions that end the process through SYS_exit.  Only exit flushes the
+// streams, after its handlers.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +12,11 @@ using exit_handler = void (*)(void);
 
 constexpr int ATEXIT_SLOTS = 16;
 constexpr int QUICK_EXIT_SLOTS = 32;
+
+// Defined with the streams.  The reference is weak so that exit alone does
+// not bring them into a program: one that never links them has no stream
+// to flush, and the address is null.
+[[gnu::weak]] int stream_flush_all();
 
 constinit exit_handler atexit_handlers[ATEXIT_SLOTS] = {};
 constinit int atexit_count = 0;
@@ -33,7 +39,7 @@ constinit int quick_exit_count = 0;
 // off the table before it runs and the count is read afresh afterwards, so
 // a handler may register another (it runs next) or call exit itself (the
 // walk goes on from where it stands, and the outer one never resumes).
-[[noreturn]] static void run_handlers_and_exit(exit_handler *table, int &count, int status)
+static void run_handlers(exit_handler *table, int &count)
 {
     for (;;) {
         int n = count;
@@ -49,7 +55,6 @@ constinit int quick_exit_count = 0;
         count = i;
         table[i]();
     }
-    end_process(status);
 }
 
 static int register_handler(exit_handler *table, int &count, int slots, exit_handler handler)
@@ -69,7 +74,10 @@ extern "C" {
 
 [[gnu::weak]] void exit(int status)
 {
-    run_handlers_and_exit(atexit_handlers, atexit_count, status);
+    run_handlers(atexit_handlers, atexit_count);
+    if (stream_flush_all != nullptr)
+        stream_flush_all();
+    end_process(status);
 }
 
 [[gnu::weak]] int atexit(void (*handler)(void))
@@ -79,7 +87,8 @@ extern "C" {
 
 [[gnu::weak]] void quick_exit(int status)
 {
-    run_handlers_and_exit(quick_exit_handlers, quick_exit_count, status);
+    run_handlers(quick_exit_handlers, quick_exit_count);
+    end_process(status);
 }
 
 [[gnu::weak]] int at_quick_exit(void (*handler)(void))

@@ -1,6 +1,6 @@
 // Changing how a stream buffers: setvbuf, setbuf, setbuffer, setlinebuf.
-// Each writes pending output first and leaves the buffer empty, so
-// read-ahead still in the old buffer is dropped.
+// Each writes pending output first and leaves the buffer empty.  A memory
+// stream's buffer is its memory: on one they change nothing.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +24,11 @@ static void stream_release_buffer(FILE *stream)
     }
     stream->pos = 0;
     stream->fill = 0;
+}
+
+static bool is_memory_stream(const FILE *stream)
+{
+    return (stream->flags & STREAM_MEM_ANY) != 0;
 }
 
 static void install_callers_buffer(FILE *stream, char *buf, size_t size)
@@ -61,6 +66,8 @@ using namespace libc;
         errno = EINVAL;
         return -1;
     }
+    if (is_memory_stream(stream))
+        return 0;
     stream_release_buffer(stream);
     stream->buf_mode = mode;
     if (mode == _IONBF)
@@ -80,6 +87,8 @@ using namespace libc;
         errno = EINVAL;
         return;
     }
+    if (is_memory_stream(stream))
+        return;
     stream_release_buffer(stream);
     if (buf == nullptr) {
         stream->buf_mode = _IONBF;
@@ -97,6 +106,8 @@ using namespace libc;
         errno = EINVAL;
         return;
     }
+    if (is_memory_stream(stream))
+        return;
     stream_release_buffer(stream);
     stream->buf_mode = _IOLBF;
     install_owned_buffer(stream, STREAM_DEFAULT_BUFFER);

@@ -100,6 +100,8 @@ using namespace libc;
     }
     out->bufp = bufp;
     out->sizep = sizep;
+    out->covered_at = 0;
+    out->covered = -1;
     stream->mem_out = out;
     *bufp = reinterpret_cast<char *>(stream->buf);
     *sizep = 0;

@@ -2,6 +2,7 @@
 // dropping buffered bytes, and the end-of-file and error indicators.
 #include <errno.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "libc/stdio/stream.h"
@@ -63,11 +64,22 @@ static int descriptor_seek(FILE *stream, long offset, int whence)
     return 0;
 }
 
+// Pending output of a stream in append mode lands at the end of the file,
+// wherever the descriptor's offset stands.
+static long end_of_file(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) < 0)
+        return -1;
+    return st.st_size;
+}
+
 // The descriptor's offset corrected by what the buffer holds and by a
 // pushed-back byte.  False when the descriptor cannot report its offset.
 static bool logical_position(FILE *stream, long &position)
 {
-    long offset = lseek(stream->fd, 0, SEEK_CUR);
+    bool appending = (stream->flags & STREAM_APPEND) != 0 && stream->last_op == 'w';
+    long offset = appending ? end_of_file(stream->fd) : lseek(stream->fd, 0, SEEK_CUR);
     if (offset < 0) {
         stream->error = 1;
         return false;

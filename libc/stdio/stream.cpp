@@ -145,6 +145,23 @@ static FILE *stream_open_on(int fd, unsigned flags)
     return stream;
 }
 
+// Puts a descriptor into append mode unless it is in it already; changed
+// receives its status flags from before, or -1 when they stay.  False when
+// fcntl fails (errno from fcntl).
+static bool put_in_append_mode(int fd, int &changed)
+{
+    changed = -1;
+    int status = fcntl(fd, F_GETFL);
+    if (status < 0)
+        return false;
+    if (status & O_APPEND)
+        return true;
+    if (fcntl(fd, F_SETFL, status | O_APPEND) < 0)
+        return false;
+    changed = status;
+    return true;
+}
+
 static bool is_standard_record(const FILE *stream)
 {
     return stream == &stdin_record || stream == &stdout_record || stream == &stderr_record;
@@ -162,19 +179,75 @@ static void stream_unlink(FILE *stream)
     stream->next = nullptr;
 }
 
+void memstream_uncover(FILE *stream)
+{
+    memstream_out *out = stream->mem_out;
+    if (out == nullptr || out->covered < 0)
+        return;
+    stream->buf[out->covered_at] = static_cast<unsigned char>(out->covered);
+    out->covered = -1;
+}
+
+void memstream_fill_gap(FILE *stream)
+{
+    if (stream->pos > stream->fill)
+        memset(stream->buf + stream->fill, 0, stream->pos - stream->fill);
+}
+
 static int memstream_publish(FILE *stream)
 {
     memstream_out *out = stream->mem_out;
     if (out == nullptr)
         return 0;
+    memstream_uncover(stream);
     if (stream_grow(stream) != 0)
         return -1;
+    memstream_fill_gap(stream);
+    if (stream->pos < stream->fill) {
+        out->covered_at = stream->pos;
+        out->covered = stream->buf[stream->pos];
+    }
     stream->buf[stream->pos] = 0;
     if (out->bufp != nullptr)
         *out->bufp = reinterpret_cast<char *>(stream->buf);
     if (out->sizep != nullptr)
         *out->sizep = stream->pos;
     return 0;
+}
+
+// After reading, the descriptor stands past the read-ahead; moving it back
+// to the stream's position lets the next transfer, the stream's own or
+// another user's of the descriptor, start where the program stands.  A
+// descriptor that cannot seek keeps the read-ahead and the pushed-back byte.
+static int stream_drop_read_ahead(FILE *stream)
+{
+    long back = static_cast<long>(stream->fill - stream->pos) + (stream->unget >= 0 ? 1 : 0);
+    if (back != 0) {
+        int saved_errno = errno;
+        if (lseek(stream->fd, -back, SEEK_CUR) < 0) {
+            errno = saved_errno;
+            return 0;
+        }
+    }
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+    return 0;
+}
+
+int stream_flush_all()
+{
+    int result = 0;
+    for (FILE *s = stream_list; s != nullptr; s = s->next) {
+        if (fflush(s) != 0)
+            result = -1;
+    }
+    if (fflush(stdout) != 0)
+        result = -1;
+    if (fflush(stderr) != 0)
+        result = -1;
+    return result;
 }
 
 }  // namespace libc
@@ -219,9 +292,15 @@ using namespace libc;
         errno = EINVAL;
         return nullptr;
     }
+    int status_before = -1;
+    if (mode[0] == 'a' && !put_in_append_mode(fd, status_before))
+        return nullptr;
     FILE *stream = stream_open_on(fd, stream_access_bits(mode, plus));
-    if (stream == nullptr)
+    if (stream == nullptr) {
+        if (status_before >= 0)
+            fcntl(fd, F_SETFL, status_before);  // the caller's descriptor as it came
         errno = ENOMEM;
+    }
     return stream;
 }
 
@@ -260,22 +339,14 @@ using namespace libc;
 
 [[gnu::weak]] int fflush(FILE *stream)
 {
-    if (stream == nullptr) {
-        int result = 0;
-        for (FILE *s = stream_list; s != nullptr; s = s->next) {
-            if (fflush(s) != 0)
-                result = -1;
-        }
-        if (fflush(stdout) != 0)
-            result = -1;
-        if (fflush(stderr) != 0)
-            result = -1;
-        return result;
-    }
+    if (stream == nullptr)
+        return stream_flush_all();
     if (stream->flags & STREAM_MEM_GROW)
         return memstream_publish(stream);
     if (stream->last_op == 'w')
         return stream_flush_buffer(stream);
+    if (stream->last_op == 'r')
+        return stream_drop_read_ahead(stream);
     return 0;
 }
 
@@ -285,10 +356,15 @@ using namespace libc;
         errno = EINVAL;
         return -1;
     }
-    fflush(stream);
-    int result = 0;
+    // Output the final flush could not deliver is lost: that is reported,
+    // with the flush's errno, and the stream is closed all the same.
+    int flushed = fflush(stream);
+    int flush_errno = errno;
+    int result = flushed == 0 ? 0 : -1;
     if (stream->fd >= 0 && close(stream->fd) < 0)
         result = -1;
+    if (flushed != 0)
+        errno = flush_errno;
     if (stream->flags & STREAM_LISTED)
         stream_unlink(stream);
     if (stream->buf_owned && !(stream->flags & STREAM_MEM_GROW) && stream->buf != nullptr)
@@ -302,14 +378,19 @@ using namespace libc;
 
 [[gnu::weak]] int fcloseall(void)
 {
+    int result = 0;
     FILE *stream = stream_list;
     while (stream != nullptr) {
         FILE *next = stream->next;
-        fclose(stream);
+        if (fclose(stream) != 0)
+            result = EOF;
         stream = next;
     }
-    fflush(stdin);
-    fflush(stdout);
-    fflush(stderr);
-    return 0;
+    if (fflush(stdin) != 0)
+        result = EOF;
+    if (fflush(stdout) != 0)
+        result = EOF;
+    if (fflush(stderr) != 0)
+        result = EOF;
+    return result;
 }

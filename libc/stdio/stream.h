@@ -9,6 +9,10 @@
 struct memstream_out {
     char **bufp;
     size_t *sizep;
+    // Publishing puts a terminator at the position; when that covers a
+    // byte of the data, the byte waits here until the stream goes on.
+    size_t covered_at;
+    int covered;  // the byte, or -1 when the terminator covers none
 };
 
 namespace libc {
@@ -34,6 +38,22 @@ int stream_parse_mode(const char *mode, int *plus, int *excl, int *cloexec);
 int stream_flush_buffer(FILE *stream);
 int stream_grow(FILE *stream);
 
+// fflush(NULL): every listed stream, then stdout and stderr.
+int stream_flush_all();
+
+// A growable memory stream's data as the program wrote it: the byte under
+// the last published terminator put back, and the bytes between the end of
+// the data and the position (after a seek forward) zero.
+void memstream_uncover(FILE *stream);
+void memstream_fill_gap(FILE *stream);
+
+// A stream whose output goes through a buffer the program or the library
+// gave it.
+inline bool stream_has_output_buffer(const FILE *stream)
+{
+    return stream->buf != nullptr && (stream->flags & STREAM_WRITE) != 0;
+}
+
 // The record's access bits (STREAM_READ, STREAM_WRITE, STREAM_APPEND) for a
 // descriptor stream opened with an accepted mode string.
 unsigned stream_access_bits(const char *mode, int plus);
@@ -48,6 +68,14 @@ void stream_push(FILE *stream);
 // The put-character and get-character cores.
 int stream_putc(FILE *stream, int c);
 int stream_getc(FILE *stream);
+
+// An output call that fails reports nothing it has not delivered.
+// stream_put is stream_putc keeping held, the count of the call's bytes
+// still pending at the tail of a descriptor stream's buffer (start it at
+// 0); stream_take_back removes those bytes, so they never reach the file.
+// Bytes a successful flush already wrote cannot be taken back.
+int stream_put(FILE *stream, int c, size_t &held);
+void stream_take_back(FILE *stream, size_t &held);
 
 }  // namespace libc
 

@@ -26,17 +26,28 @@ static int memory_put(FILE *stream, unsigned char b)
     return b;
 }
 
-static int buffered_put(FILE *stream, unsigned char b)
+// A flush that fails may still have taken a prefix of the pending bytes;
+// whatever of the call's bytes remains is the tail of what is pending.
+static int flush_keeping_count(FILE *stream, size_t &held)
+{
+    int result = stream_flush_buffer(stream);
+    if (held > stream->pos)
+        held = stream->pos;
+    return result;
+}
+
+static int buffered_put(FILE *stream, unsigned char b, size_t &held)
 {
     if (stream->last_op == 'r') {
         stream->pos = 0;
         stream->fill = 0;
     }
-    if (stream->pos >= stream->buf_size && stream_flush_buffer(stream) != 0)
+    if (stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0)
         return -1;
     stream->buf[stream->pos] = b;
     stream->pos += 1;
     stream->last_op = 'w';
+    held += 1;
 
     bool flush_now = false;
     if (stream->buf_mode == _IOLBF)
@@ -45,12 +56,17 @@ static int buffered_put(FILE *stream, unsigned char b)
         flush_now = stream->pos >= stream->buf_size;
     else if (stream->buf_mode == _IONBF)
         flush_now = true;
-    if (flush_now && stream_flush_buffer(stream) != 0)
+    if (flush_now && flush_keeping_count(stream, held) != 0 && held > 0) {
+        // The byte is reported as not put, so it must never be written:
+        // it is the last one pending.
+        stream->pos -= 1;
+        held -= 1;
         return -1;
+    }
     return b;
 }
 
-int stream_putc(FILE *stream, int c)
+int stream_put(FILE *stream, int c, size_t &held)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -63,8 +79,10 @@ int stream_putc(FILE *stream, int c)
         return -1;
     }
     if (stream->flags & STREAM_MEM_GROW) {
+        memstream_uncover(stream);
         if (stream_grow(stream) != 0)
             return -1;
+        memstream_fill_gap(stream);
         return memory_put(stream, b);
     }
     if (stream->flags & STREAM_MEM_WRITE) {
@@ -81,7 +99,19 @@ int stream_putc(FILE *stream, int c)
         }
         return b;
     }
-    return buffered_put(stream, b);
+    return buffered_put(stream, b, held);
+}
+
+int stream_putc(FILE *stream, int c)
+{
+    size_t held = 0;
+    return stream_put(stream, c, held);
+}
+
+void stream_take_back(FILE *stream, size_t &held)
+{
+    stream->pos -= held;
+    held = 0;
 }
 
 // A failed read sets the error indicator, an empty one the end-of-file
@@ -131,6 +161,8 @@ int stream_getc(FILE *stream)
         return b;
     }
     if (stream->fd < 0) {
+        if (stream->flags & STREAM_MEM_GROW)
+            memstream_uncover(stream);
         if (stream->buf != nullptr && stream->pos < stream->fill)
             return stream->buf[stream->pos++];
         stream->eof = 1;
@@ -151,6 +183,38 @@ int stream_getc(FILE *stream)
 static bool takes_direct_path(const FILE *stream)
 {
     return stream->buf == nullptr && stream->fd >= 0 && !is_memory_stream(stream);
+}
+
+// The bytes of s, then a newline when asked, through the core.  All or
+// nothing: on a failure the bytes still pending are taken back.
+static int put_string(FILE *stream, const char *s, bool newline)
+{
+    size_t held = 0;
+    int count = 0;
+    for (const char *p = s; *p != '\0'; ++p, ++count) {
+        if (stream_put(stream, static_cast<unsigned char>(*p), held) < 0) {
+            stream_take_back(stream, held);
+            return -1;
+        }
+    }
+    if (newline) {
+        if (stream_put(stream, '\n', held) < 0) {
+            stream_take_back(stream, held);
+            return -1;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// A byte count that does not fit in size_t cannot be transferred.
+static bool byte_count(FILE *stream, size_t size, size_t nmemb, size_t &count)
+{
+    if (!__builtin_mul_overflow(size, nmemb, &count))
+        return true;
+    stream->error = 1;
+    errno = EOVERFLOW;
+    return false;
 }
 
 }  // namespace libc
@@ -189,21 +253,15 @@ using namespace libc;
             return -1;
         return static_cast<int>(length);
     }
-    int count = 0;
-    for (const char *p = s; *p != '\0'; ++p) {
-        if (stream_putc(stream, static_cast<unsigned char>(*p)) < 0)
-            return -1;
-        ++count;
-    }
-    return count;
+    return put_string(stream, s, false);
 }
 
 [[gnu::weak]] size_t fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream)
 {
     if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
         return 0;
-    size_t count = size * nmemb;
-    if (count == 0)
+    size_t count;
+    if (!byte_count(stream, size, nmemb, count))
         return 0;
     if (takes_direct_path(stream)) {
         ssize_t written = write(stream->fd, ptr, count);
@@ -214,9 +272,17 @@ using namespace libc;
         return static_cast<size_t>(written) / size;
     }
     const unsigned char *bytes = static_cast<const unsigned char *>(ptr);
+    size_t held = 0;
     size_t put = 0;
-    while (put < count && stream_putc(stream, bytes[put]) >= 0)
+    while (put < count && stream_put(stream, bytes[put], held) >= 0)
         ++put;
+    if (put < count) {
+        // Only whole elements count as written: the pending bytes of a
+        // partial one go back too.
+        size_t partial = put % size;
+        held = partial < held ? partial : held;
+        stream_take_back(stream, held);
+    }
     return put / size;
 }
 
@@ -243,7 +309,9 @@ using namespace libc;
 {
     if (ptr == nullptr || stream == nullptr || size == 0 || nmemb == 0)
         return 0;
-    size_t count = size * nmemb;
+    size_t count;
+    if (!byte_count(stream, size, nmemb, count))
+        return 0;
     unsigned char *bytes = static_cast<unsigned char *>(ptr);
     size_t stored = 0;
     while (stored < count) {
@@ -298,8 +366,12 @@ using namespace libc;
 
 [[gnu::weak]] ssize_t getline(char **lineptr, size_t *n, FILE *stream) { return getdelim(lineptr, n, '\n', stream); }
 
+// putchar and puts take stdout's buffer once the program has given it one;
+// until then each is a write of its own on descriptor 1.
 [[gnu::weak]] int putchar(int c)
 {
+    if (stream_has_output_buffer(stdout))
+        return stream_putc(stdout, c);
     unsigned char b = static_cast<unsigned char>(c);
     if (write(1, &b, 1) != 1)
         return -1;
@@ -312,6 +384,8 @@ using namespace libc;
         errno = EINVAL;
         return -1;
     }
+    if (stream_has_output_buffer(stdout))
+        return put_string(stdout, s, true);
     size_t length = strlen(s);
     if (write(1, s, length) != static_cast<ssize_t>(length))
         return -1;

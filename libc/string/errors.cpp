@@ -218,10 +218,19 @@ using namespace libc;
 
 [[gnu::weak]] void perror(const char *s)
 {
-    if (s != nullptr && s[0] != '\0')
-        dprintf(2, "%s: ", s);
+    // A stderr the program gave a buffer keeps the order of what it holds.
+    bool buffered = stderr->buf != nullptr;
+    if (s != nullptr && s[0] != '\0') {
+        if (buffered)
+            fprintf(stderr, "%s: ", s);
+        else
+            dprintf(2, "%s: ", s);
+    }
     int number = errno;
     const char *text = static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number]
                                                                          : UNKNOWN_ERROR;
-    dprintf(2, "%s\n", text);
+    if (buffered)
+        fprintf(stderr, "%s\n", text);
+    else
+        dprintf(2, "%s\n", text);
 }

@@ -1,27 +1,47 @@
-// What a program's stream output becomes when it returns from main:
-//   lost     text left pending in an fopen stream
-//   flushed  the same text flushed before returning
+// What a program's stream output becomes when it ends:
+//   fopen    text left pending in an fopen stream at the return from main
+//   exit     the same ended by exit, with an atexit handler adding to it
+//   fdopen   text pending in an fdopen stream on a copy of descriptor 1
+//   stdout_buffered  text pending in a buffered stdout, from fputs and printf
+//   _exit, quick_exit  pending text in both kinds, dropped
+//   full     a stream whose flush at exit fails; the status stays
+//   nothing  a program that touches no stream
+//   flushed  the fopen text flushed before returning
 //   closeall the same text with fcloseall before returning
 //   stdout   text written through the initial, unbuffered stdout
 //   flushall fflush(NULL) in a program that opened no stream
 //   closeall_std  fcloseall with text pending in a buffered stdout
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+namespace {
+
+FILE *late_stream;
+
+void add_late() { fputs("+late", late_stream); }
+
+bool same(const char *a, const char *b) { return strcmp(a, b) == 0; }
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2)
         return 2;
     const char *mode = argv[1];
-    if (strcmp(mode, "stdout") == 0) {
+    if (same(mode, "nothing"))
+        return 0;
+    if (same(mode, "stdout")) {
         fputs("direct", stdout);
         fputc('!', stdout);
         return 0;
     }
-    if (strcmp(mode, "flushall") == 0)
+    if (same(mode, "flushall"))
         return fflush(nullptr) == 0 ? 0 : 6;
     static char stdout_buffer[BUFSIZ];
-    if (strcmp(mode, "closeall_std") == 0) {
+    if (same(mode, "closeall_std")) {
         if (setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer) != 0)
             return 7;
         if (fputs("held", stdout) != 4)
@@ -29,14 +49,45 @@ int main(int argc, char **argv)
         fcloseall();
         return 0;
     }
+    if (same(mode, "stdout_buffered")) {
+        if (setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer) != 0)
+            return 7;
+        fputs("held", stdout);
+        printf(" %d", 5);
+        return 0;
+    }
+    if (same(mode, "fdopen")) {
+        FILE *f = fdopen(dup(1), "w");
+        if (f == nullptr || fputs("via fdopen", f) != 10)
+            return 3;
+        return 0;
+    }
+    if (same(mode, "full")) {
+        FILE *f = fopen("/dev/full", "w");
+        if (f == nullptr || fputs("x", f) != 1)
+            return 3;
+        return 4;
+    }
     FILE *f = fopen("/tmp/out", "w");
     if (f == nullptr)
         return 3;
     if (fputs("pending", f) != 7)
         return 4;
-    if (strcmp(mode, "flushed") == 0 && fflush(f) != 0)
+    if (same(mode, "exit")) {
+        late_stream = f;
+        atexit(add_late);
+        exit(0);
+    }
+    if (same(mode, "_exit") || same(mode, "quick_exit")) {
+        setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+        fputs("held", stdout);
+        if (same(mode, "_exit"))
+            _exit(0);
+        quick_exit(0);
+    }
+    if (same(mode, "flushed") && fflush(f) != 0)
         return 5;
-    if (strcmp(mode, "closeall") == 0)
+    if (same(mode, "closeall"))
         fcloseall();
     return 0;
 }

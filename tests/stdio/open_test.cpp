@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "libc/mem/heap.h"
 #include "libc/stdio/stream.h"
 #include "libc/sys/syscall.h"
 #include "tests/harness/harness.h"
@@ -191,26 +192,84 @@ TEST(fopen_of_a_refused_path_keeps_the_open_error)
     CHECK_EQ(th::count_calls(SYS_open), 1);
 }
 
-TEST(fdopen_with_mode_a_leaves_the_descriptor_alone)
+TEST(fdopen_with_mode_a_puts_the_descriptor_in_append_mode)
 {
-    int fd = open("/tmp/fdopen", O_RDWR | O_CREAT | O_TRUNC, 0644);
-    CHECK_EQ(write(fd, "hello", 5), 5);
-    CHECK_EQ(lseek(fd, 0, SEEK_SET), 0);
+    fx::make_file("/tmp/fdopen", "abcd");
+    int fd = open("/tmp/fdopen", O_WRONLY);
+    CHECK_GE(fd, 0);
     th::calls_reset();
     FILE *f = fdopen(fd, "axe");
     CHECK(f != nullptr);
     if (f == nullptr)
         return;
-    CHECK_EQ(th::calls_count(), 0);  // no open, no fcntl
+    // No open: F_GETFL, then F_SETFL with O_APPEND added.
+    CHECK_EQ(th::count_calls(SYS_open), 0);
+    CHECK_EQ(th::calls_count(), 2);
+    hk_call_record get{}, set{};
+    CHECK(th::call_at(0, get));
+    CHECK(th::call_at(1, set));
+    CHECK_EQ(get.nr, SYS_fcntl);
+    CHECK_EQ(get.args[1], F_GETFL);
+    CHECK_EQ(set.nr, SYS_fcntl);
+    CHECK_EQ(set.args[1], F_SETFL);
+    CHECK_EQ(set.args[2], get.result | O_APPEND);
     CHECK_EQ(f->fd, fd);
     CHECK_EQ(f->flags, STREAM_WRITE | STREAM_APPEND | STREAM_LISTED);
     CHECK_EQ(f->buf_size, 1024ul);
     CHECK(stream_list == f);
-    CHECK_EQ(fputc('J', f), 'J');
+    CHECK_EQ(fputs("efg", f), 3);
     CHECK_EQ(fclose(f), 0);
     char text[16];
-    CHECK_EQ(fx::read_file("/tmp/fdopen", text, sizeof text), 5);
-    CHECK_STR(text, "Jello");  // written at the offset, not appended
+    CHECK_EQ(fx::read_file("/tmp/fdopen", text, sizeof text), 7);
+    CHECK_STR(text, "abcdefg");
+
+    // A descriptor already appending is only asked; "a+" appends as well.
+    fd = open("/tmp/fdopen", O_RDWR | O_APPEND);
+    th::calls_reset();
+    f = fdopen(fd, "a+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(th::calls_count(), 1);
+    CHECK_EQ(th::count_calls(SYS_fcntl), 1);
+    CHECK_EQ(fputc('h', f), 'h');
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(fx::read_file("/tmp/fdopen", text, sizeof text), 8);
+    CHECK_STR(text, "abcdefgh");
+
+    fd = open("/tmp/fdopen", O_RDWR);
+    f = fdopen(fd, "a+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputc('i', f), 'i');
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(fx::read_file("/tmp/fdopen", text, sizeof text), 9);
+    CHECK_STR(text, "abcdefghi");
+}
+
+TEST(fdopen_whose_fcntl_fails_takes_nothing)
+{
+    const char *faults[] = {"fcntl:error=EIO:when=1", "fcntl:error=EPERM:when=2"};
+    const int errnos[] = {EIO, EPERM};
+    for (int i = 0; i < 2; ++i) {
+        th::set_case(faults[i]);
+        int fd = open("/tmp/fdopen_fail", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        FILE *before = stream_list;
+        size_t used = heap_used;
+        CHECK(th::inject(faults[i]));
+        errno = 0;
+        CHECK(fdopen(fd, "a") == nullptr);
+        CHECK_EQ(errno, errnos[i]);
+        th::inject_clear();
+        CHECK(stream_list == before);
+        CHECK_EQ(heap_used, used);
+        CHECK_EQ(fcntl(fd, F_GETFL) & O_APPEND, 0);
+        CHECK_EQ(close(fd), 0);  // still the caller's
+    }
+    errno = 0;
+    CHECK(fdopen(99, "a") == nullptr);
+    CHECK_EQ(errno, EBADF);
 }
 
 TEST(fdopen_refuses_a_negative_descriptor_and_bad_modes)
@@ -290,6 +349,73 @@ TEST(fflush_after_reading_writes_nothing)
     CHECK_STR(text, "0123456789");
 }
 
+TEST(fflush_after_reading_moves_the_descriptor_back)
+{
+    fx::make_file("/tmp/readback", "0123456789");
+    FILE *f = fopen("/tmp/readback", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), '0');
+    th::calls_reset();
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(th::calls_count(), 1);
+    hk_call_record seek{};
+    CHECK(th::find_call(SYS_lseek, 0, seek));
+    CHECK_EQ(seek.args[0], f->fd);
+    CHECK_EQ(seek.args[1], -9);
+    CHECK_EQ(seek.args[2], SEEK_CUR);
+    CHECK_EQ(seek.result, 1);
+    CHECK_EQ(f->pos, 0ul);
+    CHECK_EQ(f->fill, 0ul);
+    CHECK_EQ(f->last_op, 0);
+    CHECK_EQ(fputc('Z', f), 'Z');  // lands where the program stands
+    CHECK_EQ(fclose(f), 0);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/readback", text, sizeof text), 10);
+    CHECK_STR(text, "0Z23456789");
+
+    // A pushed-back byte is stepped over and dropped as well.
+    f = fopen("/tmp/readback", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    fgetc(f);
+    fgetc(f);
+    CHECK_EQ(ungetc('q', f), 'q');
+    th::calls_reset();
+    CHECK_EQ(fflush(f), 0);
+    CHECK(th::find_call(SYS_lseek, 0, seek));
+    CHECK_EQ(seek.args[1], -9);
+    CHECK_EQ(seek.result, 1);
+    CHECK_EQ(f->unget, -1);
+    CHECK_EQ(ftell(f), 1);
+    CHECK_EQ(fgetc(f), 'Z');
+    fclose(f);
+}
+
+TEST(fflush_after_reading_a_pipe_keeps_the_read_ahead)
+{
+    int fds[2];
+    CHECK_EQ(pipe(fds), 0);
+    CHECK_EQ(write(fds[1], "abc", 3), 3);
+    FILE *f = fdopen(fds[0], "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), 'a');
+    th::calls_reset();
+    errno = 0;
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(errno, 0);
+    CHECK_EQ(f->error, 0);
+    CHECK_EQ(fgetc(f), 'b');
+    CHECK_EQ(fgetc(f), 'c');
+    CHECK_EQ(th::count_calls(SYS_read), 0);
+    fclose(f);
+    close(fds[1]);
+}
+
 TEST(fclose_unlinks_from_anywhere_in_the_list)
 {
     FILE *a = fopen("/tmp/list_a", "w");
@@ -314,7 +440,7 @@ TEST(fclose_unlinks_from_anywhere_in_the_list)
     CHECK_EQ(errno, EINVAL);
 }
 
-TEST(fclose_with_a_failing_final_flush_reports_the_close)
+TEST(fclose_with_a_failing_final_flush_reports_it)
 {
     FILE *f = fopen("/tmp/finalflush", "w");
     CHECK(f != nullptr);
@@ -324,15 +450,41 @@ TEST(fclose_with_a_failing_final_flush_reports_the_close)
     fputs("lost", f);
     CHECK(th::inject("write:error=EIO"));
     th::calls_reset();
-    CHECK_EQ(fclose(f), 0);  // the close succeeded
+    errno = 0;
+    CHECK_EQ(fclose(f), EOF);
+    CHECK_EQ(errno, EIO);
     hk_call_record w{};
     CHECK(fx::call_on(SYS_write, fd, 0, w));
     CHECK_EQ(w.args[2], 4);
     CHECK_EQ(w.result, -EIO);
-    CHECK_EQ(fx::calls_on(SYS_close, fd), 1);
+    CHECK_EQ(fx::calls_on(SYS_close, fd), 1);  // closed all the same
+    CHECK(stream_list != f);
     th::inject_clear();
     char text[8];
     CHECK_EQ(fx::read_file("/tmp/finalflush", text, sizeof text), 0);
+
+    // A full device: the close succeeds, the flush's ENOSPC is reported.
+    f = fopen("/dev/full", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("x", f), 1);
+    errno = 0;
+    CHECK_EQ(fclose(f), EOF);
+    CHECK_EQ(errno, ENOSPC);
+
+    // The close's own failure still counts when the flush succeeds.
+    f = fopen("/tmp/finalflush", "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    fputs("kept", f);
+    CHECK(th::inject("close:error=EIO"));
+    errno = 0;
+    CHECK_EQ(fclose(f), EOF);
+    CHECK_EQ(errno, EIO);
+    th::inject_clear();
+    CHECK_EQ(fx::read_file("/tmp/finalflush", text, sizeof text), 4);
 }
 
 TEST(fclose_of_stdout_closes_descriptor_1_and_keeps_the_record)
@@ -446,11 +598,24 @@ TEST(fcloseall_empties_the_list_even_when_a_close_fails)
         return;
     fputs("kept", a);
     close(b->fd);
-    CHECK_EQ(fcloseall(), 0);
+    CHECK_EQ(fcloseall(), EOF);  // the failure is reported
     CHECK(stream_list == nullptr);
     char text[8];
     CHECK_EQ(fx::read_file("/tmp/all_a", text, sizeof text), 4);
     CHECK_STR(text, "kept");
+
+    // A flush that fails counts too; with nothing failing the result is 0.
+    a = fopen("/dev/full", "w");
+    CHECK(a != nullptr);
+    if (a == nullptr)
+        return;
+    fputs("x", a);
+    CHECK_EQ(fcloseall(), EOF);
+    CHECK(stream_list == nullptr);
+    a = fopen("/tmp/all_a", "w");
+    fputs("ok", a);
+    CHECK_EQ(fcloseall(), 0);
+    CHECK_EQ(fx::read_file("/tmp/all_a", text, sizeof text), 2);
 }
 
 TEST(short_write_drops_what_the_kernel_took)

@@ -313,7 +313,8 @@ TEST(setvbuf_installs_buffers_and_refuses_bad_modes)
     CHECK_EQ(f->buf_owned, 0);
     CHECK_EQ(f->buf_mode, _IOLBF);
 
-    // Changing the buffering after reading drops the read-ahead.
+    // Changing the buffering after reading empties the buffer; its flush
+    // gives the read-ahead back to the descriptor.
     CHECK_EQ(fgetc(f), '0');
     CHECK_EQ(f->fill, 8ul);
     setbuffer(f, mine, 0);
@@ -321,7 +322,7 @@ TEST(setvbuf_installs_buffers_and_refuses_bad_modes)
     CHECK_EQ(f->buf_mode, _IOFBF);
     CHECK_EQ(f->pos, 0ul);
     CHECK_EQ(f->fill, 0ul);
-    CHECK_EQ(ftell(f), 8);
+    CHECK_EQ(ftell(f), 1);
     setbuf(f, mine);
     CHECK_EQ(f->buf_size, 1024ul);
 

@@ -201,7 +201,7 @@ TEST(setbuf_null_gives_one_byte_writes)
     CHECK_STR(text, "abcdefghi");
 }
 
-TEST(setlinebuf_stdout_holds_bytes_while_putchar_writes_at_once)
+TEST(setlinebuf_stdout_holds_bytes_and_putchar_takes_the_buffer)
 {
     int saved = fx::redirect_fd(1, "/tmp/stdout");
     setlinebuf(stdout);
@@ -209,22 +209,20 @@ TEST(setlinebuf_stdout_holds_bytes_while_putchar_writes_at_once)
     CHECK_EQ(fputc('x', stdout), 'x');
     CHECK_EQ(fx::writes_on(1), 0);
     CHECK_EQ(putchar('y'), 'y');
-    CHECK_EQ(fx::writes_on(1), 1);
-    CHECK_EQ(stdout->pos, 1ul);  // putchar went around the record
+    CHECK_EQ(fx::writes_on(1), 0);
+    CHECK_EQ(stdout->pos, 2ul);  // putchar went through the record
     CHECK_EQ(fputc('\n', stdout), '\n');
     long sizes[4];
-    CHECK_EQ(fx::write_sizes(1, sizes, 4), 2);
-    CHECK_EQ(sizes[0], 1);
-    CHECK_EQ(sizes[1], 2);
-    // putchar_unlocked goes through the record.
+    CHECK_EQ(fx::write_sizes(1, sizes, 4), 1);
+    CHECK_EQ(sizes[0], 3);
     CHECK_EQ(putchar_unlocked('z'), 'z');
-    CHECK_EQ(fx::writes_on(1), 2);
+    CHECK_EQ(fx::writes_on(1), 1);
     CHECK_EQ(stdout->pos, 1ul);
     setvbuf(stdout, nullptr, _IONBF, 0);  // flushes the z
     CHECK(stdout->buf == nullptr);
     char text[8];
     CHECK_EQ(fx::read_file("/tmp/stdout", text, sizeof text), 4);
-    CHECK_STR(text, "yx\nz");
+    CHECK_STR(text, "xy\nz");
     fx::restore_fd(1, saved);
 }
 
@@ -323,7 +321,15 @@ TEST(read_part_way_then_close_writes_nothing)
     th::calls_reset();
     CHECK_EQ(fclose(f), 0);
     CHECK_EQ(th::count_calls(SYS_write), 0);
-    CHECK_EQ(th::count_calls(SYS_lseek), 0);
+    // Only the descriptor goes back to where reading stopped.
+    hk_call_record seek{};
+    CHECK_EQ(th::count_calls(SYS_lseek), 1);
+    CHECK(th::find_call(SYS_lseek, 0, seek));
+    CHECK_EQ(seek.args[1], -4);
+    CHECK_EQ(seek.args[2], SEEK_CUR);
+    char text[8];
+    CHECK_EQ(fx::read_file("/tmp/rplus", text, sizeof text), 6);
+    CHECK_STR(text, "abcdef");
 }
 
 TEST(end_of_file_is_set_but_the_next_read_tries_again)
@@ -514,30 +520,46 @@ TEST(getdelim_stops_after_the_delimiter_and_keeps_a_given_buffer)
     fclose(f);
 }
 
-TEST(puts_and_putchar_write_straight_to_descriptor_1)
+TEST(puts_and_putchar_take_a_buffered_stdout_in_order)
 {
     int saved = fx::redirect_fd(1, "/tmp/puts");
-    setvbuf(stdout, nullptr, _IOFBF, 0);  // the record is bypassed
+    setvbuf(stdout, nullptr, _IOFBF, 0);
     th::calls_reset();
     CHECK_EQ(puts(""), 1);
     CHECK_EQ(puts("hi"), 3);
     CHECK_EQ(putchar('!' + 256), '!');
-    hk_call_record last{};
-    CHECK(fx::call_on(SYS_write, 1, 0, last));
-    CHECK_EQ(last.args[2], 0);  // the empty string
-    CHECK(fx::call_on(SYS_write, 1, 1, last));
-    CHECK_EQ(last.args[2], 1);  // then only the newline
-    CHECK_EQ(stdout->pos, 0ul);
+    CHECK_EQ(fx::writes_on(1), 0);
+    CHECK_EQ(stdout->pos, 5ul);
+    CHECK_EQ(fflush(stdout), 0);
+    long sizes[2];
+    CHECK_EQ(fx::write_sizes(1, sizes, 2), 1);
+    CHECK_EQ(sizes[0], 5);
     char text[16];
     CHECK_EQ(fx::read_file("/tmp/puts", text, sizeof text), 5);
     CHECK_STR(text, "\nhi\n!");
+
+    // Without a buffer: straight to descriptor 1, the record untouched.
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    th::calls_reset();
+    CHECK_EQ(puts(""), 1);
+    CHECK_EQ(puts("hi"), 3);
+    CHECK_EQ(putchar('!'), '!');
+    // The empty string, then only the newline; "hi", its newline; the '!'.
+    long direct[8];
+    const long expected[] = {0, 1, 2, 1, 1};
+    CHECK_EQ(fx::write_sizes(1, direct, 8), 5);
+    for (int i = 0; i < 5; ++i) {
+        th::set_case(i);
+        CHECK_EQ(direct[i], expected[i]);
+    }
+    CHECK_EQ(fx::read_file("/tmp/puts", text, sizeof text), 10);
+    CHECK_STR(text, "\nhi\n!\nhi\n!");
 
     CHECK(th::inject("write:error=EIO"));
     CHECK_EQ(puts("x"), -1);
     CHECK_EQ(putchar('x'), -1);
     CHECK_EQ(stdout->error, 0);
     th::inject_clear();
-    setvbuf(stdout, nullptr, _IONBF, 0);
     fx::restore_fd(1, saved);
 }
 
