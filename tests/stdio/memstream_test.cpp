@@ -291,6 +291,111 @@ TEST(open_memstream_publishes_the_position_as_the_length)
     CHECK_EQ(fclose(f), 0);
 }
 
+TEST(open_memstream_keeps_the_byte_under_a_published_terminator)
+{
+    char *buf;
+    size_t size;
+    FILE *f = open_memstream(&buf, &size);
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("hello", f), 5);
+    CHECK_EQ(fseek(f, 2, SEEK_SET), 0);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 2ul);
+    CHECK_STR(buf, "he");
+    CHECK_EQ(fseek(f, 5, SEEK_SET), 0);
+    CHECK_EQ(fputc('!', f), '!');
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 6ul);
+    CHECK_STR(buf, "hello!");
+
+    // Publishing again elsewhere puts the earlier byte back first; reading
+    // sees the data, not the terminator.
+    CHECK_EQ(fseek(f, 3, SEEK_SET), 0);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(fseek(f, 1, SEEK_SET), 0);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 1ul);
+    CHECK_MEM(buf, "h\0llo!", 7);
+    CHECK_EQ(fgetc(f), 'e');
+    CHECK_EQ(fseek(f, 6, SEEK_SET), 0);
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(size, 6ul);
+    CHECK_STR(buf, "hello!");
+}
+
+TEST(open_memstream_fills_a_gap_with_zero_bytes)
+{
+    char *buf;
+    size_t size;
+    FILE *f = open_memstream(&buf, &size);
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("abc", f), 3);
+    CHECK_EQ(fseek(f, 64, SEEK_SET), 0);
+    CHECK_EQ(fputc('x', f), 'x');  // grows to 128
+    CHECK_EQ(f->buf_size, 128ul);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 65ul);
+    static const char zeros[64] = {};
+    CHECK_MEM(buf, "abc", 3);
+    CHECK_MEM(buf + 3, zeros, 61);
+    CHECK_EQ(buf[64], 'x');
+    CHECK_EQ(buf[65], '\0');
+
+    // Publishing after a seek forward shows zero bytes in the gap too.
+    CHECK_EQ(fseek(f, 100, SEEK_SET), 0);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 100ul);
+    CHECK_MEM(buf + 65, zeros, 35);
+    CHECK_EQ(f->fill, 65ul);
+    fclose(f);
+}
+
+TEST(buffering_calls_leave_a_memory_streams_memory_alone)
+{
+    char block[16];
+    memset(block, '.', sizeof block);
+    FILE *f = fmemopen(block, sizeof block, "w");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(setvbuf(f, nullptr, _IOFBF, 0), 0);
+    CHECK(f->buf == (unsigned char *)block);
+    CHECK_EQ(f->buf_size, 16ul);
+    CHECK_EQ(fwrite("0123456789abcdefXYZ", 1, 19, f), 16ul);
+    CHECK_MEM(block, "0123456789abcdef", 16);
+    errno = 0;
+    CHECK_EQ(setvbuf(f, nullptr, 3, 0), -1);
+    CHECK_EQ(errno, EINVAL);
+    fclose(f);
+
+    char *buf;
+    size_t size;
+    static char mine[32];
+    f = open_memstream(&buf, &size);
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("abc", f), 3);
+    unsigned char *memory = f->buf;
+    CHECK_EQ(setvbuf(f, mine, _IOLBF, sizeof mine), 0);
+    setbuf(f, mine);
+    setbuffer(f, nullptr, 0);
+    setlinebuf(f);
+    CHECK(f->buf == memory);
+    CHECK_EQ(f->buf_mode, _IOFBF);
+    CHECK_EQ(f->pos, 3ul);
+    CHECK_EQ(size, 0ul);  // nothing published on the way
+    CHECK_EQ(fputs("def", f), 3);
+    CHECK_EQ(fclose(f), 0);
+    CHECK_EQ(size, 6ul);
+    CHECK_STR(buf, "abcdef");
+    CHECK_EQ(th::calls_count(), 0);
+}
+
 TEST(fgetc_on_a_write_memory_stream_reads_after_a_seek)
 {
     char block[8];

@@ -93,6 +93,55 @@ TEST(ftell_after_writing_5_unflushed_bytes)
     CHECK_STR(text, "aBcde");
 }
 
+TEST(ftell_in_append_mode_counts_from_the_end_of_the_file)
+{
+    fx::make_file("/tmp/append", "abcd");
+    FILE *f = fopen("/tmp/append", "a");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("hi", f), 2);
+    th::calls_reset();
+    CHECK_EQ(ftell(f), 6);
+    CHECK_EQ(ftello(f), 6);
+    fpos_t p = 0;
+    CHECK_EQ(fgetpos(f, &p), 0);
+    CHECK_EQ(p, 6);
+    CHECK_EQ(th::count_calls(SYS_fstat), 3);
+    CHECK_EQ(th::count_calls(SYS_lseek), 0);
+    CHECK_EQ(th::count_calls(SYS_write), 0);
+
+    // Another writer grows the file: the pending bytes land after it.
+    int other = open("/tmp/append", O_WRONLY | O_APPEND);
+    CHECK_EQ(write(other, "XY", 2), 2);
+    close(other);
+    CHECK_EQ(ftell(f), 8);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(ftell(f), 8);
+    CHECK_EQ(fputc('!', f), '!');
+    CHECK_EQ(ftell(f), 9);
+    CHECK_EQ(fclose(f), 0);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/append", text, sizeof text), 9);
+    CHECK_STR(text, "abcdXYhi!");
+
+    // fdopen with "a" appends too; a failing fstat is the error of ftell.
+    int fd = open("/tmp/append", O_WRONLY);
+    f = fdopen(fd, "a");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    fputs("z", f);
+    CHECK_EQ(ftell(f), 10);
+    CHECK(th::inject("fstat:error=EIO"));
+    errno = 0;
+    CHECK_EQ(ftell(f), -1);
+    CHECK_EQ(errno, EIO);
+    CHECK_EQ(f->error, 1);
+    th::inject_clear();
+    fclose(f);
+}
+
 TEST(ftell_after_ungetc_counts_the_pushed_back_byte)
 {
     FILE *f = open_ten("r");

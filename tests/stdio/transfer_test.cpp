@@ -2,6 +2,7 @@
 // as the kernel sees them, direction changes, and the line and block
 // functions.
 #include <errno.h>
+#include <stdarg.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -561,6 +562,143 @@ TEST(puts_and_putchar_take_a_buffered_stdout_in_order)
     CHECK_EQ(stdout->error, 0);
     th::inject_clear();
     fx::restore_fd(1, saved);
+}
+
+namespace {
+
+int vprintf_of(const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int n = vprintf(format, ap);
+    va_end(ap);
+    return n;
+}
+
+// Back to the initial state: no buffer at all.
+void unbuffer_stdout()
+{
+    setvbuf(stdout, nullptr, _IOFBF, 0);  // replaces a caller's buffer
+    setvbuf(stdout, nullptr, _IONBF, 0);  // releases the library's
+}
+
+}  // namespace
+
+TEST(printf_keeps_the_programs_order_on_a_buffered_stdout)
+{
+    static char mine[64];
+    struct {
+        int mode;
+        long writes;  // what reaches descriptor 1
+    } cases[] = {{_IOFBF, 1}, {_IOLBF, 2}, {_IONBF, 10}};
+    for (auto &c : cases) {
+        th::set_case(c.mode);
+        int saved = fx::redirect_fd(1, "/tmp/order");
+        // With _IONBF a caller's buffer installed before stays installed.
+        CHECK_EQ(setvbuf(stdout, mine, _IOFBF, sizeof mine), 0);
+        CHECK_EQ(setvbuf(stdout, mine, c.mode, sizeof mine), 0);
+        th::calls_reset();
+        CHECK_EQ(fputs("1", stdout), 1);
+        CHECK_EQ(printf("%d", 2), 1);
+        CHECK_EQ(fputs("3", stdout), 1);
+        CHECK_EQ(puts("4"), 2);
+        CHECK_EQ(putchar('5'), '5');
+        CHECK_EQ(vprintf_of("%c%s", '6', "7"), 2);
+        CHECK_EQ(putchar_unlocked('8'), '8');
+        CHECK_EQ(fprintf(stdout, "9"), 1);
+        CHECK_EQ(fflush(stdout), 0);
+        CHECK_EQ(fx::writes_on(1), c.writes);
+        char text[16];
+        CHECK_EQ(fx::read_file("/tmp/order", text, sizeof text), 10);
+        CHECK_STR(text, "1234\n56789");
+        unbuffer_stdout();
+        fx::restore_fd(1, saved);
+    }
+}
+
+TEST(printf_on_an_unbuffered_stdout_writes_each_character)
+{
+    int saved = fx::redirect_fd(1, "/tmp/direct");
+    CHECK(stdout->buf == nullptr);
+    th::calls_reset();
+    CHECK_EQ(fputs("<", stdout), 1);
+    CHECK_EQ(printf("ab%dc", 42), 5);
+    CHECK_EQ(vprintf_of("%s", "de"), 2);
+    CHECK_EQ(putchar('>'), '>');
+    long sizes[16];
+    CHECK_EQ(fx::write_sizes(1, sizes, 16), 9);
+    for (int i = 0; i < 9; ++i) {
+        th::set_case(i);
+        CHECK_EQ(sizes[i], 1);
+    }
+    CHECK_EQ(stdout->pos, 0ul);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/direct", text, sizeof text), 9);
+    CHECK_STR(text, "<ab42cde>");
+    fx::restore_fd(1, saved);
+}
+
+TEST(perror_keeps_the_order_on_a_buffered_stderr)
+{
+    int saved = fx::redirect_fd(2, "/tmp/stderr");
+    static char mine[128];
+    CHECK_EQ(setvbuf(stderr, mine, _IOFBF, sizeof mine), 0);
+    th::calls_reset();
+    fputs("[", stderr);
+    errno = ENOENT;
+    perror("p");
+    fputs("]", stderr);
+    CHECK_EQ(fx::writes_on(2), 0);
+    CHECK_EQ(fflush(stderr), 0);
+    CHECK_EQ(fx::writes_on(2), 1);
+    char text[64];
+    fx::read_file("/tmp/stderr", text, sizeof text);
+    CHECK_STR(text, "[p: No such file or directory\n]");
+    setvbuf(stderr, nullptr, _IOFBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    CHECK(stderr->buf == nullptr);
+    fx::restore_fd(2, saved);
+}
+
+TEST(fwrite_and_fread_whose_byte_count_overflows_transfer_nothing)
+{
+    fx::make_file("/tmp/overflow", "0123456789");
+    char block[4];
+    FILE *buffered = fopen("/tmp/overflow", "r+");
+    FILE *direct = fopen("/tmp/overflow", "r+");
+    FILE *memory = fmemopen(block, sizeof block, "w+");
+    CHECK(buffered && direct && memory);
+    if (!(buffered && direct && memory))
+        return;
+    setbuf(direct, nullptr);
+    const size_t sizes[][2] = {{0x8000000000000001ul, 2}, {2, 0x8000000000000001ul},
+                               {~0ul, ~0ul}};
+    FILE *streams[] = {buffered, direct, memory};
+    for (int i = 0; i < 3; ++i) {
+        for (auto &sz : sizes) {
+            th::set_case(i);
+            clearerr(streams[i]);
+            th::calls_reset();
+            errno = 0;
+            CHECK_EQ(fwrite("ab", sz[0], sz[1], streams[i]), 0ul);
+            CHECK_EQ(errno, EOVERFLOW);
+            CHECK_EQ(ferror(streams[i]), 1);
+            clearerr(streams[i]);
+            errno = 0;
+            CHECK_EQ(fread(block, sz[0], sz[1], streams[i]), 0ul);
+            CHECK_EQ(errno, EOVERFLOW);
+            CHECK_EQ(ferror(streams[i]), 1);
+            CHECK_EQ(th::calls_count(), 0);
+        }
+    }
+    CHECK_EQ(buffered->pos, 0ul);
+    CHECK_EQ(memory->pos, 0ul);
+    fclose(buffered);
+    fclose(direct);
+    fclose(memory);
+    char text[16];
+    CHECK_EQ(fx::read_file("/tmp/overflow", text, sizeof text), 10);
+    CHECK_STR(text, "0123456789");
 }
 
 TEST(locking_functions_do_nothing)
