@@ -22,7 +22,7 @@ int sleep_relative(const struct timespec *req)
     if (req->tv_sec < 0 || req->tv_nsec < 0 || req->tv_nsec >= NANOSECONDS_PER_SECOND)
         return EINVAL;
     long ms = LONG_MAX;
-    if (req->tv_sec < (LONG_MAX - 1000) / 1000)
+    if (req->tv_sec <= (LONG_MAX - 1000) / 1000)
         ms = req->tv_sec * 1000 +
              (req->tv_nsec + NANOSECONDS_PER_MILLISECOND - 1) / NANOSECONDS_PER_MILLISECOND;
     long raw = sys_raw1(SYS_sleep_ms, ms);
