@@ -3,6 +3,7 @@
 //   exit     the same ended by exit, with an atexit handler adding to it
 //   fdopen   text pending in an fdopen stream on a copy of descriptor 1
 //   stdout_buffered  text pending in a buffered stdout, from fputs and printf
+//            (these two end with exit instead when argv[2] is "exit")
 //   _exit, quick_exit  pending text in both kinds, dropped
 //   full     a stream whose flush at exit fails; the status stays
 //   nothing  a program that touches no stream
@@ -23,6 +24,13 @@ FILE *late_stream;
 void add_late() { fputs("+late", late_stream); }
 
 bool same(const char *a, const char *b) { return strcmp(a, b) == 0; }
+
+int end(int argc, char **argv)
+{
+    if (argc > 2 && same(argv[2], "exit"))
+        exit(0);
+    return 0;
+}
 
 }  // namespace
 
@@ -54,13 +62,13 @@ int main(int argc, char **argv)
             return 7;
         fputs("held", stdout);
         printf(" %d", 5);
-        return 0;
+        return end(argc, argv);
     }
     if (same(mode, "fdopen")) {
         FILE *f = fdopen(dup(1), "w");
         if (f == nullptr || fputs("via fdopen", f) != 10)
             return 3;
-        return 0;
+        return end(argc, argv);
     }
     if (same(mode, "full")) {
         FILE *f = fopen("/dev/full", "w");
