@@ -52,7 +52,7 @@ typedef struct {
 #define SIGPOLL 29
 #define SIGPWR 30
 #define SIGSYS 31
-#define SIGRTMIN 32
+#define SIGRTMIN 34
 #define SIGRTMAX 64
 #define NSIG 65
 
