@@ -1,0 +1,48 @@
+// nl_langinfo: the C locale's texts, one table indexed by item.
+#include <langinfo.h>
+
+namespace libc {
+
+constexpr const char *LANGINFO_TEXTS[] = {
+    "ANSI_X3.4-1968",
+    "%a %b %e %H:%M:%S %Y",
+    "%m/%d/%y",
+    "%H:%M:%S",
+    "%I:%M:%S %p",
+    "AM",
+    "PM",
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+    "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat",
+    "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December",
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
+    "",  // ERA
+    "",  // ERA_D_FMT
+    "",  // ALT_DIGITS
+    "",  // ERA_D_T_FMT
+    "",  // ERA_T_FMT
+    ".",
+    "",
+    "^[yY]",
+    "^[nN]",
+    "-",
+};
+
+constexpr int LANGINFO_COUNT = sizeof LANGINFO_TEXTS / sizeof LANGINFO_TEXTS[0];
+static_assert(LANGINFO_COUNT == CRNCYSTR + 1, "one text per item");
+
+}  // namespace libc
+
+extern "C" {
+
+// The caller must not change the text, whose type alone is char *.
+[[gnu::weak]] char *nl_langinfo(nl_item item)
+{
+    if (item < 0 || item >= libc::LANGINFO_COUNT)
+        return const_cast<char *>("");
+    return const_cast<char *>(libc::LANGINFO_TEXTS[item]);
+}
+
+[[gnu::weak]] char *nl_langinfo_l(nl_item item, locale_t) { return nl_langinfo(item); }
+
+}  // extern "C"
