@@ -28,16 +28,21 @@ constinit option_cluster cluster = {};
 
 // What the leading characters of optstring ask for.
 struct option_rules {
-    const char *letters;  // optstring after its prefix
+    const char *letters;       // optstring after its prefix
     bool operands_as_options;  // '-': each operand is returned as option 1
     bool quiet;                // ':': no messages, ':' for a missing argument
+    bool has_colon;            // anywhere in optstring
 };
 
 enum : int { NO_LONG_MATCH = -2 };
 
 option_rules read_rules(const char *optstring)
 {
-    option_rules rules = {optstring, false, false};
+    option_rules rules = {optstring, false, false, false};
+    for (const char *p = optstring; *p != '\0'; ++p) {
+        if (*p == ':')
+            rules.has_colon = true;
+    }
     if (*rules.letters == '+' || *rules.letters == '-') {
         rules.operands_as_options = *rules.letters == '-';
         ++rules.letters;
@@ -59,6 +64,14 @@ const char *find_letter(const option_rules &rules, char c)
             return p;
     }
     return nullptr;
+}
+
+// Whether getopt_long_only may read "-c..." as short options: c is a
+// letter of optstring, or a ':' that optstring holds, which then reads as
+// an invalid option.
+bool short_candidate(const option_rules &rules, char c)
+{
+    return find_letter(rules, c) != nullptr || (c == ':' && rules.has_colon);
 }
 
 bool text_equal(const char *a, const char *b, size_t n)
@@ -253,9 +266,9 @@ int scan_options(int argc, char *const argv[], const char *optstring, const opti
         return long_option(argc, argv, rules, "--", element + 2, longopts, longindex, long_only,
                            false, messages);
     if (longopts != nullptr && long_only &&
-        (element[2] != '\0' || find_letter(rules, element[1]) == nullptr)) {
+        (element[2] != '\0' || !short_candidate(rules, element[1]))) {
         int result = long_option(argc, argv, rules, "-", element + 1, longopts, longindex, true,
-                                 find_letter(rules, element[1]) != nullptr, messages);
+                                 short_candidate(rules, element[1]), messages);
         if (result != NO_LONG_MATCH)
             return result;
     }
