@@ -81,6 +81,9 @@ int setgid(gid_t gid);
 int getresuid(uid_t *r, uid_t *e, uid_t *s);
 int getresgid(gid_t *r, gid_t *e, gid_t *s);
 int getgroups(int size, gid_t list[]);
+/* The login name is the LOGNAME environment variable's value. */
+char *getlogin(void);
+int getlogin_r(char *buf, size_t size);
 /* Runs, in order, every function the kernel hands over for this process;
  * returns the kernel's first negative answer. */
 long run_queued_calls(void);

@@ -1,0 +1,134 @@
+#include "libc/pwd/database.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <unistd.h>
+
+namespace libc {
+
+int db_open(db_reader *r, const char *path)
+{
+    r->start = 0;
+    r->end = 0;
+    r->fd = open(path, O_RDONLY | O_CLOEXEC);
+    return r->fd < 0 ? errno : 0;
+}
+
+void db_close(db_reader *r)
+{
+    if (r->fd >= 0)
+        close(r->fd);
+    r->fd = -1;
+}
+
+int db_rewind(db_reader *r)
+{
+    r->start = 0;
+    r->end = 0;
+    return lseek(r->fd, 0, SEEK_SET) < 0 ? errno : 0;
+}
+
+// The next byte of the file: 0..255, -1 at the end, or -1 - error number.
+static int db_next_byte(db_reader *r)
+{
+    if (r->start == r->end) {
+        ssize_t n;
+        do {
+            n = read(r->fd, r->chunk, DB_CHUNK);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return -1 - errno;
+        if (n == 0)
+            return -1;
+        r->start = 0;
+        r->end = static_cast<size_t>(n);
+    }
+    return static_cast<unsigned char>(r->chunk[r->start++]);
+}
+
+int db_next_line(db_reader *r, char *line)
+{
+    for (;;) {
+        size_t length = 0;
+        bool too_long = false;
+        int c;
+        while ((c = db_next_byte(r)) >= 0 && c != '\n') {
+            if (length + 1 < DB_LINE_MAX)
+                line[length++] = static_cast<char>(c);
+            else
+                too_long = true;
+        }
+        if (c < -1)
+            return c + 1;
+        if (c == -1 && length == 0 && !too_long)
+            return 0;
+        if (!too_long) {
+            line[length] = '\0';
+            return 1;
+        }
+        if (c == -1)
+            return 0;
+    }
+}
+
+bool db_split(char *line, char **fields, int count)
+{
+    int n = 0;
+    fields[n++] = line;
+    for (char *p = line; *p != '\0'; ++p) {
+        if (*p != ':')
+            continue;
+        if (n == count)
+            return false;
+        *p = '\0';
+        fields[n++] = p + 1;
+    }
+    return n == count;
+}
+
+bool db_parse_id(const char *s, unsigned *out)
+{
+    if (*s == '\0')
+        return false;
+    uint64_t v = 0;
+    for (; *s != '\0'; ++s) {
+        if (*s < '0' || *s > '9')
+            return false;
+        v = v * 10 + static_cast<unsigned>(*s - '0');
+        if (v > UINT32_MAX)
+            return false;
+    }
+    *out = static_cast<unsigned>(v);
+    return true;
+}
+
+char *db_copy(db_space *space, const char *s)
+{
+    size_t n = 0;
+    while (s[n] != '\0')
+        ++n;
+    if (n + 1 > space->left)
+        return nullptr;
+    char *copy = space->next;
+    for (size_t i = 0; i <= n; ++i)
+        copy[i] = s[i];
+    space->next += n + 1;
+    space->left -= n + 1;
+    return copy;
+}
+
+char **db_pointers(db_space *space, size_t count)
+{
+    uintptr_t at = reinterpret_cast<uintptr_t>(space->next);
+    size_t skip = (alignof(char *) - at % alignof(char *)) % alignof(char *);
+    if (skip > space->left || count > (space->left - skip) / sizeof(char *))
+        return nullptr;
+    char **pointers = reinterpret_cast<char **>(space->next + skip);
+    size_t used = skip + count * sizeof(char *);
+    space->next += used;
+    space->left -= used;
+    return pointers;
+}
+
+}  // namespace libc
