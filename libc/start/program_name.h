@@ -4,8 +4,8 @@
 
 namespace libc {
 
-// _start stores into it by this assembler name.
-extern const char *program_path asm("libc_program_path");
+// _start stores into it by its mangled name, _ZN4libc12program_pathE.
+extern const char *program_path;
 
 }  // namespace libc
 

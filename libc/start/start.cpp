@@ -22,7 +22,7 @@ extern "C" __attribute__((naked, noreturn, section(".text.start"))) void _start(
         "lea 16(%rsp,%rdi,8), %rdx\n\t"   // envp: one word past argv's null
         "mov %rdx, environ(%rip)\n\t"
         "mov (%rsi), %rax\n\t"            // argv[0], kept for getprogname
-        "mov %rax, libc_program_path(%rip)\n\t"
+        "mov %rax, _ZN4libc12program_pathE(%rip)\n\t"
         "and $-16, %rsp\n\t"
         "call main\n\t"                   // argc passed as its low 32 bits
         "mov %eax, %edi\n\t"
