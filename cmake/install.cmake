@@ -28,13 +28,13 @@ function(oslibc_wrapper name language compiler variable extra_flags)
   install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${name} DESTINATION bin)
 endfunction()
 set(c_flags ${OS_CODEGEN_FLAGS} ${OS_PREDEFINE_FLAGS})
-set(cxx_flags ${OS_CODEGEN_FLAGS} ${OS_CXX_CODEGEN_FLAGS} ${OS_PREDEFINE_FLAGS})
+set(cxx_flags ${OS_CODEGEN_FLAGS} ${OS_CXX_CODEGEN_FLAGS} ${OS_CXX_HEADER_FLAGS} ${OS_PREDEFINE_FLAGS})
 oslibc_wrapper(oslibc-cc C ${CMAKE_C_COMPILER} OSLIBC_CC "${c_flags}")
 oslibc_wrapper(oslibc-c++ C++ ${CMAKE_CXX_COMPILER} OSLIBC_CXX "${cxx_flags}")
 
 # The debugger launcher and its command file.
-install(PROGRAMS ${OSLIBC_SOURCE_DIR}/toolchain/oslibc-gdb DESTINATION bin OPTIONAL)
-install(FILES ${OSLIBC_SOURCE_DIR}/toolchain/oslibc.gdb DESTINATION share/oslibc OPTIONAL)
+install(PROGRAMS ${OSLIBC_SOURCE_DIR}/toolchain/oslibc-gdb DESTINATION bin)
+install(FILES ${OSLIBC_SOURCE_DIR}/toolchain/oslibc.gdb DESTINATION share/oslibc)
 
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(

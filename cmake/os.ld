@@ -1,6 +1,13 @@
 /* Layout of every program for the OS: three loadable segments (code,
  * read-only data, writable data with the zero-filled static storage),
- * entry at _start, nothing run before main. */
+ * entry at _start, nothing run before main.
+ *
+ * Programs are linked with --orphan-handling=error, so a section this
+ * script does not place stops the link with the name of the object file
+ * that brought it: constructor and destructor tables (.init_array,
+ * .fini_array, .ctors ... of a static object that needs a constructor),
+ * thread-local storage (.tdata, .tbss) and whatever else the OS cannot
+ * run. */
 OUTPUT_FORMAT("elf64-x86-64")
 OUTPUT_ARCH(i386:x86-64)
 ENTRY(_start)
@@ -20,6 +27,7 @@ SECTIONS
         *(.text.start)
         *(.text .text.*)
     } :text
+    .plt : { *(.plt .iplt) } :text
 
     . = ALIGN(0x1000);
     /* Each of the three segments keeps at least one word, so that a program
@@ -33,21 +41,41 @@ SECTIONS
         KEEP(*(test_cases))
         __stop_test_cases = .;
     } :rodata
+    .rela : { *(.rela.*) } :rodata
 
     . = ALIGN(0x1000);
     .data : {
         LONG(0)
         *(.data .data.*)
     } :data
+    .got : { *(.got .got.plt .igot.plt) } :data
     .bss : {
         *(.bss .bss.*)
         *(COMMON)
     } :data
 
-    .init_array : { *(.preinit_array .init_array .init_array.* .ctors .ctors.*) } :data
-    .fini_array : { *(.fini_array .fini_array.* .dtors .dtors.*) } :data
-    ASSERT(SIZEOF(.init_array) == 0, "constructors are not allowed: nothing may run before main")
-    ASSERT(SIZEOF(.fini_array) == 0, "destructors are not allowed")
+    /* Debugging information, in no segment. */
+    .debug_aranges 0 : { *(.debug_aranges) }
+    .debug_info 0 : { *(.debug_info) }
+    .debug_abbrev 0 : { *(.debug_abbrev) }
+    .debug_line 0 : { *(.debug_line) }
+    .debug_line_str 0 : { *(.debug_line_str) }
+    .debug_frame 0 : { *(.debug_frame) }
+    .debug_str 0 : { *(.debug_str) }
+    .debug_str_offsets 0 : { *(.debug_str_offsets) }
+    .debug_loc 0 : { *(.debug_loc) }
+    .debug_loclists 0 : { *(.debug_loclists) }
+    .debug_ranges 0 : { *(.debug_ranges) }
+    .debug_rnglists 0 : { *(.debug_rnglists) }
+    .debug_addr 0 : { *(.debug_addr) }
+    .debug_macinfo 0 : { *(.debug_macinfo) }
+    .debug_macro 0 : { *(.debug_macro) }
+    .debug_types 0 : { *(.debug_types) }
+    .debug_names 0 : { *(.debug_names) }
+    .debug_pubnames 0 : { *(.debug_pubnames) }
+    .debug_pubtypes 0 : { *(.debug_pubtypes) }
+    .debug_gnu_pubnames 0 : { *(.debug_gnu_pubnames) }
+    .debug_gnu_pubtypes 0 : { *(.debug_gnu_pubtypes) }
 
     /DISCARD/ : {
         *(.eh_frame .eh_frame_hdr .gcc_except_table)

@@ -50,6 +50,20 @@ set(OS_CXX_CODEGEN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics
 set(OS_PREDEFINE_FLAGS -U__linux__ -U__linux -U__gnu_linux__ -Ulinux -D__oslibc__=1
   CACHE INTERNAL "Predefined macros of the OS target")
 
+# C++ programs may use the compiler's header-only C++ headers: its C++
+# include directories come after the library's headers, so <stdlib.h> and
+# the other C headers stay the library's own, and the compiler's per-system
+# settings (which expect another C library) are left out.  The library
+# itself uses none of them.
+set(cxx_header_flags -D_GLIBCXX_OS_DEFINES)
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  if(dir MATCHES "/c\\+\\+/[^/]+$")
+    list(APPEND cxx_header_flags -idirafter${dir})
+  endif()
+endforeach()
+set(OS_CXX_HEADER_FLAGS ${cxx_header_flags} CACHE INTERNAL
+  "The compiler's C++ headers for programs for the OS")
+
 set(OS_LINK_FLAGS
   -nostdlib
   -static
@@ -57,6 +71,7 @@ set(OS_LINK_FLAGS
   -Wl,--build-id=none
   -Wl,-z,noexecstack
   -Wl,-z,norelro
+  -Wl,--orphan-handling=error
   CACHE INTERNAL "Link flags of every program for the OS")
 
 function(os_target_settings target)
@@ -87,6 +102,7 @@ endfunction()
 function(os_program name)
   add_executable(${name} ${ARGN})
   os_target_settings(${name})
+  target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${OS_CXX_HEADER_FLAGS}>")
   target_link_options(${name} PRIVATE ${OS_LINK_FLAGS} -Wl,-T,${OS_LINKER_SCRIPT}
     -Wl,--no-undefined)
   # The library first, then the compiler's support library for what the

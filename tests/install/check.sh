@@ -70,6 +70,14 @@ for m in __linux__ __linux __gnu_linux__ linux; do
 done
 echo "$macros" | grep -q "^#define __oslibc__ 1" || fail "oslibc-cc does not predefine __oslibc__"
 
+step a static object that needs a constructor is refused at link, naming its object
+"$prefix/bin/oslibc-c++" -c -o "$scratch/constructed.o" "$scratch/common/constructed.cpp"
+if "$prefix/bin/oslibc-c++" -o "$scratch/constructed" "$scratch/constructed.o" 2>"$scratch/constructed.err"; then
+    fail "a static constructor was linked"
+fi
+grep -q "orphan section \`.init_array' from \`$scratch/constructed.o'" "$scratch/constructed.err" ||
+    fail "the refusal does not name the object: $(cat "$scratch/constructed.err")"
+
 step parent project with add_subdirectory
 cmake -S "$here/parent-project" -B "$scratch/parent-build" -G Ninja \
     -DOSLIBC_SOURCE="$source_dir" >/dev/null
