@@ -16,6 +16,7 @@ extern "C" int main(int argc, char **argv, char **envp);
 extern "C" __attribute__((naked, noreturn, section(".text.start"))) void _start()
 {
     asm volatile(
+        ".cfi_undefined rip\n\t"         // so do a debugger's backtraces
         "xor %ebp, %ebp\n\t"              // stack walks end here
         "mov (%rsp), %rdi\n\t"            // argc, the full 64-bit word
         "lea 8(%rsp), %rsi\n\t"           // argv

@@ -58,6 +58,11 @@ expect_in_order \
 case $output in
     *"main.cpp"* | *"hk::"* | *SIGSYS*) report "hostkernel's own code or its signals showed" ;;
 esac
+# Backtraces end at the program's entry, with no frames past it.
+expect_in_order "#1  " " in _start () at" "#3  " " in _start () at"
+case $output in
+    *"#4  "*) report "a backtrace went on past _start" ;;
+esac
 
 # Wrong uses: one line, a non-zero status, and gdb never starts.
 for args in "" "-batch $program" "/nonexistent/program"; do
