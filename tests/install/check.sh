@@ -39,6 +39,8 @@ out=$("$prefix/bin/hostkernel" "$scratch/make-project/hello" world)
 [ "$out" = "hello, world: 8 bits, 1024" ] || fail "make-built hello printed: $out"
 out=$("$prefix/bin/hostkernel" "$scratch/make-project/shapes")
 [ "$out" = "shapes: total area 23, 2 destroyed" ] || fail "make-built shapes printed: $out"
+out=$("$prefix/bin/hostkernel" "$scratch/make-project/families") || fail "make-built families failed: $out"
+[ "$out" = "$(cat "$scratch/common/families.expected")" ] || fail "make-built families printed: $out"
 
 step a library of its own in the sysroot, linked with -l
 "$prefix/bin/oslibc-cc" -c -o "$scratch/greet.o" "$scratch/common/greet.c"
