@@ -34,7 +34,8 @@
 
 static int failures;
 
-/* Prints "family: detail", or "family: FAILED detail" when ok is false. */
+/* Prints "family: detail", or "family: FAILED detail" when ok is false;
+ * the next check starts with errno 0. */
 static void report(const char *family, int ok, const char *format, ...)
 {
     va_list ap;
@@ -44,6 +45,15 @@ static void report(const char *family, int ok, const char *format, ...)
     va_end(ap);
     putchar('\n');
     failures += !ok;
+    errno = 0;
+}
+
+/* The OS lacks some calls: those fail with -1 and ENOSYS. */
+static int lacks_call(long result)
+{
+    int lacking = result == -1 && errno == ENOSYS;
+    errno = 0;
+    return lacking;
 }
 
 static jmp_buf jump_back;
@@ -78,14 +88,12 @@ static void show_language_support(void)
 static void show_processes(void)
 {
     int exited = 3 << 8, killed = SIGKILL, status;
-    errno = 0;
-    pid_t child = waitpid(-1, &status, WNOHANG);
     report("sys/wait", WIFEXITED(exited) && WEXITSTATUS(exited) == 3 && !WIFSIGNALED(exited) &&
-                           WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL && child == -1 &&
-                           errno == ENOSYS, "exited 3, killed by 9, waitpid ENOSYS");
+                           WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL &&
+                           lacks_call(waitpid(-1, &status, WNOHANG)),
+           "exited 3, killed by 9, waitpid ENOSYS");
 
     char *args[] = {"no-such-program-here", NULL};
-    errno = 0;
     int exec_failed = execvp(args[0], args) == -1 && errno == ENOENT;
     report("unistd", exec_failed && sysconf(_SC_PAGESIZE) == getpagesize(),
            "page %ld, name max %ld, execvp ENOENT", sysconf(_SC_PAGESIZE),
@@ -105,11 +113,9 @@ static void show_err(void)
         ok = dup2(saved, STDERR_FILENO) >= 0 && fseek(capture, 0, SEEK_SET) == 0 &&
              fgets(line, sizeof line, capture) != NULL;
     }
-    if (capture != NULL)
-        fclose(capture);
     close(saved);
     line[strcspn(line, "\n")] = '\0';
-    report("err", ok && !strcmp(line, "families: 1 warning for you"), "warnx wrote \"%s\"", line);
+    report("err", ok && fclose(capture) == 0 && !strcmp(line, "families: 1 warning for you"), "warnx wrote \"%s\"", line);
 }
 
 static void show_getopt(void)
@@ -189,7 +195,6 @@ static void show_files(void)
     report("stdio", ok && !strcmp(back, "kept") && FOPEN_MAX >= 8 && TMP_MAX >= 25,
            "tmpfile read back \"%s\"", back);
 
-    errno = 0;
     DIR *tmp = opendir("/tmp");
     int tmp_error = errno;
     DIR *missing = opendir("/no/such/directory");
@@ -265,22 +270,18 @@ static void show_time_and_signals(void)
 
     struct timespec now;
     struct timeval tv;
-    errno = 0;
-    ok = time(NULL) == (time_t)-1 && errno == ENOSYS;
-    errno = 0;
-    ok = ok && clock_gettime(CLOCK_REALTIME, &now) == -1 && errno == ENOSYS;
-    errno = 0;
-    ok = ok && gettimeofday(&tv, NULL) == -1 && errno == ENOSYS;
-    report("clocks", ok, "time, clock_gettime and gettimeofday fail with ENOSYS");
+    report("clocks", lacks_call(time(NULL)) && lacks_call(clock_gettime(CLOCK_REALTIME, &now)) &&
+                         lacks_call(gettimeofday(&tv, NULL)),
+           "time, clock_gettime and gettimeofday fail with ENOSYS");
 
     sigset_t set;
     report("signal sets", sigemptyset(&set) == 0 && sigaddset(&set, SIGINT) == 0 &&
                               sigaddset(&set, SIGRTMAX) == 0 && sigismember(&set, SIGINT) == 1 &&
                               sigismember(&set, SIGTERM) == 0 && sigaddset(&set, 0) == -1 &&
                               errno == EINVAL, "SIGINT in, SIGTERM out, 0 refused");
-    errno = 0;
-    report("signal delivery", signal(SIGINT, on_interrupt) == SIG_ERR && errno == ENOSYS,
-           "signal fails with ENOSYS");
+    report("signal delivery", lacks_call(signal(SIGINT, on_interrupt) == SIG_ERR ? -1 : 0) &&
+                                  lacks_call(kill(getpid(), SIGINT)),
+           "signal and kill fail with ENOSYS");
 }
 
 int main(void)
