@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace libc {
@@ -129,6 +130,74 @@ char **db_pointers(db_space *space, size_t count)
     space->next += used;
     space->left -= used;
     return pointers;
+}
+
+static bool db_parse(const db_format *format, char *line, db_fields *out)
+{
+    if (!db_split(line, out->field, format->field_count) || out->field[0][0] == '\0')
+        return false;
+    for (int i = 0; i < format->id_count; ++i) {
+        if (!db_parse_id(out->field[2 + i], &out->id[i]))
+            return false;
+    }
+    return true;
+}
+
+void *db_lookup(const db_format *format, const char *name, unsigned id, void *record,
+                char *buf, size_t buflen, int *error)
+{
+    db_reader reader;
+    *error = db_open(&reader, format->path);
+    if (*error != 0)
+        return nullptr;
+    char line[DB_LINE_MAX];
+    int status;
+    while ((status = db_next_line(&reader, line)) > 0) {
+        db_fields entry;
+        if (!db_parse(format, line, &entry))
+            continue;
+        if (name != nullptr ? strcmp(entry.field[0], name) != 0 : entry.id[0] != id)
+            continue;
+        *error = format->fill(&entry, record, buf, buflen);
+        db_close(&reader);
+        return *error == 0 ? record : nullptr;
+    }
+    db_close(&reader);
+    *error = -status;
+    return nullptr;
+}
+
+// Null with errno set to error.
+static void *db_failure(int error)
+{
+    errno = error;
+    return nullptr;
+}
+
+void *db_next_entry(const db_format *format, db_reader *entries, void *record, char *buf,
+                    size_t buflen)
+{
+    if (entries->fd < 0) {
+        int error = db_open(entries, format->path);
+        if (error != 0)
+            return db_failure(error);
+    }
+    char line[DB_LINE_MAX];
+    int status;
+    while ((status = db_next_line(entries, line)) > 0) {
+        db_fields entry;
+        if (!db_parse(format, line, &entry))
+            continue;
+        int error = format->fill(&entry, record, buf, buflen);
+        return error == 0 ? record : db_failure(error);
+    }
+    return status < 0 ? db_failure(-status) : nullptr;
+}
+
+void db_restart(db_reader *entries)
+{
+    if (entries->fd >= 0 && db_rewind(entries) != 0)
+        db_close(entries);
 }
 
 }  // namespace libc

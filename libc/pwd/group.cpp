@@ -4,24 +4,10 @@
 // and a buffer that every line fits.
 #include <errno.h>
 #include <grp.h>
-#include <string.h>
 
 #include "libc/pwd/database.h"
 
 namespace libc {
-
-constexpr const char *GROUP_PATH = "/etc/group";
-
-struct group_line {
-    char *fields[4];  // name, password, gid, members
-    unsigned gid;
-};
-
-static bool group_parse(char *line, group_line *out)
-{
-    return db_split(line, out->fields, 4) && out->fields[0][0] != '\0' &&
-           db_parse_id(out->fields[2], &out->gid);
-}
 
 // The members are split at ',' in place; empty names are dropped.
 static size_t group_count_members(const char *list)
@@ -39,19 +25,19 @@ static size_t group_count_members(const char *list)
     return count;
 }
 
-static int group_fill(group_line *in, struct group *grp, char *buf, size_t buflen)
+static int group_fill(db_fields *in, void *record, char *buf, size_t buflen)
 {
     db_space space = {buf, buflen};
-    size_t count = group_count_members(in->fields[3]);
+    size_t count = group_count_members(in->field[3]);
     char **members = db_pointers(&space, count + 1);
     if (members == nullptr)
         return ERANGE;
-    char *name = db_copy(&space, in->fields[0]);
-    char *password = db_copy(&space, in->fields[1]);
+    char *name = db_copy(&space, in->field[0]);
+    char *password = db_copy(&space, in->field[1]);
     if (name == nullptr || password == nullptr)
         return ERANGE;
     size_t n = 0;
-    char *p = in->fields[3];
+    char *p = in->field[3];
     while (*p != '\0') {
         char *start = p;
         while (*p != '\0' && *p != ',')
@@ -68,38 +54,25 @@ static int group_fill(group_line *in, struct group *grp, char *buf, size_t bufle
             ++p;
     }
     members[n] = nullptr;
+    struct group *grp = static_cast<struct group *>(record);
     grp->gr_name = name;
     grp->gr_passwd = password;
-    grp->gr_gid = in->gid;
+    grp->gr_gid = in->id[0];
     grp->gr_mem = members;
     return 0;
 }
+
+// name, password, gid, members
+constexpr db_format group_format = {"/etc/group", 4, 1, group_fill};
 
 // By name when name is not null, else by gid.
 static int group_lookup(const char *name, gid_t gid, struct group *grp, char *buf,
                         size_t buflen, struct group **result)
 {
-    *result = nullptr;
-    db_reader reader;
-    int error = db_open(&reader, GROUP_PATH);
-    if (error != 0)
-        return error;
-    char line[DB_LINE_MAX];
-    int status;
-    while ((status = db_next_line(&reader, line)) > 0) {
-        group_line entry;
-        if (!group_parse(line, &entry))
-            continue;
-        if (name != nullptr ? strcmp(entry.fields[0], name) != 0 : entry.gid != gid)
-            continue;
-        error = group_fill(&entry, grp, buf, buflen);
-        db_close(&reader);
-        if (error == 0)
-            *result = grp;
-        return error;
-    }
-    db_close(&reader);
-    return -status;
+    int error;
+    *result = static_cast<struct group *>(
+        db_lookup(&group_format, name, gid, grp, buf, buflen, &error));
+    return error;
 }
 
 // A line of DB_LINE_MAX bytes holds at most DB_LINE_MAX / 2 members.
@@ -156,28 +129,12 @@ extern "C" {
 // The entries in file order; null with errno unchanged after the last.
 [[gnu::weak]] struct group *getgrent(void)
 {
-    if (group_entries.fd < 0) {
-        int error = db_open(&group_entries, GROUP_PATH);
-        if (error != 0)
-            return group_answer(error, nullptr);
-    }
-    char line[DB_LINE_MAX];
-    int status;
-    while ((status = db_next_line(&group_entries, line)) > 0) {
-        group_line entry;
-        if (!group_parse(line, &entry))
-            continue;
-        int error = group_fill(&entry, &group_record, group_buffer, sizeof group_buffer);
-        return group_answer(error, error == 0 ? &group_record : nullptr);
-    }
-    return group_answer(-status, nullptr);
+    return static_cast<struct group *>(db_next_entry(&group_format, &group_entries,
+                                                     &group_record, group_buffer,
+                                                     sizeof group_buffer));
 }
 
-[[gnu::weak]] void setgrent(void)
-{
-    if (group_entries.fd >= 0 && db_rewind(&group_entries) != 0)
-        db_close(&group_entries);
-}
+[[gnu::weak]] void setgrent(void) { db_restart(&group_entries); }
 
 [[gnu::weak]] void endgrent(void) { db_close(&group_entries); }
 

@@ -4,72 +4,44 @@
 // every line fits.
 #include <errno.h>
 #include <pwd.h>
-#include <string.h>
 
 #include "libc/pwd/database.h"
 
 namespace libc {
 
-constexpr const char *PASSWD_PATH = "/etc/passwd";
-
-struct passwd_line {
-    char *fields[7];  // name, password, uid, gid, gecos, home, shell
-    unsigned uid;
-    unsigned gid;
-};
-
-static bool passwd_parse(char *line, passwd_line *out)
-{
-    return db_split(line, out->fields, 7) && out->fields[0][0] != '\0' &&
-           db_parse_id(out->fields[2], &out->uid) && db_parse_id(out->fields[3], &out->gid);
-}
-
-static int passwd_fill(const passwd_line *in, struct passwd *pwd, char *buf, size_t buflen)
+static int passwd_fill(db_fields *in, void *record, char *buf, size_t buflen)
 {
     db_space space = {buf, buflen};
-    char *name = db_copy(&space, in->fields[0]);
-    char *password = db_copy(&space, in->fields[1]);
-    char *gecos = db_copy(&space, in->fields[4]);
-    char *dir = db_copy(&space, in->fields[5]);
-    char *shell = db_copy(&space, in->fields[6]);
+    char *name = db_copy(&space, in->field[0]);
+    char *password = db_copy(&space, in->field[1]);
+    char *gecos = db_copy(&space, in->field[4]);
+    char *dir = db_copy(&space, in->field[5]);
+    char *shell = db_copy(&space, in->field[6]);
     if (name == nullptr || password == nullptr || gecos == nullptr || dir == nullptr ||
         shell == nullptr)
         return ERANGE;
+    struct passwd *pwd = static_cast<struct passwd *>(record);
     pwd->pw_name = name;
     pwd->pw_passwd = password;
-    pwd->pw_uid = in->uid;
-    pwd->pw_gid = in->gid;
+    pwd->pw_uid = in->id[0];
+    pwd->pw_gid = in->id[1];
     pwd->pw_gecos = gecos;
     pwd->pw_dir = dir;
     pwd->pw_shell = shell;
     return 0;
 }
 
+// name, password, uid, gid, gecos, home, shell
+constexpr db_format passwd_format = {"/etc/passwd", 7, 2, passwd_fill};
+
 // By name when name is not null, else by uid.
 static int passwd_lookup(const char *name, uid_t uid, struct passwd *pwd, char *buf,
                          size_t buflen, struct passwd **result)
 {
-    *result = nullptr;
-    db_reader reader;
-    int error = db_open(&reader, PASSWD_PATH);
-    if (error != 0)
-        return error;
-    char line[DB_LINE_MAX];
-    int status;
-    while ((status = db_next_line(&reader, line)) > 0) {
-        passwd_line entry;
-        if (!passwd_parse(line, &entry))
-            continue;
-        if (name != nullptr ? strcmp(entry.fields[0], name) != 0 : entry.uid != uid)
-            continue;
-        error = passwd_fill(&entry, pwd, buf, buflen);
-        db_close(&reader);
-        if (error == 0)
-            *result = pwd;
-        return error;
-    }
-    db_close(&reader);
-    return -status;
+    int error;
+    *result = static_cast<struct passwd *>(
+        db_lookup(&passwd_format, name, uid, pwd, buf, buflen, &error));
+    return error;
 }
 
 constinit struct passwd passwd_record = {};
@@ -122,28 +94,12 @@ extern "C" {
 // The entries in file order; null with errno unchanged after the last.
 [[gnu::weak]] struct passwd *getpwent(void)
 {
-    if (passwd_entries.fd < 0) {
-        int error = db_open(&passwd_entries, PASSWD_PATH);
-        if (error != 0)
-            return passwd_answer(error, nullptr);
-    }
-    char line[DB_LINE_MAX];
-    int status;
-    while ((status = db_next_line(&passwd_entries, line)) > 0) {
-        passwd_line entry;
-        if (!passwd_parse(line, &entry))
-            continue;
-        int error = passwd_fill(&entry, &passwd_record, passwd_buffer, sizeof passwd_buffer);
-        return passwd_answer(error, error == 0 ? &passwd_record : nullptr);
-    }
-    return passwd_answer(-status, nullptr);
+    return static_cast<struct passwd *>(db_next_entry(&passwd_format, &passwd_entries,
+                                                      &passwd_record, passwd_buffer,
+                                                      sizeof passwd_buffer));
 }
 
-[[gnu::weak]] void setpwent(void)
-{
-    if (passwd_entries.fd >= 0 && db_rewind(&passwd_entries) != 0)
-        db_close(&passwd_entries);
-}
+[[gnu::weak]] void setpwent(void) { db_restart(&passwd_entries); }
 
 [[gnu::weak]] void endpwent(void) { db_close(&passwd_entries); }
 
