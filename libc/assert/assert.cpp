@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "libc/string/decimal.h"
+
 namespace libc {
 
 struct assert_line {
@@ -35,14 +37,9 @@ static void assert_put(assert_line *line, const char *s)
 
 static void assert_put_unsigned(assert_line *line, unsigned int v)
 {
-    char digits[12];
-    char *p = digits + sizeof digits - 1;
-    *p = '\0';
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    assert_put(line, p);
+    char digits[DECIMAL_DIGITS_MAX + 1];
+    digits[write_decimal(digits, v)] = '\0';
+    assert_put(line, digits);
 }
 
 }  // namespace libc

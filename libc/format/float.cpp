@@ -6,6 +6,7 @@
 
 #include "libc/format/format.h"
 #include "libc/format/sink.h"
+#include "libc/string/decimal.h"
 
 namespace libc {
 
@@ -80,17 +81,14 @@ void put_repeated(format_sink *sink, char c, long long n)
 // Appends the decimal digits of v, at least min_digits of them.
 int put_decimal(char *out, uint64_t v, int min_digits)
 {
-    char reversed[20];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n < min_digits)
-        reversed[n++] = '0';
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, v);
+    int zeros = min_digits > n ? min_digits - n : 0;
+    for (int i = 0; i < zeros; ++i)
+        out[i] = '0';
     for (int i = 0; i < n; ++i)
-        out[i] = reversed[n - 1 - i];
-    return n;
+        out[zeros + i] = digits[i];
+    return zeros + n;
 }
 
 // A converted number without its sign: head, then `zeros` '0' characters

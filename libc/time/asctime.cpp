@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <time.h>
 
+#include "libc/string/decimal.h"
+
 namespace libc {
 
 namespace {
@@ -31,13 +33,8 @@ void put_abbreviation(line &l, const char *table, int index, int count)
 // printf's %<width>.<precision>d for one int (or a year in a long).
 void put_number(line &l, long v, size_t width, size_t precision)
 {
-    unsigned long m = v < 0 ? 0 - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    char reversed[20];
-    size_t n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
+    char number[DECIMAL_DIGITS_MAX];
+    size_t n = static_cast<size_t>(write_decimal(number, unsigned_magnitude(v)));
     size_t digits = n > precision ? n : precision;
     for (size_t used = digits + (v < 0 ? 1 : 0); used < width; ++used)
         put_char(l, ' ');
@@ -45,8 +42,8 @@ void put_number(line &l, long v, size_t width, size_t precision)
         put_char(l, '-');
     for (size_t i = n; i < digits; ++i)
         put_char(l, '0');
-    while (n > 0)
-        put_char(l, reversed[--n]);
+    for (size_t i = 0; i < n; ++i)
+        put_char(l, number[i]);
 }
 
 }  // namespace

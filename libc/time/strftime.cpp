@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <time.h>
 
+#include "libc/string/decimal.h"
 #include "libc/time/calendar.h"
 
 namespace libc {
@@ -46,27 +47,12 @@ void put_text_n(output &out, const char *text, size_t n)
         put_char(out, text[i]);
 }
 
-// Digits of the magnitude of v, most significant first; returns how many.
-int decimal_digits(long v, char (&digits)[20])
-{
-    unsigned long m = v < 0 ? 0 - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    char reversed[20];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
-    for (int i = 0; i < n; ++i)
-        digits[i] = reversed[n - 1 - i];
-    return n;
-}
-
 // v with at least `width` characters, sign included, padded on the left:
 // zeros go after the sign, spaces before it.
 void put_number(output &out, long v, size_t width, char pad)
 {
-    char digits[20];
-    int n = decimal_digits(v, digits);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, unsigned_magnitude(v));
     size_t used = static_cast<size_t>(n) + (v < 0 ? 1 : 0);
     if (pad == ' ')
         for (; used < width && !out.full; ++used)
@@ -85,8 +71,8 @@ void put_two_digits(output &out, long v) { put_number(out, v, 2, '0'); }
 // included, is preceded by '+'.
 void put_year(output &out, long v, char flag, size_t width, size_t plus_beyond)
 {
-    char digits[20];
-    int n = decimal_digits(v, digits);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, unsigned_magnitude(v));
     size_t wanted = width > static_cast<size_t>(n) ? width : static_cast<size_t>(n);
     char sign = v < 0 ? '-' : (flag == '+' && wanted > plus_beyond ? '+' : '\0');
     size_t used = static_cast<size_t>(n);
