@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "libc/cxx/cxx.h"
+#include "libc/string/message.h"
 
 namespace libc {
 
@@ -30,34 +31,14 @@ void *cxx_allocate(size_t n, size_t align)
     }
 }
 
-// Appends v in decimal at out; returns the end.
-char *put_decimal(char *out, size_t v)
-{
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
-}
-
-char *put_text(char *out, const char *text)
-{
-    while (*text != '\0')
-        *out++ = *text++;
-    return out;
-}
-
 [[noreturn]] void cxx_out_of_memory(size_t n)
 {
     char line[80];
-    char *end = put_text(line, "operator new: out of memory (");
-    end = put_decimal(end, n);
-    end = put_text(end, " bytes)\n");
-    ssize_t ignored = write(2, line, static_cast<size_t>(end - line));
+    message text = {line, sizeof line, 0};
+    message_add(&text, "operator new: out of memory (");
+    message_add_unsigned(&text, n);
+    message_add(&text, " bytes)\n");
+    ssize_t ignored = write(2, line, message_end(&text));
     (void)ignored;
     abort();
 }

@@ -4,9 +4,10 @@
 
 #include <errno.h>
 #include <stddef.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+
+#include "libc/string/message.h"
 
 namespace libc {
 
@@ -156,40 +157,18 @@ constinit char strerror_buf[32] = {};
 
 namespace {
 
-// Appends within the buffer, leaving room for the terminator.
-void append(size_t &n, char c)
-{
-    if (n < sizeof strerror_buf - 1)
-        strerror_buf[n++] = c;
-}
-
 // "Success" for 0, else "Error " and the number in decimal; returns the
 // length.  The longest text, for INT_MIN, has 17 characters.
 size_t build_error_text(int errnum)
 {
-    size_t n = 0;
+    message text = {strerror_buf, sizeof strerror_buf, 0};
     if (errnum == 0) {
-        for (const char *s = "Success"; *s != '\0'; ++s)
-            append(n, *s);
+        message_add(&text, "Success");
     } else {
-        for (const char *s = "Error "; *s != '\0'; ++s)
-            append(n, *s);
-        uint32_t magnitude = static_cast<uint32_t>(errnum);
-        if (errnum < 0) {
-            append(n, '-');
-            magnitude = 0u - magnitude;
-        }
-        char reversed[10];
-        int digits = 0;
-        do {
-            reversed[digits++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        while (digits > 0)
-            append(n, reversed[--digits]);
+        message_add(&text, "Error ");
+        message_add_signed(&text, errnum);
     }
-    strerror_buf[n] = '\0';
-    return n;
+    return message_end(&text);
 }
 
 }  // namespace

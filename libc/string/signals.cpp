@@ -2,8 +2,9 @@
 // programs name them by the Linux numbers, so the texts are the ones Linux
 // programs print for those numbers.
 #include <stddef.h>
-#include <stdint.h>
 #include <string.h>
+
+#include "libc/string/message.h"
 
 namespace libc {
 
@@ -53,48 +54,19 @@ constinit const char *const signal_texts[SIGNAL_TEXT_COUNT] = {
 // "Unknown signal -2147483648", has 26 characters.
 constinit char strsignal_buf[32] = {};
 
-void append(size_t &n, char c)
-{
-    if (n < sizeof strsignal_buf - 1)
-        strsignal_buf[n++] = c;
-}
-
-void append_text(size_t &n, const char *s)
-{
-    for (; *s != '\0'; ++s)
-        append(n, *s);
-}
-
-void append_decimal(size_t &n, int value)
-{
-    uint32_t magnitude = static_cast<uint32_t>(value);
-    if (value < 0) {
-        append(n, '-');
-        magnitude = 0u - magnitude;
-    }
-    char reversed[10];
-    int digits = 0;
-    do {
-        reversed[digits++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (digits > 0)
-        append(n, reversed[--digits]);
-}
-
 void build_signal_text(int sig)
 {
-    size_t n = 0;
+    message text = {strsignal_buf, sizeof strsignal_buf, 0};
     if (sig > 0 && sig < SIGNAL_TEXT_COUNT) {
-        append_text(n, signal_texts[sig]);
+        message_add(&text, signal_texts[sig]);
     } else if (sig >= REALTIME_FIRST && sig <= REALTIME_LAST) {
-        append_text(n, "Real-time signal ");
-        append_decimal(n, sig - REALTIME_FIRST);
+        message_add(&text, "Real-time signal ");
+        message_add_signed(&text, sig - REALTIME_FIRST);
     } else {
-        append_text(n, "Unknown signal ");
-        append_decimal(n, sig);
+        message_add(&text, "Unknown signal ");
+        message_add_signed(&text, sig);
     }
-    strsignal_buf[n] = '\0';
+    message_end(&text);
 }
 
 }  // namespace
