@@ -9,12 +9,8 @@
 //
 // The cases come from a fixed seed, go to GUEST (run under HOSTKERNEL) on
 // its standard input, and each answer is compared with the host's.
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -23,8 +19,12 @@
 #include <vector>
 
 #include "tests/format/compare_cases.h"
+#include "tests/harness/host_compare.h"
 
 namespace {
+
+using host_compare::hex;
+using host_compare::printable;
 
 struct test_case {
     size_t size;
@@ -152,17 +152,6 @@ class generator {
     std::mt19937_64 rng_;
 };
 
-std::string hex(const std::string &bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned char b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
 std::string encode(const test_case &c)
 {
     std::string line = std::to_string(c.size) + "\t" + hex(c.format);
@@ -192,21 +181,6 @@ std::string expected_answer(const test_case &c)
     return std::to_string(count) + "\t" + hex(stored);
 }
 
-std::string printable(const std::string &bytes)
-{
-    std::string s;
-    for (unsigned char b : bytes) {
-        if (b >= ' ' && b < 0x7F && b != '\\') {
-            s += static_cast<char>(b);
-        } else {
-            char esc[8];
-            snprintf(esc, sizeof esc, "\\x%02x", b);
-            s += esc;
-        }
-    }
-    return s;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -226,53 +200,17 @@ int main(int argc, char **argv)
         input += encode(cases.back());
     }
 
-    char input_path[] = "/tmp/printf_compare_XXXXXX";
-    int input_fd = mkstemp(input_path);
-    if (input_fd < 0 || write(input_fd, input.data(), input.size()) != ssize_t(input.size())) {
-        perror("printf_compare: case file");
+    host_compare::guest_run run;
+    if (!host_compare::run_guest(argv[1], argv[2], input, "printf_compare", &run))
         return 2;
-    }
-    close(input_fd);
-
-    int to_parent[2];
-    if (pipe(to_parent) != 0) {
-        perror("printf_compare: pipe");
-        return 2;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        int in = open(input_path, O_RDONLY);
-        dup2(in, 0);
-        dup2(to_parent[1], 1);
-        close(in);
-        close(to_parent[0]);
-        close(to_parent[1]);
-        execl(argv[1], argv[1], argv[2], static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(to_parent[1]);
-    std::string output;
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = read(to_parent[0], chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        output.append(chunk, static_cast<size_t>(got));
-    }
-    close(to_parent[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    unlink(input_path);
 
     long compared = 0;
     long mismatches = 0;
     size_t pos = 0;
+    std::string got;
     for (const test_case &c : cases) {
-        size_t end = output.find('\n', pos);
-        if (end == std::string::npos)
+        if (!host_compare::next_line(run.output, &pos, &got))
             break;
-        std::string got = output.substr(pos, end - pos);
-        pos = end + 1;
         std::string want = expected_answer(c);
         ++compared;
         if (got != want && ++mismatches <= 20) {
@@ -286,10 +224,5 @@ int main(int argc, char **argv)
             printf("\n  library: %s\n  host:    %s\n", got.c_str(), want.c_str());
         }
     }
-    printf("%ld of %ld cases compared, %ld mismatches; guest status %d\n", compared, count,
-           mismatches, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    return compared == count && mismatches == 0 && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0
-               ? 0
-               : 1;
+    return host_compare::comparison_result(compared, count, mismatches, run);
 }

@@ -11,7 +11,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/getopt/compare_options.h"
+#include "tests/harness/host_compare.h"
 
 using namespace compare_getopt;
 
@@ -136,35 +136,6 @@ std::string case_line(const test_case &c)
     return line;
 }
 
-// Runs the guest with the cases on its standard input; its output, or ""
-// when it did not end with status 0.
-std::string run_guest(const char *hostkernel, const char *guest, const std::string &scratch,
-                      const std::string &input)
-{
-    std::string in_path = scratch + "/cases.txt", out_path = scratch + "/answers.txt";
-    FILE *in = fopen(in_path.c_str(), "w");
-    fwrite(input.data(), 1, input.size(), in);
-    fclose(in);
-    pid_t child = fork();
-    if (child == 0) {
-        int in_fd = open(in_path.c_str(), O_RDONLY);
-        int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in_fd, 0);
-        dup2(out_fd, 1);
-        std::string map = "--map=/tmp=" + scratch;
-        execl(hostkernel, hostkernel, map.c_str(), guest, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "";
-    off_t offset = 0;
-    int fd = open(out_path.c_str(), O_RDONLY);
-    std::string text = read_fd_from(fd, offset);
-    close(fd);
-    return text;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -196,8 +167,11 @@ int main(int argc, char **argv)
         expected.push_back(host_transcript(c, messages_fd, seen));
     dup2(saved, 2);
 
-    std::string answers = run_guest(argv[1], argv[2], scratch, input);
-    if (answers.empty()) {
+    host_compare::guest_run run;
+    bool ran = host_compare::run_guest(argv[1], argv[2], input, "getopt_compare", &run,
+                                       "--map=/tmp=" + scratch);
+    const std::string &answers = run.output;
+    if (!ran || !host_compare::guest_succeeded(run) || answers.empty()) {
         fprintf(stderr, "getopt_compare: the guest failed\n");
         return 1;
     }

@@ -11,13 +11,9 @@
 // years 0 to 999 (and %F for years past 9999 or before 0), the '+' flag,
 // and every conversion that shows the year when the year is beyond
 // INT_MAX.  The line format is described in compare_guest.cpp.
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -25,35 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/host_compare.h"
+
 namespace {
 
 constexpr long OUTPUT_MAX = 512;
 
-std::string hex(const std::string &bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (unsigned char b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
-std::string printable(const std::string &bytes)
-{
-    std::string s;
-    for (unsigned char b : bytes) {
-        if (b >= ' ' && b < 0x7F && b != '\\') {
-            s += static_cast<char>(b);
-        } else {
-            char esc[8];
-            snprintf(esc, sizeof esc, "\\x%02x", b);
-            s += esc;
-        }
-    }
-    return s;
-}
+using host_compare::hex;
+using host_compare::printable;
 
 std::string fields_text(const struct tm &tm)
 {
@@ -263,53 +238,17 @@ int main(int argc, char **argv)
         input += cases.back().line + "\n";
     }
 
-    char input_path[] = "/tmp/time_compare_XXXXXX";
-    int input_fd = mkstemp(input_path);
-    if (input_fd < 0 || write(input_fd, input.data(), input.size()) != ssize_t(input.size())) {
-        perror("time_compare: case file");
+    host_compare::guest_run run;
+    if (!host_compare::run_guest(argv[1], argv[2], input, "time_compare", &run))
         return 2;
-    }
-    close(input_fd);
-
-    int to_parent[2];
-    if (pipe(to_parent) != 0) {
-        perror("time_compare: pipe");
-        return 2;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        int in = open(input_path, O_RDONLY);
-        dup2(in, 0);
-        dup2(to_parent[1], 1);
-        close(in);
-        close(to_parent[0]);
-        close(to_parent[1]);
-        execl(argv[1], argv[1], argv[2], static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(to_parent[1]);
-    std::string output;
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = read(to_parent[0], chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        output.append(chunk, static_cast<size_t>(got));
-    }
-    close(to_parent[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    unlink(input_path);
 
     long compared = 0;
     long mismatches = 0;
     size_t pos = 0;
+    std::string got;
     for (const test_case &c : cases) {
-        size_t end = output.find('\n', pos);
-        if (end == std::string::npos)
+        if (!host_compare::next_line(run.output, &pos, &got))
             break;
-        std::string got = output.substr(pos, end - pos);
-        pos = end + 1;
         ++compared;
         if (got != c.expected && ++mismatches <= 20) {
             std::string shown = c.line;
@@ -325,10 +264,5 @@ int main(int argc, char **argv)
                    c.expected.c_str());
         }
     }
-    printf("%ld of %ld cases compared, %ld mismatches; guest status %d\n", compared, count,
-           mismatches, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    return compared == count && mismatches == 0 && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0
-               ? 0
-               : 1;
+    return host_compare::comparison_result(compared, count, mismatches, run);
 }

@@ -1,0 +1,164 @@
+// Helpers for the host programs that check the library against the host C
+// library: running a guest program under hostkernel with cases on its
+// standard input, showing bytes in hexadecimal or printably, and writing
+// the host's answers as a C header a test under hostkernel includes.
+// Host code only: it uses the host's own headers and C++ library.
+#ifndef TESTS_HARNESS_HOST_COMPARE_H
+#define TESTS_HARNESS_HOST_COMPARE_H
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace host_compare {
+
+inline std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned char b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+// Printable ASCII as it is, every other byte (and '\') as \xNN.
+inline std::string printable(const std::string &bytes)
+{
+    std::string s;
+    for (unsigned char b : bytes) {
+        if (b >= ' ' && b < 0x7F && b != '\\') {
+            s += static_cast<char>(b);
+        } else {
+            char esc[8];
+            snprintf(esc, sizeof esc, "\\x%02x", b);
+            s += esc;
+        }
+    }
+    return s;
+}
+
+// perror's line for what failed, named "NAME: WHAT".
+inline void report_failure(const char *name, const char *what)
+{
+    int error = errno;
+    std::string text = std::string(name) + ": " + what;
+    errno = error;
+    perror(text.c_str());
+}
+
+struct guest_run {
+    std::string output;
+    int status;  // as waitpid gives it
+};
+
+// Runs GUEST under HOSTKERNEL (with one hostkernel option when option is
+// not empty) with input on its standard input, and collects its standard
+// output.  False, with a message naming name, when the run cannot start.
+inline bool run_guest(const char *hostkernel, const char *guest, const std::string &input,
+                      const char *name, guest_run *run, const std::string &option = "")
+{
+    std::string input_path = "/tmp/" + std::string(name) + "_XXXXXX";
+    int input_fd = mkstemp(input_path.data());
+    if (input_fd < 0 || write(input_fd, input.data(), input.size()) != ssize_t(input.size())) {
+        report_failure(name, "case file");
+        return false;
+    }
+    close(input_fd);
+
+    int to_parent[2];
+    if (pipe(to_parent) != 0) {
+        report_failure(name, "pipe");
+        unlink(input_path.c_str());
+        return false;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        int in = open(input_path.c_str(), O_RDONLY);
+        dup2(in, 0);
+        dup2(to_parent[1], 1);
+        close(in);
+        close(to_parent[0]);
+        close(to_parent[1]);
+        if (option.empty())
+            execl(hostkernel, hostkernel, guest, static_cast<char *>(nullptr));
+        else
+            execl(hostkernel, hostkernel, option.c_str(), guest, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(to_parent[1]);
+    run->output.clear();
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = read(to_parent[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        run->output.append(chunk, static_cast<size_t>(got));
+    }
+    close(to_parent[0]);
+    run->status = 0;
+    waitpid(child, &run->status, 0);
+    unlink(input_path.c_str());
+    return true;
+}
+
+inline bool guest_succeeded(const guest_run &run)
+{
+    return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+// The next line of text from *pos on, without its newline; false when no
+// whole line is left.
+inline bool next_line(const std::string &text, size_t *pos, std::string *line)
+{
+    size_t end = text.find('\n', *pos);
+    if (end == std::string::npos)
+        return false;
+    *line = text.substr(*pos, end - *pos);
+    *pos = end + 1;
+    return true;
+}
+
+// Prints the closing line of a comparison of count cases; the exit status
+// it earns.
+inline int comparison_result(long compared, long count, long mismatches, const guest_run &run)
+{
+    printf("%ld of %ld cases compared, %ld mismatches; guest status %d\n", compared, count,
+           mismatches, WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1);
+    return compared == count && mismatches == 0 && guest_succeeded(run) ? 0 : 1;
+}
+
+// s as a C string literal.
+inline std::string c_literal(const char *s)
+{
+    std::string out = "\"";
+    for (; *s != '\0'; ++s) {
+        if (*s == '"' || *s == '\\')
+            out += '\\';
+        out += *s;
+    }
+    return out + "\"";
+}
+
+// The main of a program called as "NAME OUTPUT" that writes a generated
+// header to OUTPUT with write_header.
+inline int write_generated_header(int argc, char **argv, void (*write_header)(FILE *out))
+{
+    if (argc != 2)
+        return 2;
+    FILE *out = fopen(argv[1], "w");
+    if (!out)
+        return 1;
+    write_header(out);
+    return fclose(out) == 0 ? 0 : 1;
+}
+
+}  // namespace host_compare
+
+#endif
