@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "tests/harness/harness.h"
+#include "tests/time/tm_fields.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ void check_fields(const struct tm &tm, const fields &f)
 
 struct tm make_tm(long year, int mon, int mday, int hour, int min, int sec)
 {
-    struct tm tm = {};
-    tm.tm_year = static_cast<int>(year - 1900);
-    tm.tm_mon = mon;
-    tm.tm_mday = mday;
-    tm.tm_hour = hour;
-    tm.tm_min = min;
-    tm.tm_sec = sec;
+    struct tm tm = tm_of(year, mon, mday, hour, min, sec);
     tm.tm_wday = -7;
     tm.tm_yday = -7;
     tm.tm_isdst = -1;

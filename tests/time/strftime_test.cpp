@@ -7,19 +7,14 @@
 #include <time.h>
 
 #include "tests/harness/harness.h"
+#include "tests/time/tm_fields.h"
 
 namespace {
 
 // A UTC time with tm_wday, tm_yday and the zone filled in by timegm.
 struct tm at(long year, int mon, int mday, int hour = 0, int min = 0, int sec = 0)
 {
-    struct tm tm = {};
-    tm.tm_year = static_cast<int>(year - 1900);
-    tm.tm_mon = mon;
-    tm.tm_mday = mday;
-    tm.tm_hour = hour;
-    tm.tm_min = min;
-    tm.tm_sec = sec;
+    struct tm tm = tm_of(year, mon, mday, hour, min, sec);
     timegm(&tm);
     return tm;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/harness/host_compare.h"
+#include "tests/time/tm_fields.h"
 
 namespace {
 
@@ -57,13 +58,7 @@ class generator {
 
     time_t utc(long year, int mon, int mday, int hour, int min, int sec)
     {
-        struct tm tm = {};
-        tm.tm_year = static_cast<int>(year - 1900);
-        tm.tm_mon = mon;
-        tm.tm_mday = mday;
-        tm.tm_hour = hour;
-        tm.tm_min = min;
-        tm.tm_sec = sec;
+        struct tm tm = tm_of(year, mon, mday, hour, min, sec);
         return timegm(&tm);
     }
 
