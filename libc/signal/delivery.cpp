@@ -4,15 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
-namespace libc {
-namespace {
-int not_supported()
-{
-    errno = ENOSYS;
-    return -1;
-}
-}  // namespace
-}  // namespace libc
+#include "libc/sys/syscall.h"
 
 using namespace libc;
 
@@ -26,30 +18,30 @@ extern "C" {
 
 [[gnu::weak]] int sigaction(int, const struct sigaction *, struct sigaction *)
 {
-    return not_supported();
+    return sys_fail(ENOSYS);
 }
 
-[[gnu::weak]] int sigprocmask(int, const sigset_t *, sigset_t *) { return not_supported(); }
+[[gnu::weak]] int sigprocmask(int, const sigset_t *, sigset_t *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int sigsuspend(const sigset_t *) { return not_supported(); }
+[[gnu::weak]] int sigsuspend(const sigset_t *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int sigpending(sigset_t *) { return not_supported(); }
+[[gnu::weak]] int sigpending(sigset_t *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int sigaltstack(const stack_t *, stack_t *) { return not_supported(); }
+[[gnu::weak]] int sigaltstack(const stack_t *, stack_t *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int siginterrupt(int, int) { return not_supported(); }
+[[gnu::weak]] int siginterrupt(int, int) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int sigqueue(pid_t, int, union sigval) { return not_supported(); }
+[[gnu::weak]] int sigqueue(pid_t, int, union sigval) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int kill(pid_t, int) { return not_supported(); }
+[[gnu::weak]] int kill(pid_t, int) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int killpg(pid_t, int) { return not_supported(); }
+[[gnu::weak]] int killpg(pid_t, int) { return sys_fail(ENOSYS); }
 
 [[gnu::weak]] int raise(int sig)
 {
     if (sig == SIGABRT)
         abort();
-    return not_supported();
+    return sys_fail(ENOSYS);
 }
 
 [[gnu::weak]] int sigwait(const sigset_t *, int *) { return ENOSYS; }

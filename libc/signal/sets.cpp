@@ -2,6 +2,8 @@
 #include <errno.h>
 #include <signal.h>
 
+#include "libc/sys/syscall.h"
+
 namespace libc {
 namespace {
 
@@ -10,12 +12,6 @@ constexpr int HIGHEST_SIGNAL = NSIG - 1;
 bool valid_signal(int sig) { return sig >= 1 && sig <= HIGHEST_SIGNAL; }
 
 unsigned long bit_of(int sig) { return 1UL << (sig - 1); }
-
-int refuse_number()
-{
-    errno = EINVAL;
-    return -1;
-}
 
 }  // namespace
 }  // namespace libc
@@ -39,7 +35,7 @@ extern "C" {
 [[gnu::weak]] int sigaddset(sigset_t *set, int sig)
 {
     if (!valid_signal(sig))
-        return refuse_number();
+        return sys_fail(EINVAL);
     set->__bits[0] |= bit_of(sig);
     return 0;
 }
@@ -47,7 +43,7 @@ extern "C" {
 [[gnu::weak]] int sigdelset(sigset_t *set, int sig)
 {
     if (!valid_signal(sig))
-        return refuse_number();
+        return sys_fail(EINVAL);
     set->__bits[0] &= ~bit_of(sig);
     return 0;
 }
@@ -55,7 +51,7 @@ extern "C" {
 [[gnu::weak]] int sigismember(const sigset_t *set, int sig)
 {
     if (!valid_signal(sig))
-        return refuse_number();
+        return sys_fail(EINVAL);
     return (set->__bits[0] & bit_of(sig)) != 0 ? 1 : 0;
 }
 

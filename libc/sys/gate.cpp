@@ -101,6 +101,12 @@ int sys_errnum(long raw)
     return EINVAL;
 }
 
+int sys_fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
 long sys_call0(long nr) { return sys_result(sys_raw0(nr)); }
 long sys_call1(long nr, long a1) { return sys_result(sys_raw1(nr, a1)); }
 long sys_call2(long nr, long a1, long a2) { return sys_result(sys_raw2(nr, a1, a2)); }

@@ -26,16 +26,8 @@ extern "C" {
 
 // The kernel keeps no record of ended children, so there is nothing to
 // wait for.
-[[gnu::weak]] pid_t wait(int *)
-{
-    errno = ENOSYS;
-    return -1;
-}
+[[gnu::weak]] pid_t wait(int *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] pid_t waitpid(pid_t, int *, int)
-{
-    errno = ENOSYS;
-    return -1;
-}
+[[gnu::weak]] pid_t waitpid(pid_t, int *, int) { return sys_fail(ENOSYS); }
 
 }  // extern "C"

@@ -80,6 +80,10 @@ long sys_call6(long nr, long a1, long a2, long a3, long a4, long a5, long a6);
 // error number, or EINVAL for any other negative result.  errno untouched.
 int sys_errnum(long raw);
 
+// -1 with errno set to error: how a call fails that never reaches the
+// kernel, because the OS lacks it or an argument is refused beforehand.
+int sys_fail(int error);
+
 // Argument widening: int arguments sign-extend, unsigned ones zero-extend.
 inline long sys_arg(int v) { return v; }
 inline long sys_arg(unsigned v) { return static_cast<long>(static_cast<unsigned long>(v)); }

@@ -29,12 +29,6 @@ int sleep_relative(const struct timespec *req)
     return raw < 0 && raw >= -4095 ? static_cast<int>(-raw) : 0;
 }
 
-int fail_no_clock()
-{
-    errno = ENOSYS;
-    return -1;
-}
-
 }  // namespace
 
 }  // namespace libc
@@ -57,11 +51,11 @@ extern "C" {
 
 [[gnu::weak]] int timespec_get(struct timespec *, int) { return 0; }
 
-[[gnu::weak]] int clock_gettime(clockid_t, struct timespec *) { return fail_no_clock(); }
+[[gnu::weak]] int clock_gettime(clockid_t, struct timespec *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int clock_getres(clockid_t, struct timespec *) { return fail_no_clock(); }
+[[gnu::weak]] int clock_getres(clockid_t, struct timespec *) { return sys_fail(ENOSYS); }
 
-[[gnu::weak]] int clock_settime(clockid_t, const struct timespec *) { return fail_no_clock(); }
+[[gnu::weak]] int clock_settime(clockid_t, const struct timespec *) { return sys_fail(ENOSYS); }
 
 // The kernel's sleep is never cut short, so rem is never written.
 [[gnu::weak]] int nanosleep(const struct timespec *req, struct timespec *)
