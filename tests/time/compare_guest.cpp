@@ -13,6 +13,7 @@
 #include <time.h>
 
 #include "tests/harness/compare_guest.h"
+#include "tests/time/tm_fields.h"
 
 using namespace compare_guest;
 
@@ -75,16 +76,7 @@ bool answer_mktime(char **fields, int n)
     for (int i = 0; i < 7; ++i)
         if (!parse_long(fields[i + 1], &v[i]))
             return false;
-    struct tm tm = {};
-    tm.tm_year = static_cast<int>(v[0]);
-    tm.tm_mon = static_cast<int>(v[1]);
-    tm.tm_mday = static_cast<int>(v[2]);
-    tm.tm_hour = static_cast<int>(v[3]);
-    tm.tm_min = static_cast<int>(v[4]);
-    tm.tm_sec = static_cast<int>(v[5]);
-    tm.tm_isdst = static_cast<int>(v[6]);
-    tm.tm_wday = 99;
-    tm.tm_yday = 999;
+    struct tm tm = mktime_case_fields(v);
     put_decimal(mktime(&tm));
     put('\t');
     put_fields(tm);

@@ -190,16 +190,7 @@ class generator {
         v[4] = pick(-3000, 3000);
         v[5] = pick(0, 9) == 0 ? pick(-2147483647 - 1, 2147483647) : pick(-100000, 100000);
         v[6] = pick(-1, 0);
-        struct tm tm = {};
-        tm.tm_year = static_cast<int>(v[0]);
-        tm.tm_mon = static_cast<int>(v[1]);
-        tm.tm_mday = static_cast<int>(v[2]);
-        tm.tm_hour = static_cast<int>(v[3]);
-        tm.tm_min = static_cast<int>(v[4]);
-        tm.tm_sec = static_cast<int>(v[5]);
-        tm.tm_isdst = static_cast<int>(v[6]);
-        tm.tm_wday = 99;
-        tm.tm_yday = 999;
+        struct tm tm = mktime_case_fields(v);
         test_case c;
         c.line = "M";
         for (long x : v)
