@@ -13,6 +13,11 @@ namespace libc {
 // the sink's final count.  ap is advanced.
 int format_engine(format_sink *sink, const char *format, va_list ap);
 
+// dprintf's output on fd, made for stream: a failed write sets the
+// stream's error indicator.  perror's path to an unbuffered stderr.
+int format_to_descriptor(FILE *stream, int fd, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
 // The integer layout: digits of magnitude in base 8, 10 or 16, a '-' when
 // negative, padded to width with spaces or zeros.
 void format_unsigned(format_sink *sink, uint64_t magnitude, int base, int negative, int width,

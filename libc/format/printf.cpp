@@ -23,6 +23,15 @@ format_sink descriptor_sink(int fd)
     return sink;
 }
 
+// Writes on fd made for a stream: one that fails sets the stream's error
+// indicator.
+format_sink stream_descriptor_sink(FILE *stream, int fd)
+{
+    format_sink sink = descriptor_sink(fd);
+    sink.stream = stream;
+    return sink;
+}
+
 format_sink buffer_sink(char *buf, size_t size)
 {
     format_sink sink = {};
@@ -50,10 +59,10 @@ format_sink sink_for_stream(FILE *stream)
     if (stream_has_output_buffer(stream))
         return stream_sink(stream);
     if (stream->fd >= 0)
-        return descriptor_sink(stream->fd);
+        return stream_descriptor_sink(stream, stream->fd);
     if ((stream->flags & STREAM_MEM_WRITABLE) != 0)
         return stream_sink(stream);
-    return descriptor_sink(stream->fd);
+    return stream_descriptor_sink(stream, stream->fd);
 }
 
 // printf and vprintf take stdout's buffer once the program has given it
@@ -63,7 +72,7 @@ format_sink standard_output_sink()
 {
     if (stream_has_output_buffer(stdout))
         return stream_sink(stdout);
-    return descriptor_sink(1);
+    return stream_descriptor_sink(stdout, 1);
 }
 
 // The NUL goes right behind the text, or into the last byte when the text
@@ -77,6 +86,16 @@ void terminate(const format_sink &sink, char *str, size_t size)
 }
 
 }  // namespace
+
+int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
+{
+    format_sink sink = stream_descriptor_sink(stream, fd);
+    va_list ap;
+    va_start(ap, format);
+    int count = format_engine(&sink, format, ap);
+    va_end(ap);
+    return count;
+}
 
 [[gnu::weak]] int vprintf(const char *format, va_list ap)
 {

@@ -27,7 +27,8 @@ static void count_many(format_sink *sink, size_t n)
 void sink_putc(format_sink *sink, char c)
 {
     if (sink->kind == SINK_FD) {
-        write(sink->fd, &c, 1);
+        if (write(sink->fd, &c, 1) != 1 && sink->stream != nullptr)
+            sink->stream->error = 1;
     } else if (sink->kind == SINK_BUFFER) {
         if (sink->buf == nullptr) {
             count_one(sink);

@@ -20,16 +20,18 @@ struct format_sink {
     char *buf;     // SINK_BUFFER; null: count only
     size_t size;   // capacity of buf, terminator included
     size_t len;    // characters offered to buf, stored or not
-    FILE *stream;  // SINK_STREAM
+    FILE *stream;  // SINK_STREAM; SINK_FD: the stream a failed write marks, or null
     int count;     // characters produced; -1 once the count passed INT_MAX
     size_t held;   // SINK_STREAM: this call's bytes pending in the stream's buffer
     int stopped;   // SINK_STREAM: a put failed; the rest is only counted
 };
 
 // Delivers one character and counts it, whether or not it arrived.  A
-// stream sink stops at the first character the stream refuses and takes
-// back what it still holds of the call, so the stream never shows a part
-// of the output with a hole in it and a retried call duplicates nothing.
+// descriptor sink writing for a stream sets that stream's error indicator
+// when a write fails, so the loss shows in ferror.  A stream sink stops at
+// the first character the stream refuses and takes back what it still
+// holds of the call, so the stream never shows a part of the output with a
+// hole in it and a retried call duplicates nothing.
 void sink_putc(format_sink *sink, char c);
 
 // Delivers n copies of c with the same effect as n calls of sink_putc; a

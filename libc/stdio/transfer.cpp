@@ -185,6 +185,17 @@ static bool takes_direct_path(const FILE *stream)
     return stream->buf == nullptr && stream->fd >= 0 && !is_memory_stream(stream);
 }
 
+// One write of n bytes on fd made for stream; true when all of them went.
+// Anything less is a failed write and sets the stream's error indicator:
+// nothing retries the rest.
+static bool write_all_for(FILE *stream, int fd, const void *bytes, size_t n)
+{
+    if (write(fd, bytes, n) == static_cast<ssize_t>(n))
+        return true;
+    stream->error = 1;
+    return false;
+}
+
 // The bytes of s, then a newline when asked, through the core.  All or
 // nothing: on a failure the bytes still pending are taken back.
 static int put_string(FILE *stream, const char *s, bool newline)
@@ -249,7 +260,7 @@ using namespace libc;
     }
     if (takes_direct_path(stream)) {
         size_t length = strlen(s);
-        if (write(stream->fd, s, length) != static_cast<ssize_t>(length))
+        if (!write_all_for(stream, stream->fd, s, length))
             return -1;
         return static_cast<int>(length);
     }
@@ -269,6 +280,8 @@ using namespace libc;
             stream->error = 1;
             return 0;
         }
+        if (static_cast<size_t>(written) < count)
+            stream->error = 1;
         return static_cast<size_t>(written) / size;
     }
     const unsigned char *bytes = static_cast<const unsigned char *>(ptr);
@@ -373,7 +386,7 @@ using namespace libc;
     if (stream_has_output_buffer(stdout))
         return stream_putc(stdout, c);
     unsigned char b = static_cast<unsigned char>(c);
-    if (write(1, &b, 1) != 1)
+    if (!write_all_for(stdout, 1, &b, 1))
         return -1;
     return b;
 }
@@ -387,9 +400,9 @@ using namespace libc;
     if (stream_has_output_buffer(stdout))
         return put_string(stdout, s, true);
     size_t length = strlen(s);
-    if (write(1, s, length) != static_cast<ssize_t>(length))
+    if (!write_all_for(stdout, 1, s, length))
         return -1;
-    if (write(1, "\n", 1) != 1)
+    if (!write_all_for(stdout, 1, "\n", 1))
         return -1;
     return static_cast<int>(length + 1);
 }

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "libc/format/format.h"
 #include "libc/string/message.h"
 
 namespace libc {
@@ -203,7 +204,7 @@ using namespace libc;
         if (buffered)
             fprintf(stderr, "%s: ", s);
         else
-            dprintf(2, "%s: ", s);
+            format_to_descriptor(stderr, 2, "%s: ", s);
     }
     int number = errno;
     const char *text = static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number]
@@ -211,5 +212,5 @@ using namespace libc;
     if (buffered)
         fprintf(stderr, "%s\n", text);
     else
-        dprintf(2, "%s\n", text);
+        format_to_descriptor(stderr, 2, "%s\n", text);
 }

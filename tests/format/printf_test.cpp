@@ -208,6 +208,9 @@ TEST(printf_on_a_closed_descriptor_still_returns_the_full_count)
     dup2(saved, 1);
     close(saved);
     CHECK_EQ(n, 5);
+    // The count hides the loss; stdout's error indicator shows it.
+    CHECK_EQ(stdout->error, 1);
+    clearerr(stdout);
 }
 
 TEST(dprintf_writes_one_byte_per_character_on_its_descriptor)
@@ -309,6 +312,7 @@ TEST(fprintf_on_a_read_only_stream_goes_to_its_descriptor)
     CHECK_EQ(fprintf(f, "ab"), 2);
     check_one_byte_writes(f->fd, 2, -EBADF);
     CHECK_EQ(f->pos, 0u);
+    CHECK_EQ(f->error, 1);
     fclose(f);
 }
 
@@ -350,4 +354,5 @@ TEST(fprintf_on_a_stream_without_any_destination_writes_nothing)
     th::calls_reset();
     CHECK_EQ(fprintf(&record, "abc"), 3);
     check_one_byte_writes(-1, 3, -EBADF);
+    CHECK_EQ(record.error, 1);
 }

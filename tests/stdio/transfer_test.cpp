@@ -438,9 +438,13 @@ TEST(fwrite_direct_path_counts_whole_elements_written)
         return;
     setbuf(f, nullptr);
     CHECK(th::inject("write:max=5"));
+    // A short write loses the rest, which the error indicator tells.
     CHECK_EQ(fwrite("abcdefgh", 2, 4, f), 2ul);
+    CHECK_EQ(f->error, 1);
+    clearerr(f);
     CHECK_EQ(fputs("abcdefgh", f), -1);
-    CHECK_EQ(f->error, 0);  // the direct paths keep no indicator on a short write
+    CHECK_EQ(f->error, 1);
+    clearerr(f);
     th::inject_clear();
     CHECK(th::inject("write:error=EIO"));
     CHECK_EQ(fwrite("ab", 1, 2, f), 0ul);
@@ -558,8 +562,11 @@ TEST(puts_and_putchar_take_a_buffered_stdout_in_order)
 
     CHECK(th::inject("write:error=EIO"));
     CHECK_EQ(puts("x"), -1);
+    CHECK_EQ(stdout->error, 1);
+    clearerr(stdout);
     CHECK_EQ(putchar('x'), -1);
-    CHECK_EQ(stdout->error, 0);
+    CHECK_EQ(stdout->error, 1);
+    clearerr(stdout);
     th::inject_clear();
     fx::restore_fd(1, saved);
 }
