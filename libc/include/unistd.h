@@ -53,6 +53,31 @@ int fchown(int fd, uid_t uid, gid_t gid);
 int lchown(const char *path, uid_t uid, gid_t gid);
 int isatty(int fd);
 char *getcwd(char *buf, size_t size);
+/* Locks through fcntl's record locks; F_TLOCK and F_TEST report a
+ * conflicting lock with EACCES or EAGAIN. */
+#define F_ULOCK 0
+#define F_LOCK 1
+#define F_TLOCK 2
+#define F_TEST 3
+int lockf(int fd, int cmd, off_t len);
+/* AT_SYMLINK_NOFOLLOW makes it lchown; the directory descriptor is not
+ * looked at. */
+int fchownat(int dirfd, const char *path, uid_t uid, gid_t gid, int flags);
+/* The kernel has no links, working directories other than the root, size
+ * changes or terminal names: these fail with ENOSYS (ttyname and ttyname_r
+ * with ENOTTY for a descriptor that is not a terminal). */
+int link(const char *old, const char *new_path);
+int linkat(int olddirfd, const char *old, int newdirfd, const char *new_path, int flags);
+int symlink(const char *target, const char *path);
+int symlinkat(const char *target, int dirfd, const char *path);
+ssize_t readlink(const char *path, char *buf, size_t size);
+ssize_t readlinkat(int dirfd, const char *path, char *buf, size_t size);
+int chdir(const char *path);
+int fchdir(int fd);
+int truncate(const char *path, off_t length);
+int ftruncate(int fd, off_t length);
+char *ttyname(int fd);
+int ttyname_r(int fd, char *buf, size_t size);
 
 /* ---- process, identity, time calls ---- */
 pid_t getpid(void);
@@ -81,6 +106,27 @@ int setgid(gid_t gid);
 int getresuid(uid_t *r, uid_t *e, uid_t *s);
 int getresgid(gid_t *r, gid_t *e, gid_t *s);
 int getgroups(int size, gid_t list[]);
+/* An effective id other than the current one is set with setuid or
+ * setgid, which change only the effective id for an unprivileged process;
+ * a privileged process would lose its real id as well, so for it these
+ * fail with ENOSYS. */
+int seteuid(uid_t uid);
+int setegid(gid_t gid);
+/* There are no process groups or sessions: every process leads a group of
+ * its own (getpgrp and getpgid(0) answer getpid()); the other calls fail
+ * with ENOSYS. */
+pid_t getpgrp(void);
+pid_t getpgid(pid_t pid);
+int setpgid(pid_t pid, pid_t pgid);
+pid_t setsid(void);
+pid_t getsid(pid_t pid);
+pid_t tcgetpgrp(int fd);
+int tcsetpgrp(int fd, pid_t pgrp);
+/* No scheduling priorities, no host name, no executing a descriptor:
+ * ENOSYS. */
+int nice(int incr);
+int gethostname(char *name, size_t size);
+int fexecve(int fd, char *const argv[], char *const envp[]);
 /* The login name is the LOGNAME environment variable's value. */
 char *getlogin(void);
 int getlogin_r(char *buf, size_t size);
@@ -130,6 +176,12 @@ long sysconf(int name);
 long pathconf(const char *path, int name);
 long fpathconf(int fd, int name);
 int getpagesize(void);
+
+#define _CS_PATH 0
+size_t confstr(int name, char *buf, size_t size);
+
+/* ---- byte order ---- */
+void swab(const void *from, void *to, ssize_t n);
 
 #ifdef __cplusplus
 }

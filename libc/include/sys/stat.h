@@ -92,12 +92,21 @@ int fchmod(int fd, mode_t mode);
 int mkdir(const char *path, mode_t mode);
 int mkfifo(const char *path, mode_t mode);
 mode_t umask(mode_t mask);
+/* Only a FIFO can be made: mknod of any other type fails with ENOSYS. */
+int mknod(const char *path, mode_t mode, dev_t dev);
+
+/* The kernel cannot set a file's times: these fail with ENOSYS. */
+#define UTIME_NOW ((1l << 30) - 1l)
+#define UTIME_OMIT ((1l << 30) - 2l)
+int futimens(int fd, const struct timespec times[2]);
 
 /* The directory descriptor is not looked at (see AT_FDCWD in fcntl.h). */
 int fstatat(int dirfd, const char *path, struct stat *st, int flags);
 int fchmodat(int dirfd, const char *path, mode_t mode, int flags);
 int mkdirat(int dirfd, const char *path, mode_t mode);
 int mkfifoat(int dirfd, const char *path, mode_t mode);
+int mknodat(int dirfd, const char *path, mode_t mode, dev_t dev);
+int utimensat(int dirfd, const char *path, const struct timespec times[2], int flags);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,8 @@
 typedef int pid_t;
 typedef unsigned int uid_t;
 typedef unsigned int gid_t;
+typedef unsigned int id_t;
+typedef int key_t;
 typedef unsigned int mode_t;
 typedef long off_t;
 typedef long ssize_t;
