@@ -1,12 +1,14 @@
 // BSD's err and warn families: one line on descriptor 2,
 // "NAME: message: error text", through the format engine as dprintf
-// writes it.  The error text is perror's.
+// writes it.  The error text is perror's, and as with perror a failed write
+// sets stderr's error indicator.
 #include <err.h>
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "libc/format/format.h"
 #include "libc/string/errors.h"
 
 namespace libc {
@@ -22,15 +24,15 @@ const char *error_text(int number)
 // errno is read by the caller before anything is written.
 void report(const char *format, va_list ap, bool with_error, int number)
 {
-    dprintf(2, "%s: ", getprogname());
+    format_to_descriptor(stderr, 2, "%s: ", getprogname());
     if (format != nullptr) {
-        vdprintf(2, format, ap);
+        vformat_to_descriptor(stderr, 2, format, ap);
         if (with_error)
-            dprintf(2, ": ");
+            format_to_descriptor(stderr, 2, ": ");
     }
     if (with_error)
-        dprintf(2, "%s", error_text(number));
-    dprintf(2, "\n");
+        format_to_descriptor(stderr, 2, "%s", error_text(number));
+    format_to_descriptor(stderr, 2, "\n");
 }
 
 }  // namespace

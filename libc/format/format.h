@@ -17,6 +17,7 @@ int format_engine(format_sink *sink, const char *format, va_list ap);
 // stream's error indicator.  perror's path to an unbuffered stderr.
 int format_to_descriptor(FILE *stream, int fd, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
+int vformat_to_descriptor(FILE *stream, int fd, const char *format, va_list ap);
 
 // The integer layout: digits of magnitude in base 8, 10 or 16, a '-' when
 // negative, padded to width with spaces or zeros.

@@ -97,6 +97,12 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
     return count;
 }
 
+int libc::vformat_to_descriptor(FILE *stream, int fd, const char *format, va_list ap)
+{
+    format_sink sink = stream_descriptor_sink(stream, fd);
+    return format_engine(&sink, format, ap);
+}
+
 [[gnu::weak]] int vprintf(const char *format, va_list ap)
 {
     format_sink sink = standard_output_sink();

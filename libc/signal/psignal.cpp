@@ -4,9 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "libc/format/format.h"
+
+// A failed write sets stderr's error indicator, as perror's does.
 extern "C" [[gnu::weak]] void psignal(int sig, const char *s)
 {
     if (s != nullptr && s[0] != '\0')
-        dprintf(2, "%s: ", s);
-    dprintf(2, "%s\n", strsignal(sig));
+        libc::format_to_descriptor(stderr, 2, "%s: ", s);
+    libc::format_to_descriptor(stderr, 2, "%s\n", strsignal(sig));
 }

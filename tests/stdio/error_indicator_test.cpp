@@ -1,8 +1,10 @@
 // Output that writes straight to a descriptor on behalf of a stream: a
 // write that fails sets that stream's error indicator, while the results
 // and the writes the kernel sees stay those of a working descriptor.
+#include <err.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -234,4 +236,53 @@ TEST(printf_goes_on_after_one_failed_write)
     char back[8];
     CHECK_EQ(fx::read_file("/tmp/indicator_hole", back, sizeof back), 2);
     CHECK_STR(back, "ac");
+}
+
+// psignal and the warn family write their line on descriptor 2 as perror
+// does: a failed write marks stderr, a working one leaves it clear, and the
+// kernel sees the same writes either way.
+void do_psignal() { psignal(SIGINT, "sig"); }
+void do_psignal_bare() { psignal(SIGTERM, nullptr); }
+void do_warn()
+{
+    errno = ENOENT;
+    warn("w%d", 1);
+}
+void do_warnx() { warnx("x%s", "y"); }
+
+struct line_case {
+    const char *label;
+    void (*run)();
+};
+
+const line_case line_cases[] = {
+    {"psignal", do_psignal},
+    {"psignal without prefix", do_psignal_bare},
+    {"warn", do_warn},
+    {"warnx", do_warnx},
+};
+
+long writes_of(const line_case &c, const char *path)
+{
+    clearerr(stderr);
+    int saved = point_at(2, path);
+    th::calls_reset();
+    c.run();
+    long writes = fx::writes_on(2);
+    fx::restore_fd(2, saved);
+    return writes;
+}
+
+TEST(psignal_and_warn_mark_stderr_when_a_write_fails)
+{
+    for (const line_case &c : line_cases) {
+        th::set_case(c.label);
+        long ok_writes = writes_of(c, "/tmp/indicator_line");
+        CHECK_EQ(ferror(stderr), 0);
+        CHECK_GT(ok_writes, 0);
+        long failed_writes = writes_of(c, "/dev/full");
+        CHECK_EQ(ferror(stderr), 1);
+        CHECK_EQ(failed_writes, ok_writes);
+        clearerr(stderr);
+    }
 }
