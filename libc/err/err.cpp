@@ -24,6 +24,9 @@ const char *error_text(int number)
 // errno is read by the caller before anything is written.
 void report(const char *format, va_list ap, bool with_error, int number)
 {
+    // What a stderr the program gave a buffer still holds comes first.
+    if (stderr->buf != nullptr)
+        fflush(stderr);
     format_to_descriptor(stderr, 2, "%s: ", getprogname());
     if (format != nullptr) {
         vformat_to_descriptor(stderr, 2, format, ap);

@@ -56,7 +56,13 @@ int main(int argc, char **argv)
         errx(4, "plain");
     else if (strcmp(which, "verrx") == 0)
         through_verrx(5, "v%s", "errx");
-    else if (strcmp(which, "setprogname") == 0) {
+    else if (strcmp(which, "buffered_stderr") == 0) {
+        static char held[64];
+        setvbuf(stderr, held, _IOFBF, sizeof held);
+        fprintf(stderr, "held ");
+        warnx("line");
+        fprintf(stderr, "later ");
+    } else if (strcmp(which, "setprogname") == 0) {
         setprogname("/opt/tools/renamed");
         warnx("%s", getprogname());
     }
