@@ -1,5 +1,6 @@
 // The format engine: walks a format once and hands every output character
 // to sink_putc.  What falls outside its grammar is echoed, not rejected.
+#include <errno.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
@@ -364,13 +365,21 @@ void format_unsigned(format_sink *sink, uint64_t magnitude, int base, int negati
         put_repeated(sink, ' ', pad);
 }
 
+// Output longer than INT_MAX characters has no count to return.
+static int final_count(const format_sink *sink)
+{
+    if (sink->count < 0)
+        errno = EOVERFLOW;
+    return sink->count;
+}
+
 int format_engine(format_sink *sink, const char *format, va_list ap)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
     for (;;) {
         unsigned char c = *p++;
         if (c == '\0')
-            return sink->count;
+            return final_count(sink);
         if (c != '%') {
             sink_putc(sink, static_cast<char>(c));
             continue;
@@ -416,7 +425,7 @@ int format_engine(format_sink *sink, const char *format, va_list ap)
 
         unsigned char conversion = *p;
         if (conversion == '\0')
-            return sink->count;
+            return final_count(sink);
         ++p;
         if (spec.left_justify)
             spec.zero_pad = 0;

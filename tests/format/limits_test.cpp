@@ -8,8 +8,9 @@
 
 namespace {
 
-// The output passes INT_MAX characters, so there is no count: -1.  The
-// buffer still gets its first characters and a terminator.
+// The output passes INT_MAX characters, so there is no count: -1 with
+// errno EOVERFLOW.  The buffer still gets its first characters and a
+// terminator.
 template <class T> struct long_case {
     const char *format;
     T value;
@@ -21,7 +22,9 @@ template <class T> void check_long_outputs(const long_case<T> *cases, long n)
     for (long i = 0; i < n; ++i) {
         th::set_case(cases[i].format);
         char out[7];
+        errno = 0;
         CHECK_EQ(snprintf(out, sizeof out, cases[i].format, cases[i].value), -1);
+        CHECK_EQ(errno, EOVERFLOW);
         CHECK_STR(out, cases[i].start);
     }
 }
@@ -36,7 +39,9 @@ template <class T> void check_long_outputs(const long_case<T> *cases, long n)
 TEST(a_width_past_int_max_gives_a_field_of_int_max_and_no_count)
 {
     char out[8];
+    errno = 0;
     CHECK_EQ(snprintf(out, sizeof out, "a%99999999999d", 5), -1);
+    CHECK_EQ(errno, EOVERFLOW);
     CHECK_STR(out, "a      ");
 }
 
@@ -91,17 +96,19 @@ TEST(a_precision_past_int_max_gives_int_max_fraction_digits)
     CHECK_LONG_OUTPUTS(cases);
     // One digit fewer fits: "1", the point and INT_MAX - 2 digits.
     char out[8];
+    errno = 0;
     CHECK_EQ(snprintf(out, sizeof out, "%.2147483645f", 1.0), 2147483647);
+    CHECK_EQ(errno, 0);
     CHECK_STR(out, "1.00000");
 }
 
-// asprintf measures first: a text longer than INT_MAX is refused before
-// anything is allocated, errno untouched.
+// asprintf measures first: a text longer than INT_MAX is refused with
+// EOVERFLOW before anything is allocated.
 TEST(asprintf_refuses_a_text_longer_than_int_max)
 {
     char *p = reinterpret_cast<char *>(0x1234);
     errno = 0;
     CHECK_EQ(asprintf(&p, "%2147483647d%d", 1, 2), -1);
-    CHECK_EQ(errno, 0);
+    CHECK_EQ(errno, EOVERFLOW);
     CHECK_EQ(p, reinterpret_cast<char *>(0x1234));
 }
