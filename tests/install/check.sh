@@ -49,6 +49,15 @@ ar rcs "$prefix/lib/libgreet.a" "$scratch/greet.o"
 out=$("$prefix/bin/hostkernel" "$scratch/greeter")
 [ "$out" = "greetings, sysroot" ] || fail "greeter printed: $out"
 
+step the usual extra libraries link, and a source on standard input builds
+"$prefix/bin/oslibc-cc" -o "$scratch/hello-lm" "$scratch/common/hello.c" -lm -lpthread -lrt -ldl
+out=$("$prefix/bin/hostkernel" "$scratch/hello-lm" lm)
+[ "$out" = "hello, lm: 8 bits, 1024" ] || fail "hello linked with -lm printed: $out"
+printf 'int main(void) { return 7; }\n' | "$prefix/bin/oslibc-cc" -x c -o "$scratch/stdin-built" -
+status=0
+"$prefix/bin/hostkernel" "$scratch/stdin-built" || status=$?
+[ "$status" -eq 7 ] || fail "a program built from standard input ended with $status"
+
 step pkg-config flags with the plain compiler
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)
 # shellcheck disable=SC2086
