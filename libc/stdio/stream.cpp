@@ -167,6 +167,21 @@ static bool is_standard_record(const FILE *stream)
     return stream == &stdin_record || stream == &stdout_record || stream == &stderr_record;
 }
 
+// A standard record outlives its fclose.  It keeps no buffer and no
+// pending bytes, so that nothing later (the flush at exit among them)
+// writes what the final flush could not on a descriptor number the program
+// may have reused.
+static void drop_buffer_state(FILE *stream)
+{
+    stream->buf = nullptr;
+    stream->buf_size = 0;
+    stream->buf_owned = 0;
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+}
+
 static void stream_unlink(FILE *stream)
 {
     for (FILE **link = &stream_list; *link != nullptr; link = &(*link)->next) {
@@ -371,7 +386,9 @@ using namespace libc;
         free(stream->buf);
     if (stream->mem_out != nullptr)
         free(stream->mem_out);
-    if (!is_standard_record(stream))
+    if (is_standard_record(stream))
+        drop_buffer_state(stream);
+    else
         free(stream);
     return result;
 }

@@ -12,6 +12,9 @@
 //   stdout   text written through the initial, unbuffered stdout
 //   flushall fflush(NULL) in a program that opened no stream
 //   closeall_std  fcloseall with text pending in a buffered stdout
+//   closed_stdout  a buffered stdout whose fclose could not write its text,
+//            then a file opened on the freed descriptor 1
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -55,6 +58,21 @@ int main(int argc, char **argv)
         if (fputs("held", stdout) != 4)
             return 8;
         fcloseall();
+        return 0;
+    }
+    if (same(mode, "closed_stdout")) {
+        if (setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer) != 0)
+            return 7;
+        if (fputs("lost", stdout) != 4)
+            return 8;
+        int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, 1) != 1)
+            return 9;
+        close(full);
+        if (fclose(stdout) != EOF)
+            return 10;
+        if (open("/tmp/reused_stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644) != 1)
+            return 11;
         return 0;
     }
     if (same(mode, "stdout_buffered")) {
