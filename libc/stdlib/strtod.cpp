@@ -1,0 +1,604 @@
+// Text to floating point: strtof, strtod, strtold and atof, in the C
+// locale, correctly rounded to nearest-even for every input.
+//
+// One routine serves the three formats.  The text is reduced to an exact
+// ratio of two big integers (digits times a power of ten, or hex digits
+// times a power of two) and that ratio is divided out to the format's
+// mantissa width plus one bit; the remainder decides the rounding.  Only
+// the first max_digits significant decimal digits are kept exactly; any
+// non-zero digit after them is folded into one more digit 1.  That gives
+// the same result as the full text, because a value halfway between two
+// neighbours of the format never has more significant decimal digits than
+// that (112 for float, 767 for double, 11515 for the x87 long double).
+#include <errno.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+namespace libc {
+namespace {
+
+// ---- big unsigned integers: little-endian 32-bit limbs, no zero top limb ----
+
+// Enough for the largest ratio strtold builds: 10^16551 times 2^64.
+constexpr int BIG_LIMBS = 1760;
+
+struct big_number {
+    uint32_t limb[BIG_LIMBS];
+    int length;
+};
+
+void big_set(big_number &n, unsigned __int128 v)
+{
+    n.length = 0;
+    while (v != 0) {
+        n.limb[n.length++] = static_cast<uint32_t>(v);
+        v >>= 32;
+    }
+}
+
+bool big_is_zero(const big_number &n) { return n.length == 0; }
+
+// n = n * factor + addend.
+void big_multiply_add(big_number &n, uint32_t factor, uint32_t addend)
+{
+    uint64_t carry = addend;
+    for (int i = 0; i < n.length; ++i) {
+        uint64_t v = static_cast<uint64_t>(n.limb[i]) * factor + carry;
+        n.limb[i] = static_cast<uint32_t>(v);
+        carry = v >> 32;
+    }
+    if (carry != 0)
+        n.limb[n.length++] = static_cast<uint32_t>(carry);
+}
+
+constexpr uint32_t POWERS_OF_TEN[10] = {1,      10,      100,      1000,      10000,
+                                        100000, 1000000, 10000000, 100000000, 1000000000};
+
+void big_multiply_power_of_ten(big_number &n, long k)
+{
+    for (; k >= 9; k -= 9)
+        big_multiply_add(n, POWERS_OF_TEN[9], 0);
+    if (k > 0)
+        big_multiply_add(n, POWERS_OF_TEN[k], 0);
+}
+
+long big_bit_length(const big_number &n)
+{
+    if (n.length == 0)
+        return 0;
+    return 32L * (n.length - 1) + (32 - __builtin_clz(n.limb[n.length - 1]));
+}
+
+void big_shift_left(big_number &n, long bits)
+{
+    if (n.length == 0 || bits == 0)
+        return;
+    int limbs = static_cast<int>(bits / 32);
+    int rest = static_cast<int>(bits % 32);
+    int old_length = n.length;
+    n.length += limbs;
+    if (rest != 0) {
+        uint32_t top = n.limb[old_length - 1] >> (32 - rest);
+        if (top != 0)
+            n.limb[n.length++] = top;
+        for (int i = old_length - 1; i > 0; --i)
+            n.limb[i + limbs] = (n.limb[i] << rest) | (n.limb[i - 1] >> (32 - rest));
+        n.limb[limbs] = n.limb[0] << rest;
+    } else {
+        for (int i = old_length - 1; i >= 0; --i)
+            n.limb[i + limbs] = n.limb[i];
+    }
+    for (int i = 0; i < limbs; ++i)
+        n.limb[i] = 0;
+}
+
+void big_shift_right_one(big_number &n)
+{
+    for (int i = 0; i < n.length; ++i) {
+        uint32_t next = i + 1 < n.length ? n.limb[i + 1] : 0;
+        n.limb[i] = (n.limb[i] >> 1) | (next << 31);
+    }
+    if (n.length > 0 && n.limb[n.length - 1] == 0)
+        --n.length;
+}
+
+int big_compare(const big_number &a, const big_number &b)
+{
+    if (a.length != b.length)
+        return a.length < b.length ? -1 : 1;
+    for (int i = a.length - 1; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i])
+            return a.limb[i] < b.limb[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a -= b, where a >= b.
+void big_subtract(big_number &a, const big_number &b)
+{
+    int64_t borrow = 0;
+    for (int i = 0; i < a.length; ++i) {
+        int64_t v = static_cast<int64_t>(a.limb[i]) - borrow - (i < b.length ? b.limb[i] : 0);
+        borrow = v < 0;
+        a.limb[i] = static_cast<uint32_t>(v + (borrow << 32));
+    }
+    while (a.length > 0 && a.limb[a.length - 1] == 0)
+        --a.length;
+}
+
+// ---- the formats and the rounding ----
+
+struct float_format {
+    int mantissa_bits;       // with the leading bit
+    long min_exponent;       // of the lowest mantissa bit of the smallest subnormal
+    long max_exponent;       // of the leading bit of the largest finite value
+    long overflow_digits;    // a decimal value at or above 10^(this - 1) overflows
+    long zero_digits;        // a decimal value below 10^this rounds to zero
+    long max_digits;         // significant decimal digits kept exactly
+    int hex_digits;          // significant hex digits kept exactly
+};
+
+constexpr float_format FLOAT_FORMAT = {24, -149, 127, 40, -46, 120, 30};
+constexpr float_format DOUBLE_FORMAT = {53, -1074, 1023, 310, -324, 800, 30};
+constexpr float_format LONG_DOUBLE_FORMAT = {64, -16445, 16383, 4934, -4951, 11600, 30};
+
+// A finite result: mantissa * 2^exponent, with the mantissa below
+// 2^mantissa_bits and at least 2^(mantissa_bits - 1) unless subnormal.
+struct rounded_value {
+    uint64_t mantissa;
+    long exponent;
+    bool overflow;
+    bool inexact;
+    bool tiny;  // below the smallest normal value after rounding as if the exponent were unbounded
+};
+
+rounded_value overflowed() { return {0, 0, true, true, false}; }
+rounded_value underflowed_to_zero() { return {0, 0, false, true, true}; }
+
+// num / den (both non-zero) rounded to the format; both are used up.
+rounded_value round_ratio(big_number &num, big_number &den, const float_format &f)
+{
+    const long bits = f.mantissa_bits;
+    // With this scale the quotient has bits or bits + 1 binary digits.
+    long scale = bits + big_bit_length(den) - big_bit_length(num);
+    bool clamped = false;
+    if (-scale < f.min_exponent) {
+        scale = -f.min_exponent;
+        clamped = true;
+    }
+    if (scale > 0)
+        big_shift_left(num, scale);
+    else
+        big_shift_left(den, -scale);
+
+    big_shift_left(den, bits);
+    unsigned __int128 quotient = 0;
+    for (long i = bits;; --i) {
+        if (big_compare(num, den) >= 0) {
+            big_subtract(num, den);
+            quotient |= static_cast<unsigned __int128>(1) << i;
+        }
+        if (i == 0)
+            break;
+        big_shift_right_one(den);
+    }
+
+    rounded_value r = {0, -scale, false, false, false};
+    bool round_up;
+    if ((quotient >> bits) != 0) {
+        bool half = (quotient & 1) != 0;
+        bool sticky = !big_is_zero(num);
+        quotient >>= 1;
+        r.exponent += 1;
+        r.inexact = half || sticky;
+        round_up = half && (sticky || (quotient & 1) != 0);
+    } else {
+        r.inexact = !big_is_zero(num);
+        big_shift_left(num, 1);
+        int c = big_compare(num, den);
+        round_up = c > 0 || (c == 0 && (quotient & 1) != 0);
+        const unsigned __int128 smallest_normal = static_cast<unsigned __int128>(1) << (bits - 1);
+        if (clamped && quotient < smallest_normal - 1) {
+            r.tiny = true;
+        } else if (clamped && quotient == smallest_normal - 1) {
+            // One bit finer, the value reaches the smallest normal only when
+            // the remainder is at least three quarters of the divisor.
+            bool reaches = false;
+            if (c >= 0) {
+                big_subtract(num, den);
+                big_shift_left(num, 1);
+                reaches = big_compare(num, den) >= 0;
+            }
+            r.tiny = !reaches;
+        }
+    }
+    if (round_up) {
+        quotient += 1;
+        if ((quotient >> bits) != 0) {
+            quotient >>= 1;
+            r.exponent += 1;
+        }
+    }
+    r.mantissa = static_cast<uint64_t>(quotient);
+    if (r.mantissa >> (bits - 1) != 0 && r.exponent + bits - 1 > f.max_exponent)
+        return overflowed();
+    return r;
+}
+
+// ---- scanning ----
+
+bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+int hex_digit_value(unsigned char c)
+{
+    if (is_digit(c))
+        return c - '0';
+    c = lower(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The lower-case word at p, in any case.
+bool starts_with_word(const unsigned char *p, const char *word)
+{
+    for (; *word != '\0'; ++p, ++word) {
+        if (lower(*p) != static_cast<unsigned char>(*word))
+            return false;
+    }
+    return true;
+}
+
+// Exponent magnitudes stop growing here, far beyond any format's range.
+constexpr long EXPONENT_LIMIT = 100000000000000000L;
+
+// An optional exponent: the marker (already checked by the caller), an
+// optional sign and at least one decimal digit.  Where it ends, or start
+// when there is no complete exponent.
+const unsigned char *scan_exponent(const unsigned char *start, long *exponent)
+{
+    const unsigned char *p = start + 1;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (!is_digit(*p)) {
+        *exponent = 0;
+        return start;
+    }
+    long value = 0;
+    for (; is_digit(*p); ++p) {
+        if (value < EXPONENT_LIMIT)
+            value = value * 10 + (*p - '0');
+    }
+    *exponent = negative ? -value : value;
+    return p;
+}
+
+// A mantissa of digits with at most one '.', in the given base, holding at
+// least one digit.  Where it ends, or start when it holds no digit.
+const unsigned char *scan_mantissa(const unsigned char *start, bool hex)
+{
+    const unsigned char *p = start;
+    bool any_digit = false;
+    bool seen_point = false;
+    for (;; ++p) {
+        if (*p == '.' && !seen_point) {
+            seen_point = true;
+        } else if (hex ? hex_digit_value(*p) >= 0 : is_digit(*p)) {
+            any_digit = true;
+        } else {
+            break;
+        }
+    }
+    return any_digit ? p : start;
+}
+
+rounded_value convert_decimal(const unsigned char *begin, const unsigned char *end, long exponent,
+                              const float_format &f)
+{
+    big_number num;
+    big_set(num, 0);
+    long kept = 0;
+    long before_point = 0;      // significant digits ahead of the point
+    long leading_zeros = 0;     // zeros between the point and the first significant digit
+    bool started = false;
+    bool seen_point = false;
+    bool sticky = false;
+    uint32_t chunk = 0;
+    int chunk_digits = 0;
+    for (const unsigned char *p = begin; p < end; ++p) {
+        if (*p == '.') {
+            seen_point = true;
+            continue;
+        }
+        uint32_t d = *p - '0';
+        if (!started && d == 0) {
+            if (seen_point)
+                ++leading_zeros;
+            continue;
+        }
+        started = true;
+        if (!seen_point)
+            ++before_point;
+        if (kept < f.max_digits) {
+            chunk = chunk * 10 + d;
+            ++kept;
+            if (++chunk_digits == 9) {
+                big_multiply_add(num, POWERS_OF_TEN[9], chunk);
+                chunk = 0;
+                chunk_digits = 0;
+            }
+        } else if (d != 0) {
+            sticky = true;
+        }
+    }
+    if (!started)
+        return {0, 0, false, false, false};
+    big_multiply_add(num, POWERS_OF_TEN[chunk_digits], chunk);
+    if (sticky) {
+        big_multiply_add(num, 10, 1);
+        ++kept;
+    }
+
+    // The value lies in [10^(magnitude - 1), 10^magnitude).
+    long magnitude = before_point - leading_zeros + exponent;
+    if (magnitude >= f.overflow_digits)
+        return overflowed();
+    if (magnitude <= f.zero_digits)
+        return underflowed_to_zero();
+
+    big_number den;
+    big_set(den, 1);
+    long power = magnitude - kept;
+    if (power >= 0)
+        big_multiply_power_of_ten(num, power);
+    else
+        big_multiply_power_of_ten(den, -power);
+    return round_ratio(num, den, f);
+}
+
+rounded_value convert_hex(const unsigned char *begin, const unsigned char *end, long exponent,
+                          const float_format &f)
+{
+    unsigned __int128 mantissa = 0;
+    int kept = 0;
+    long power = exponent;  // of two
+    bool seen_point = false;
+    bool sticky = false;
+    for (const unsigned char *p = begin; p < end; ++p) {
+        if (*p == '.') {
+            seen_point = true;
+            continue;
+        }
+        int d = hex_digit_value(*p);
+        if (kept == 0 && d == 0) {
+            if (seen_point)
+                power -= 4;
+            continue;
+        }
+        if (kept < f.hex_digits) {
+            mantissa = mantissa * 16 + static_cast<unsigned>(d);
+            ++kept;
+            if (seen_point)
+                power -= 4;
+        } else {
+            sticky |= d != 0;
+            if (!seen_point)
+                power += 4;
+        }
+    }
+    if (kept == 0)
+        return {0, 0, false, false, false};
+    if (sticky) {
+        mantissa = mantissa * 2 + 1;
+        power -= 1;
+    }
+
+    big_number num;
+    big_set(num, mantissa);
+    // The value lies in [2^(top - 1), 2^top).
+    long top = big_bit_length(num) + power;
+    if (top - 1 > f.max_exponent)
+        return overflowed();
+    if (top < f.min_exponent)
+        return underflowed_to_zero();
+    big_number den;
+    big_set(den, 1);
+    if (power >= 0)
+        big_shift_left(num, power);
+    else
+        big_shift_left(den, -power);
+    return round_ratio(num, den, f);
+}
+
+enum number_kind { NUMBER_FINITE, NUMBER_INFINITE, NUMBER_NAN };
+
+struct scanned_number {
+    number_kind kind;
+    bool negative;
+    rounded_value value;
+    uint64_t nan_payload;
+};
+
+bool is_nan_character(unsigned char c) { return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'z') || c == '_'; }
+
+// The payload of "nan(text)": text read as an unsigned number in the
+// manner of base 0 (0x hexadecimal, 0 octal, else decimal); 0 unless the
+// whole text is that number.  Too large a number stays at all ones.
+uint64_t nan_payload(const unsigned char *begin, const unsigned char *end)
+{
+    const unsigned char *p = begin;
+    unsigned base = 10;
+    if (end - p > 2 && p[0] == '0' && lower(p[1]) == 'x' && hex_digit_value(p[2]) >= 0) {
+        base = 16;
+        p += 2;
+    } else if (p < end && p[0] == '0') {
+        base = 8;
+    }
+    if (p == end)
+        return 0;
+    uint64_t value = 0;
+    bool saturated = false;
+    for (; p < end; ++p) {
+        int d = hex_digit_value(*p);
+        if (d < 0 || static_cast<unsigned>(d) >= base)
+            return 0;
+        if (value > (UINT64_MAX - static_cast<unsigned>(d)) / base)
+            saturated = true;
+        value = value * base + static_cast<unsigned>(d);
+    }
+    return saturated ? UINT64_MAX : value;
+}
+
+// Reads the longest number at the start of text; where it ends, or text
+// itself when there is none.
+const unsigned char *scan_number(const unsigned char *text, const float_format &f, scanned_number &out)
+{
+    const unsigned char *p = text;
+    while (is_space(*p))
+        ++p;
+    out = {NUMBER_FINITE, false, {0, 0, false, false, false}, 0};
+    if (*p == '+' || *p == '-')
+        out.negative = *p++ == '-';
+
+    if (starts_with_word(p, "inf")) {
+        out.kind = NUMBER_INFINITE;
+        return p + (starts_with_word(p, "infinity") ? 8 : 3);
+    }
+    if (starts_with_word(p, "nan")) {
+        out.kind = NUMBER_NAN;
+        p += 3;
+        if (*p == '(') {
+            const unsigned char *q = p + 1;
+            while (is_nan_character(*q))
+                ++q;
+            if (*q == ')') {
+                out.nan_payload = nan_payload(p + 1, q);
+                return q + 1;
+            }
+        }
+        return p;
+    }
+
+    if (p[0] == '0' && lower(p[1]) == 'x') {
+        const unsigned char *end = scan_mantissa(p + 2, true);
+        if (end != p + 2) {
+            long exponent = 0;
+            const unsigned char *after = lower(*end) == 'p' ? scan_exponent(end, &exponent) : end;
+            out.value = convert_hex(p + 2, end, exponent, f);
+            return after;
+        }
+        // "0x" without hex digits is the number 0 followed by the 'x'.
+        return p + 1;
+    }
+
+    const unsigned char *end = scan_mantissa(p, false);
+    if (end == p) {
+        out.negative = false;
+        return text;
+    }
+    long exponent = 0;
+    const unsigned char *after = lower(*end) == 'e' ? scan_exponent(end, &exponent) : end;
+    out.value = convert_decimal(p, end, exponent, f);
+    return after;
+}
+
+// Scans nptr, stores the end, and reports a range error through errno.
+scanned_number read_number(const char *nptr, char **endptr, const float_format &f)
+{
+    scanned_number n;
+    auto *text = reinterpret_cast<const unsigned char *>(nptr);
+    const unsigned char *end = scan_number(text, f, n);
+    if (endptr != nullptr)
+        *endptr = const_cast<char *>(reinterpret_cast<const char *>(end));
+    if (n.kind == NUMBER_FINITE && (n.value.overflow || (n.value.tiny && n.value.inexact)))
+        errno = ERANGE;
+    return n;
+}
+
+// The biased exponent field of a finite, non-overflowed value: 0 for
+// subnormals and zero.
+uint64_t exponent_field(const rounded_value &v, const float_format &f)
+{
+    if (v.mantissa >> (f.mantissa_bits - 1) == 0)
+        return 0;
+    return static_cast<uint64_t>(v.exponent + f.mantissa_bits - 1 + f.max_exponent);
+}
+
+// The bits of a float or double: sign, exponent field, mantissa without
+// its leading bit.
+uint64_t ieee_bits(const scanned_number &n, const float_format &f, int total_bits)
+{
+    const int fraction_bits = f.mantissa_bits - 1;
+    const uint64_t all_ones_exponent = static_cast<uint64_t>(2 * f.max_exponent + 1) << fraction_bits;
+    const uint64_t quiet = uint64_t(1) << (fraction_bits - 1);
+    uint64_t bits;
+    if (n.kind == NUMBER_NAN)
+        bits = all_ones_exponent | quiet | (n.nan_payload & (quiet - 1));
+    else if (n.kind == NUMBER_INFINITE || n.value.overflow)
+        bits = all_ones_exponent;
+    else
+        bits = (exponent_field(n.value, f) << fraction_bits) |
+               (n.value.mantissa & ((uint64_t(1) << fraction_bits) - 1));
+    if (n.negative)
+        bits |= uint64_t(1) << (total_bits - 1);
+    return bits;
+}
+
+// The x87 extended format: an explicit 64-bit mantissa, then the sign and
+// 15-bit exponent, then padding to 16 bytes.
+struct x87_bits {
+    uint64_t mantissa;
+    uint16_t sign_exponent;
+    uint16_t padding[3];
+};
+static_assert(sizeof(x87_bits) == sizeof(long double));
+
+long double long_double_from(const scanned_number &n)
+{
+    constexpr uint64_t LEADING = uint64_t(1) << 63;
+    constexpr uint64_t QUIET = uint64_t(1) << 62;
+    x87_bits bits = {0, 0, {0, 0, 0}};
+    if (n.kind == NUMBER_NAN) {
+        bits.mantissa = LEADING | QUIET | (n.nan_payload & (QUIET - 1));
+        bits.sign_exponent = 0x7FFF;
+    } else if (n.kind == NUMBER_INFINITE || n.value.overflow) {
+        bits.mantissa = LEADING;
+        bits.sign_exponent = 0x7FFF;
+    } else {
+        bits.mantissa = n.value.mantissa;
+        bits.sign_exponent = static_cast<uint16_t>(exponent_field(n.value, LONG_DOUBLE_FORMAT));
+    }
+    if (n.negative)
+        bits.sign_exponent |= 0x8000;
+    return __builtin_bit_cast(long double, bits);
+}
+
+}  // namespace
+}  // namespace libc
+
+extern "C" {
+
+[[gnu::weak]] float strtof(const char *nptr, char **endptr)
+{
+    libc::scanned_number n = libc::read_number(nptr, endptr, libc::FLOAT_FORMAT);
+    return __builtin_bit_cast(float, static_cast<uint32_t>(libc::ieee_bits(n, libc::FLOAT_FORMAT, 32)));
+}
+
+[[gnu::weak]] double strtod(const char *nptr, char **endptr)
+{
+    libc::scanned_number n = libc::read_number(nptr, endptr, libc::DOUBLE_FORMAT);
+    return __builtin_bit_cast(double, libc::ieee_bits(n, libc::DOUBLE_FORMAT, 64));
+}
+
+[[gnu::weak]] long double strtold(const char *nptr, char **endptr)
+{
+    libc::scanned_number n = libc::read_number(nptr, endptr, libc::LONG_DOUBLE_FORMAT);
+    return libc::long_double_from(n);
+}
+
+[[gnu::weak]] double atof(const char *nptr) { return strtod(nptr, nullptr); }
+
+}  // extern "C"
