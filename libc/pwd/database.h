@@ -5,6 +5,7 @@
 #ifndef LIBC_PWD_DATABASE_H
 #define LIBC_PWD_DATABASE_H
 
+#include <errno.h>
 #include <stddef.h>
 
 namespace libc {
@@ -76,6 +77,16 @@ void *db_next_entry(const db_format *format, db_reader *entries, void *record, c
                     size_t buflen);
 // Starts an enumeration again at the first entry.
 void db_restart(db_reader *entries);
+
+// The non-reentrant forms' answer: the record found, or null, with errno
+// set to the error number of a failed lookup.
+template <typename record>
+record *db_answer(int error, record *found)
+{
+    if (error != 0)
+        errno = error;
+    return found;
+}
 
 }  // namespace libc
 

@@ -83,13 +83,6 @@ constinit struct group group_record = {};
 alignas(char *) constinit char group_buffer[GROUP_BUFFER_SIZE] = {};
 constinit db_reader group_entries = {-1, 0, 0, {}};
 
-static struct group *group_answer(int error, struct group *found)
-{
-    if (error != 0)
-        errno = error;
-    return found;
-}
-
 }  // namespace libc
 
 using namespace libc;
@@ -116,14 +109,14 @@ extern "C" {
 {
     struct group *found;
     int error = getgrnam_r(name, &group_record, group_buffer, sizeof group_buffer, &found);
-    return group_answer(error, found);
+    return db_answer(error, found);
 }
 
 [[gnu::weak]] struct group *getgrgid(gid_t gid)
 {
     struct group *found;
     int error = getgrgid_r(gid, &group_record, group_buffer, sizeof group_buffer, &found);
-    return group_answer(error, found);
+    return db_answer(error, found);
 }
 
 // The entries in file order; null with errno unchanged after the last.

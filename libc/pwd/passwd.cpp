@@ -48,13 +48,6 @@ constinit struct passwd passwd_record = {};
 constinit char passwd_buffer[DB_LINE_MAX] = {};
 constinit db_reader passwd_entries = {-1, 0, 0, {}};
 
-static struct passwd *passwd_answer(int error, struct passwd *found)
-{
-    if (error != 0)
-        errno = error;
-    return found;
-}
-
 }  // namespace libc
 
 using namespace libc;
@@ -81,14 +74,14 @@ extern "C" {
 {
     struct passwd *found;
     int error = getpwnam_r(name, &passwd_record, passwd_buffer, sizeof passwd_buffer, &found);
-    return passwd_answer(error, found);
+    return db_answer(error, found);
 }
 
 [[gnu::weak]] struct passwd *getpwuid(uid_t uid)
 {
     struct passwd *found;
     int error = getpwuid_r(uid, &passwd_record, passwd_buffer, sizeof passwd_buffer, &found);
-    return passwd_answer(error, found);
+    return db_answer(error, found);
 }
 
 // The entries in file order; null with errno unchanged after the last.

@@ -14,6 +14,8 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include "libc/string/bytes.h"
+
 namespace libc {
 namespace {
 
@@ -229,13 +231,12 @@ rounded_value round_ratio(big_number &num, big_number &den, const float_format &
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 int hex_digit_value(unsigned char c)
 {
     if (is_digit(c))
         return c - '0';
-    c = lower(c);
+    c = fold_case(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -245,7 +246,7 @@ int hex_digit_value(unsigned char c)
 bool starts_with_word(const unsigned char *p, const char *word)
 {
     for (; *word != '\0'; ++p, ++word) {
-        if (lower(*p) != static_cast<unsigned char>(*word))
+        if (fold_case(*p) != static_cast<unsigned char>(*word))
             return false;
     }
     return true;
@@ -422,7 +423,7 @@ struct scanned_number {
     uint64_t nan_payload;
 };
 
-bool is_nan_character(unsigned char c) { return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'z') || c == '_'; }
+bool is_nan_character(unsigned char c) { return is_digit(c) || (fold_case(c) >= 'a' && fold_case(c) <= 'z') || c == '_'; }
 
 // The payload of "nan(text)": text read as an unsigned number in the
 // manner of base 0 (0x hexadecimal, 0 octal, else decimal); 0 unless the
@@ -431,7 +432,7 @@ uint64_t nan_payload(const unsigned char *begin, const unsigned char *end)
 {
     const unsigned char *p = begin;
     unsigned base = 10;
-    if (end - p > 2 && p[0] == '0' && lower(p[1]) == 'x' && hex_digit_value(p[2]) >= 0) {
+    if (end - p > 2 && p[0] == '0' && fold_case(p[1]) == 'x' && hex_digit_value(p[2]) >= 0) {
         base = 16;
         p += 2;
     } else if (p < end && p[0] == '0') {
@@ -482,11 +483,11 @@ const unsigned char *scan_number(const unsigned char *text, const float_format &
         return p;
     }
 
-    if (p[0] == '0' && lower(p[1]) == 'x') {
+    if (p[0] == '0' && fold_case(p[1]) == 'x') {
         const unsigned char *end = scan_mantissa(p + 2, true);
         if (end != p + 2) {
             long exponent = 0;
-            const unsigned char *after = lower(*end) == 'p' ? scan_exponent(end, &exponent) : end;
+            const unsigned char *after = fold_case(*end) == 'p' ? scan_exponent(end, &exponent) : end;
             out.value = convert_hex(p + 2, end, exponent, f);
             return after;
         }
@@ -500,7 +501,7 @@ const unsigned char *scan_number(const unsigned char *text, const float_format &
         return text;
     }
     long exponent = 0;
-    const unsigned char *after = lower(*end) == 'e' ? scan_exponent(end, &exponent) : end;
+    const unsigned char *after = fold_case(*end) == 'e' ? scan_exponent(end, &exponent) : end;
     out.value = convert_decimal(p, end, exponent, f);
     return after;
 }
