@@ -87,20 +87,19 @@ void terminate(const format_sink &sink, char *str, size_t size)
 
 }  // namespace
 
-int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
-{
-    format_sink sink = stream_descriptor_sink(stream, fd);
-    va_list ap;
-    va_start(ap, format);
-    int count = format_engine(&sink, format, ap);
-    va_end(ap);
-    return count;
-}
-
 int libc::vformat_to_descriptor(FILE *stream, int fd, const char *format, va_list ap)
 {
     format_sink sink = stream_descriptor_sink(stream, fd);
     return format_engine(&sink, format, ap);
+}
+
+int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int count = vformat_to_descriptor(stream, fd, format, ap);
+    va_end(ap);
+    return count;
 }
 
 [[gnu::weak]] int vprintf(const char *format, va_list ap)

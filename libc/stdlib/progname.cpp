@@ -1,6 +1,7 @@
 // The program's name: BSD's getprogname and setprogname over the argv[0]
 // that _start kept.
 #include <stdlib.h>
+#include <string.h>
 
 #include "libc/start/program_name.h"
 
@@ -11,12 +12,8 @@ using namespace libc;
     const char *path = program_path;
     if (path == nullptr)
         return "";
-    const char *name = path;
-    for (const char *p = path; *p != '\0'; ++p) {
-        if (*p == '/')
-            name = p + 1;
-    }
-    return name;
+    const char *slash = strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
 }
 
 // The caller's string is kept, not copied.

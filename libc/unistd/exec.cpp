@@ -17,15 +17,6 @@ constexpr const char DEFAULT_PATH[] = "/bin:/usr/bin";
 // pointers on the stack at most).
 constexpr size_t EXEC_LIST_MAX = 16384;
 
-bool has_slash(const char *s)
-{
-    for (; *s != '\0'; ++s) {
-        if (*s == '/')
-            return true;
-    }
-    return false;
-}
-
 // A failure that only means "not in this directory": the search goes on.
 bool try_next_directory(int error)
 {
@@ -44,7 +35,7 @@ int exec_search(const char *file, char *const argv[], char *const envp[])
         errno = ENOENT;
         return -1;
     }
-    if (has_slash(file))
+    if (strchr(file, '/') != nullptr)
         return execve(file, argv, envp);
     size_t file_length = strlen(file);
     if (file_length > NAME_MAX) {
