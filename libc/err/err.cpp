@@ -15,12 +15,6 @@ namespace libc {
 
 namespace {
 
-const char *error_text(int number)
-{
-    return static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number]
-                                                            : "Unknown error";
-}
-
 // errno is read by the caller before anything is written.
 void report(const char *format, va_list ap, bool with_error, int number)
 {

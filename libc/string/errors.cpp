@@ -156,6 +156,11 @@ static_assert(EHWPOISON + 1 == ERROR_TEXT_COUNT, "every error number has its ent
 
 constinit char strerror_buf[32] = {};
 
+const char *error_text(int number)
+{
+    return static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number] : UNKNOWN_ERROR;
+}
+
 namespace {
 
 // "Success" for 0, else "Error " and the number in decimal; returns the
@@ -206,9 +211,7 @@ using namespace libc;
         else
             format_to_descriptor(stderr, 2, "%s: ", s);
     }
-    int number = errno;
-    const char *text = static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number]
-                                                                         : UNKNOWN_ERROR;
+    const char *text = error_text(errno);
     if (buffered)
         fprintf(stderr, "%s\n", text);
     else

@@ -11,6 +11,10 @@ constexpr int ERROR_TEXT_COUNT = 134;
 // share "Unknown error".
 extern const char *const error_texts[ERROR_TEXT_COUNT];
 
+// perror's text for an error number: its table entry, or "Unknown error"
+// for a number outside the table (negative ones included).
+const char *error_text(int number);
+
 // strerror's result; every strerror and strerror_r call rewrites it.
 extern char strerror_buf[32];
 
