@@ -17,6 +17,14 @@ here=$source_dir/tests/install
 
 step() { echo "== $*"; }
 fail() { echo "FAIL: $*"; exit 1; }
+# PROGRAM [ARG...] under the installed hostkernel succeeds and prints
+# exactly EXPECTED.
+expect_output() {
+    expected=$1
+    shift
+    out=$("$prefix/bin/hostkernel" "$@") || fail "$1 ended with status $?: $out"
+    [ "$out" = "$expected" ] || fail "$1 printed: $out"
+}
 
 step install
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
@@ -35,24 +43,19 @@ ctest --test-dir "$scratch/cmake-build" --output-on-failure
 
 step Makefile project with CC=oslibc-cc
 make -s -C "$scratch/make-project" CC="$prefix/bin/oslibc-cc" CXX="$prefix/bin/oslibc-c++"
-out=$("$prefix/bin/hostkernel" "$scratch/make-project/hello" world)
-[ "$out" = "hello, world: 8 bits, 1024" ] || fail "make-built hello printed: $out"
-out=$("$prefix/bin/hostkernel" "$scratch/make-project/shapes")
-[ "$out" = "shapes: total area 23, 2 destroyed" ] || fail "make-built shapes printed: $out"
-out=$("$prefix/bin/hostkernel" "$scratch/make-project/families") || fail "make-built families failed: $out"
-[ "$out" = "$(cat "$scratch/common/families.expected")" ] || fail "make-built families printed: $out"
+expect_output "hello, world: 8 bits, 1024" "$scratch/make-project/hello" world
+expect_output "shapes: total area 23, 2 destroyed" "$scratch/make-project/shapes"
+expect_output "$(cat "$scratch/common/families.expected")" "$scratch/make-project/families"
 
 step a library of its own in the sysroot, linked with -l
 "$prefix/bin/oslibc-cc" -c -o "$scratch/greet.o" "$scratch/common/greet.c"
 ar rcs "$prefix/lib/libgreet.a" "$scratch/greet.o"
 "$prefix/bin/oslibc-cc" -o "$scratch/greeter" "$scratch/common/greeter.c" -lgreet
-out=$("$prefix/bin/hostkernel" "$scratch/greeter")
-[ "$out" = "greetings, sysroot" ] || fail "greeter printed: $out"
+expect_output "greetings, sysroot" "$scratch/greeter"
 
 step the usual extra libraries link, and a source on standard input builds
 "$prefix/bin/oslibc-cc" -o "$scratch/hello-lm" "$scratch/common/hello.c" -lm -lpthread -lrt -ldl
-out=$("$prefix/bin/hostkernel" "$scratch/hello-lm" lm)
-[ "$out" = "hello, lm: 8 bits, 1024" ] || fail "hello linked with -lm printed: $out"
+expect_output "hello, lm: 8 bits, 1024" "$scratch/hello-lm" lm
 printf 'int main(void) { return 7; }\n' | "$prefix/bin/oslibc-cc" -x c -o "$scratch/stdin-built" -
 status=0
 "$prefix/bin/hostkernel" "$scratch/stdin-built" || status=$?
@@ -62,8 +65,7 @@ step pkg-config flags with the plain compiler
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)
 # shellcheck disable=SC2086
 gcc -o "$scratch/hello-pc" "$scratch/common/hello.c" $flags
-out=$("$prefix/bin/hostkernel" "$scratch/hello-pc" pc)
-[ "$out" = "hello, pc: 8 bits, 1024" ] || fail "pkg-config-built hello printed: $out"
+expect_output "hello, pc: 8 bits, 1024" "$scratch/hello-pc" pc
 
 step the wrappers refuse what the OS cannot run and drop the Linux predefines
 for bad in -shared -pie -rdynamic -fPIC; do
