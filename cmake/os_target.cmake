@@ -78,8 +78,7 @@ function(os_target_settings target)
   target_compile_options(${target} PRIVATE
     -nostdinc -isystem ${OS_COMPILER_INCLUDE}
     ${OS_CODEGEN_FLAGS}
-    -fno-exceptions
-    $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-threadsafe-statics>
+    "$<$<COMPILE_LANGUAGE:CXX>:${OS_CXX_CODEGEN_FLAGS}>"
     ${OS_PREDEFINE_FLAGS}
     -O2 -g
     -Wall -Wextra)
