@@ -1,6 +1,8 @@
 // nl_langinfo: the C locale's texts, one table indexed by item.
 #include <langinfo.h>
 
+#include "libc/locale/c_locale.h"
+
 namespace libc {
 
 constexpr const char *LANGINFO_TEXTS[] = {
@@ -31,6 +33,16 @@ constexpr const char *LANGINFO_TEXTS[] = {
 constexpr int LANGINFO_COUNT = sizeof LANGINFO_TEXTS / sizeof LANGINFO_TEXTS[0];
 static_assert(LANGINFO_COUNT == CRNCYSTR + 1, "one text per item");
 
+const char *c_locale_text(nl_item item)
+{
+    return item >= 0 && item < LANGINFO_COUNT ? LANGINFO_TEXTS[item] : "";
+}
+
+const char *c_locale_name(nl_item first, int index, int count)
+{
+    return index >= 0 && index < count ? c_locale_text(first + index) : "?";
+}
+
 }  // namespace libc
 
 extern "C" {
@@ -38,9 +50,7 @@ extern "C" {
 // The caller must not change the text, whose type alone is char *.
 [[gnu::weak]] char *nl_langinfo(nl_item item)
 {
-    if (item < 0 || item >= libc::LANGINFO_COUNT)
-        return const_cast<char *>("");
-    return const_cast<char *>(libc::LANGINFO_TEXTS[item]);
+    return const_cast<char *>(libc::c_locale_text(item));
 }
 
 [[gnu::weak]] char *nl_langinfo_l(nl_item item, locale_t) { return nl_langinfo(item); }

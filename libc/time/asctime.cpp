@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <time.h>
 
+#include "libc/locale/c_locale.h"
 #include "libc/string/decimal.h"
 
 namespace libc {
@@ -13,8 +14,6 @@ namespace {
 
 constexpr size_t ASCTIME_SIZE = 26;
 
-constinit const char weekday_abbreviations[] = "SunMonTueWedThuFriSat";
-constinit const char month_abbreviations[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constinit char shared_text[ASCTIME_SIZE] = {};
 
 struct line {
@@ -24,10 +23,12 @@ struct line {
 
 void put_char(line &l, char c) { l.text[l.len++] = c; }
 
-void put_abbreviation(line &l, const char *table, int index, int count)
+// Three letters, or "???" for an index outside the range.
+void put_abbreviation(line &l, nl_item first, int index, int count)
 {
+    const char *name = index >= 0 && index < count ? c_locale_text(first + index) : "???";
     for (int i = 0; i < 3; ++i)
-        put_char(l, index >= 0 && index < count ? table[index * 3 + i] : '?');
+        put_char(l, name[i]);
 }
 
 // printf's %<width>.<precision>d for one int (or a year in a long).
@@ -57,9 +58,9 @@ extern "C" {
 [[gnu::weak]] char *asctime_r(const struct tm *tm, char *buf)
 {
     line l = {{}, 0};
-    put_abbreviation(l, weekday_abbreviations, tm->tm_wday, 7);
+    put_abbreviation(l, ABDAY_1, tm->tm_wday, 7);
     put_char(l, ' ');
-    put_abbreviation(l, month_abbreviations, tm->tm_mon, 12);
+    put_abbreviation(l, ABMON_1, tm->tm_mon, 12);
     put_number(l, tm->tm_mday, 3, 1);
     put_char(l, ' ');
     put_number(l, tm->tm_hour, 0, 2);

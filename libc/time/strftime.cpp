@@ -5,18 +5,13 @@
 #include <stddef.h>
 #include <time.h>
 
+#include "libc/locale/c_locale.h"
 #include "libc/string/decimal.h"
 #include "libc/time/calendar.h"
 
 namespace libc {
 
 namespace {
-
-constinit const char *const weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"};
-constinit const char *const month_names[12] = {"January", "February", "March",     "April",
-                                               "May",     "June",     "July",      "August",
-                                               "September", "October", "November", "December"};
 
 // The text built so far; one byte is always kept for the NUL.
 struct output {
@@ -85,10 +80,6 @@ void put_year(output &out, long v, char flag, size_t width, size_t plus_beyond)
     put_text_n(out, digits, static_cast<size_t>(n));
 }
 
-const char *weekday_name(int wday) { return wday >= 0 && wday < 7 ? weekday_names[wday] : "?"; }
-
-const char *month_name(int mon) { return mon >= 0 && mon < 12 ? month_names[mon] : "?"; }
-
 long calendar_year(const struct tm &tm) { return 1900L + tm.tm_year; }
 
 int hour_of_twelve(int hour)
@@ -136,12 +127,12 @@ void put_iso_date(output &out, const conversion &c, const struct tm &tm)
 void convert(output &out, const conversion &c, const struct tm &tm)
 {
     switch (c.letter) {
-    case 'a': put_text_n(out, weekday_name(tm.tm_wday), 3); break;
-    case 'A': put_text(out, weekday_name(tm.tm_wday)); break;
+    case 'a': put_text(out, c_locale_name(ABDAY_1, tm.tm_wday, 7)); break;
+    case 'A': put_text(out, c_locale_name(DAY_1, tm.tm_wday, 7)); break;
     case 'b':
-    case 'h': put_text_n(out, month_name(tm.tm_mon), 3); break;
-    case 'B': put_text(out, month_name(tm.tm_mon)); break;
-    case 'c': format_text(out, "%a %b %e %H:%M:%S %Y", tm); break;
+    case 'h': put_text(out, c_locale_name(ABMON_1, tm.tm_mon, 12)); break;
+    case 'B': put_text(out, c_locale_name(MON_1, tm.tm_mon, 12)); break;
+    case 'c': format_text(out, c_locale_text(D_T_FMT), tm); break;
     case 'C':
         put_year(out, floor_div(calendar_year(tm), 100), c.flag, c.has_width ? c.width : 2, 2);
         break;
@@ -162,8 +153,8 @@ void convert(output &out, const conversion &c, const struct tm &tm)
     case 'm': put_two_digits(out, tm.tm_mon + 1L); break;
     case 'M': put_two_digits(out, tm.tm_min); break;
     case 'n': put_char(out, '\n'); break;
-    case 'p': put_text(out, tm.tm_hour < 12 ? "AM" : "PM"); break;
-    case 'r': format_text(out, "%I:%M:%S %p", tm); break;
+    case 'p': put_text(out, c_locale_text(tm.tm_hour < 12 ? AM_STR : PM_STR)); break;
+    case 'r': format_text(out, c_locale_text(T_FMT_AMPM), tm); break;
     case 'R': format_text(out, "%H:%M", tm); break;
     case 's': put_number(out, seconds_of_fields(tm), 0, '0'); break;
     case 'S': put_two_digits(out, tm.tm_sec); break;
@@ -174,8 +165,8 @@ void convert(output &out, const conversion &c, const struct tm &tm)
     case 'V': put_two_digits(out, iso_week_of(calendar_year(tm), tm.tm_yday, tm.tm_wday).week); break;
     case 'w': put_number(out, tm.tm_wday, 1, '0'); break;
     case 'W': put_two_digits(out, (tm.tm_yday + 7L - floor_mod(tm.tm_wday + 6L, 7)) / 7); break;
-    case 'x': format_text(out, "%m/%d/%y", tm); break;
-    case 'X': format_text(out, "%H:%M:%S", tm); break;
+    case 'x': format_text(out, c_locale_text(D_FMT), tm); break;
+    case 'X': format_text(out, c_locale_text(T_FMT), tm); break;
     case 'y': put_two_digits(out, floor_mod(calendar_year(tm), 100)); break;
     case 'Y': put_year(out, calendar_year(tm), c.flag, c.has_width ? c.width : 0, 4); break;
     case 'z':
