@@ -57,10 +57,7 @@ static int descriptor_seek(FILE *stream, long offset, int whence)
         return -1;
     }
     stream->eof = 0;
-    stream->pos = 0;
-    stream->fill = 0;
-    stream->last_op = 0;
-    stream->unget = -1;
+    stream_forget_buffered(stream);
     return 0;
 }
 
@@ -167,10 +164,7 @@ using namespace libc;
         errno = EINVAL;
         return -1;
     }
-    stream->pos = 0;
-    stream->fill = 0;
-    stream->last_op = 0;
-    stream->unget = -1;
+    stream_forget_buffered(stream);
     return 0;
 }
 

@@ -176,10 +176,7 @@ static void drop_buffer_state(FILE *stream)
     stream->buf = nullptr;
     stream->buf_size = 0;
     stream->buf_owned = 0;
-    stream->pos = 0;
-    stream->fill = 0;
-    stream->last_op = 0;
-    stream->unget = -1;
+    stream_forget_buffered(stream);
 }
 
 static void stream_unlink(FILE *stream)
@@ -244,10 +241,7 @@ static int stream_drop_read_ahead(FILE *stream)
             return 0;
         }
     }
-    stream->pos = 0;
-    stream->fill = 0;
-    stream->last_op = 0;
-    stream->unget = -1;
+    stream_forget_buffered(stream);
     return 0;
 }
 
@@ -331,12 +325,9 @@ using namespace libc;
         stream->fd = -1;
     }
     stream->flags &= STREAM_LISTED;
-    stream->pos = 0;
-    stream->fill = 0;
+    stream_forget_buffered(stream);
     stream->eof = 0;
     stream->error = 0;
-    stream->last_op = 0;
-    stream->unget = -1;
 
     int plus, excl, cloexec;
     int open_flags = stream_parse_mode(mode, &plus, &excl, &cloexec);

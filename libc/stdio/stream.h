@@ -47,6 +47,16 @@ int stream_flush_all();
 void memstream_uncover(FILE *stream);
 void memstream_fill_gap(FILE *stream);
 
+// Forgets what the buffer holds for the stream: no pending output, no
+// read-ahead, no pushed-back byte.
+inline void stream_forget_buffered(FILE *stream)
+{
+    stream->pos = 0;
+    stream->fill = 0;
+    stream->last_op = 0;
+    stream->unget = -1;
+}
+
 // A stream whose output goes through a buffer the program or the library
 // gave it.
 inline bool stream_has_output_buffer(const FILE *stream)
