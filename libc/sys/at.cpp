@@ -107,4 +107,11 @@ extern "C" {
     return rename(old, new_path);
 }
 
+[[gnu::weak]] int fchownat(int, const char *path, uid_t uid, gid_t gid, int flags)
+{
+    if (!flags_within(flags, AT_SYMLINK_NOFOLLOW))
+        return -1;
+    return (flags & AT_SYMLINK_NOFOLLOW) != 0 ? lchown(path, uid, gid) : chown(path, uid, gid);
+}
+
 }  // extern "C"
