@@ -179,6 +179,25 @@ size_t build_error_text(int errnum)
 
 }  // namespace
 
+// A stderr the program gave a buffer keeps the order of what it holds.
+void write_diagnostic_prefix(const char *prefix)
+{
+    if (prefix == nullptr || prefix[0] == '\0')
+        return;
+    if (stderr->buf != nullptr)
+        fprintf(stderr, "%s: ", prefix);
+    else
+        format_to_descriptor(stderr, 2, "%s: ", prefix);
+}
+
+void write_diagnostic_text(const char *text)
+{
+    if (stderr->buf != nullptr)
+        fprintf(stderr, "%s\n", text);
+    else
+        format_to_descriptor(stderr, 2, "%s\n", text);
+}
+
 }  // namespace libc
 
 using namespace libc;
@@ -201,19 +220,9 @@ using namespace libc;
     return copied == length ? 0 : ERANGE;
 }
 
+// errno is read once the prefix is written.
 [[gnu::weak]] void perror(const char *s)
 {
-    // A stderr the program gave a buffer keeps the order of what it holds.
-    bool buffered = stderr->buf != nullptr;
-    if (s != nullptr && s[0] != '\0') {
-        if (buffered)
-            fprintf(stderr, "%s: ", s);
-        else
-            format_to_descriptor(stderr, 2, "%s: ", s);
-    }
-    const char *text = error_text(errno);
-    if (buffered)
-        fprintf(stderr, "%s\n", text);
-    else
-        format_to_descriptor(stderr, 2, "%s\n", text);
+    write_diagnostic_prefix(s);
+    write_diagnostic_text(error_text(errno));
 }

@@ -15,6 +15,13 @@ extern const char *const error_texts[ERROR_TEXT_COUNT];
 // for a number outside the table (negative ones included).
 const char *error_text(int number);
 
+// perror's two steps, shared with psignal: "prefix: " (nothing for a null
+// or empty prefix), then "text\n", on stderr: through its buffer when the
+// program gave it one, else straight to descriptor 2, where a failed write
+// marks stderr's error indicator.
+void write_diagnostic_prefix(const char *prefix);
+void write_diagnostic_text(const char *text);
+
 // strerror's result; every strerror and strerror_r call rewrites it.
 extern char strerror_buf[32];
 

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <stdarg.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -645,7 +646,7 @@ TEST(printf_on_an_unbuffered_stdout_writes_each_character)
     fx::restore_fd(1, saved);
 }
 
-TEST(perror_keeps_the_order_on_a_buffered_stderr)
+TEST(perror_and_psignal_keep_the_order_on_a_buffered_stderr)
 {
     int saved = fx::redirect_fd(2, "/tmp/stderr");
     static char mine[128];
@@ -654,13 +655,14 @@ TEST(perror_keeps_the_order_on_a_buffered_stderr)
     fputs("[", stderr);
     errno = ENOENT;
     perror("p");
+    psignal(SIGINT, "s");
     fputs("]", stderr);
     CHECK_EQ(fx::writes_on(2), 0);
     CHECK_EQ(fflush(stderr), 0);
     CHECK_EQ(fx::writes_on(2), 1);
     char text[64];
     fx::read_file("/tmp/stderr", text, sizeof text);
-    CHECK_STR(text, "[p: No such file or directory\n]");
+    CHECK_STR(text, "[p: No such file or directory\ns: Interrupt\n]");
     setvbuf(stderr, nullptr, _IOFBF, 0);
     setvbuf(stderr, nullptr, _IONBF, 0);
     CHECK(stderr->buf == nullptr);
