@@ -1,0 +1,259 @@
+// memcpy, memmove, bcopy, memset, memset_explicit and bzero over every
+// length from 0 to 300 and every alignment of source and destination
+// within 16 bytes, against byte loops written here.  Guard bytes around
+// the destination catch a store outside it; a source and a destination
+// that end right before an inaccessible page catch any access past their
+// end.  memcpy on overlapping ranges must give what a forward byte loop
+// gives.
+#include <string.h>
+#include <strings.h>
+
+#include "tests/harness/harness.h"
+#include "tests/string/helpers.h"
+
+namespace {
+
+constexpr size_t MAX_LENGTH = 300;
+constexpr size_t ALIGNMENTS = 16;
+constexpr size_t GUARD = 64;
+constexpr unsigned char GUARD_BYTE = 0xa5;
+
+// A pattern whose bytes differ from their neighbours and from the guard.
+unsigned char pattern_byte(size_t i, size_t seed)
+{
+    return static_cast<unsigned char>((i * 7 + seed * 13 + 1) % 251);
+}
+
+void fill_pattern(unsigned char *p, size_t n, size_t seed)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = pattern_byte(i, seed);
+}
+
+void forward_byte_loop(unsigned char *d, const unsigned char *s, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        d[i] = s[i];
+}
+
+// The source as it was, whatever the overlap.
+void reference_move(unsigned char *d, const unsigned char *s, size_t n)
+{
+    unsigned char copy[MAX_LENGTH];
+    forward_byte_loop(copy, s, n);
+    forward_byte_loop(d, copy, n);
+}
+
+bool guard_intact(const unsigned char *p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != GUARD_BYTE)
+            return false;
+    return true;
+}
+
+// A destination of n bytes at alignment `align` with GUARD bytes on both
+// sides inside area.
+struct guarded_destination {
+    unsigned char area[GUARD + ALIGNMENTS + MAX_LENGTH + GUARD] alignas(16);
+    unsigned char *at(size_t align)
+    {
+        st::fill(area, GUARD_BYTE, sizeof area);
+        return area + GUARD + align;
+    }
+    bool guards_intact(const unsigned char *d, size_t n) const
+    {
+        size_t before = static_cast<size_t>(d - area);
+        return guard_intact(area, before) && guard_intact(d + n, sizeof area - before - n);
+    }
+};
+
+guarded_destination destination;
+unsigned char source_area[ALIGNMENTS + MAX_LENGTH] alignas(16);
+
+using copy_fn = void *(*)(void *, const void *, size_t);
+
+void *call_bcopy(void *d, const void *s, size_t n)
+{
+    bcopy(s, d, n);
+    return d;
+}
+
+struct copier {
+    const char *name;
+    copy_fn fn;
+};
+
+const copier disjoint_copiers[] = {
+    {"memcpy", memcpy},
+    {"memmove", memmove},
+    {"bcopy", call_bcopy},
+};
+
+}  // namespace
+
+TEST(copies_of_every_length_and_alignment_store_exactly_the_range)
+{
+    for (const copier &c : disjoint_copiers) {
+        th::set_case(c.name);
+        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+            for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
+                for (size_t da = 0; da < ALIGNMENTS; ++da) {
+                    const unsigned char *s = source_area + sa;
+                    fill_pattern(source_area + sa, n, n + sa);
+                    unsigned char *d = destination.at(da);
+                    void *r = c.fn(d, s, n);
+                    if (r != d || !th::same_bytes(d, s, n) || !destination.guards_intact(d, n)) {
+                        th::set_case(long(n * 1000 + sa * 16 + da));
+                        CHECK(r == d);
+                        CHECK_MEM(d, s, n);
+                        CHECK(destination.guards_intact(d, n));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Both the source and the destination end where the mapping ends: a load
+// or a store past the last byte ends the test program.
+TEST(copies_touch_nothing_past_the_end_of_source_or_destination)
+{
+    auto *src_page = static_cast<unsigned char *>(th::guard_buffer(4096));
+    auto *dst_page = static_cast<unsigned char *>(th::guard_buffer(4096));
+    CHECK(src_page != nullptr && dst_page != nullptr);
+    if (src_page == nullptr || dst_page == nullptr)
+        return;
+    for (const copier &c : disjoint_copiers) {
+        th::set_case(c.name);
+        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+            for (size_t shift = 0; shift < ALIGNMENTS; ++shift) {
+                // One side ends at its page's end, the other `shift`
+                // bytes before it, so the alignments differ too.
+                unsigned char *s = src_page + 4096 - n;
+                unsigned char *d = dst_page + 4096 - n - shift;
+                fill_pattern(s, n, n + shift);
+                c.fn(d, s, n);
+                CHECK_MEM(d, s, n);
+                s = src_page + 4096 - n - shift;
+                d = dst_page + 4096 - n;
+                fill_pattern(s, n, n + shift + 1);
+                c.fn(d, s, n);
+                CHECK_MEM(d, s, n);
+            }
+        }
+    }
+}
+
+TEST(memmove_and_bcopy_on_overlapping_ranges_copy_the_source_as_it_was)
+{
+    const long deltas[] = {-65, -64, -33, -32, -17, -16, -15, -9, -8, -7, -4, -3, -2, -1,
+                           1,   2,   3,   4,   7,   8,   9,   15,  16,  17,  32,  33,  64, 65};
+    static unsigned char buf[MAX_LENGTH + 2 * 80 + ALIGNMENTS] alignas(16);
+    static unsigned char expected[sizeof buf];
+    for (int form = 0; form < 2; ++form) {
+        th::set_case(form == 0 ? "memmove" : "bcopy");
+        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+            for (long delta : deltas) {
+                for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
+                    unsigned char *s = buf + 80 + sa;
+                    unsigned char *d = s + delta;
+                    fill_pattern(buf, sizeof buf, n);
+                    fill_pattern(expected, sizeof expected, n);
+                    reference_move(expected + (d - buf), expected + (s - buf), n);
+                    if (form == 0)
+                        CHECK(memmove(d, s, n) == d);
+                    else
+                        bcopy(s, d, n);
+                    if (!th::same_bytes(buf, expected, sizeof buf)) {
+                        th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
+                        CHECK_MEM(buf, expected, sizeof buf);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The result a forward byte loop gives, repeating the bytes when the
+// destination starts inside the source.
+TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
+{
+    const long deltas[] = {-65, -17, -16, -8, -3, -1, 0, 1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 64, 65};
+    static unsigned char buf[MAX_LENGTH + 2 * 80 + ALIGNMENTS] alignas(16);
+    static unsigned char expected[sizeof buf];
+    for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+        for (long delta : deltas) {
+            for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
+                unsigned char *s = buf + 80 + sa;
+                unsigned char *d = s + delta;
+                fill_pattern(buf, sizeof buf, n + 3);
+                fill_pattern(expected, sizeof expected, n + 3);
+                forward_byte_loop(expected + (d - buf), expected + (s - buf), n);
+                CHECK(memcpy(d, s, n) == d);
+                if (!th::same_bytes(buf, expected, sizeof buf)) {
+                    th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
+                    CHECK_MEM(buf, expected, sizeof buf);
+                    break;
+                }
+            }
+        }
+    }
+    // A destination one byte above the source repeats the first byte.
+    unsigned char smear[10] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+    memcpy(smear + 1, smear, 8);
+    CHECK_MEM(smear, "aaaaaaaaaj", 10);
+}
+
+TEST(fills_of_every_length_and_alignment_store_exactly_the_range)
+{
+    const char *names[] = {"memset", "memset_explicit", "bzero"};
+    for (int form = 0; form < 3; ++form) {
+        th::set_case(names[form]);
+        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+            for (size_t da = 0; da < ALIGNMENTS; ++da) {
+                int c = form == 2 ? 0 : int(0x100 + n % 250);
+                unsigned char b = static_cast<unsigned char>(c);
+                unsigned char *d = destination.at(da);
+                void *r = d;
+                if (form == 0)
+                    r = memset(d, c, n);
+                else if (form == 1)
+                    r = memset_explicit(d, c, n);
+                else
+                    bzero(d, n);
+                bool stored = true;
+                for (size_t i = 0; i < n; ++i)
+                    stored = stored && d[i] == b;
+                if (r != d || !stored || !destination.guards_intact(d, n)) {
+                    th::set_case(long(n * 100 + da));
+                    CHECK(r == d);
+                    CHECK(stored);
+                    CHECK(destination.guards_intact(d, n));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST(fills_touch_nothing_past_the_end)
+{
+    auto *page = static_cast<unsigned char *>(th::guard_buffer(4096));
+    CHECK(page != nullptr);
+    if (page == nullptr)
+        return;
+    for (size_t n = 0; n <= MAX_LENGTH; ++n) {
+        th::set_case(long(n));
+        unsigned char *d = page + 4096 - n;
+        memset(d, 'm', n);
+        bool stored = true;
+        for (size_t i = 0; i < n; ++i)
+            stored = stored && d[i] == 'm';
+        CHECK(stored);
+        bzero(d, n);
+        memset_explicit(d, 0, n);
+    }
+}
