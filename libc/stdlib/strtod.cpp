@@ -10,6 +10,12 @@
 // the same result as the full text, because a value halfway between two
 // neighbours of the format never has more significant decimal digits than
 // that (112 for float, 767 for double, 11515 for the x87 long double).
+//
+// Most texts never need the big integers: their first 19 significant
+// digits times a 128-bit approximation of the power of five give an
+// interval that holds the exact value, and when both ends of it round to
+// the same number that number is the answer (see fast_decimal).  Hex texts
+// of up to 30 digits round directly.
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -227,6 +233,179 @@ rounded_value round_ratio(big_number &num, big_number &den, const float_format &
     return r;
 }
 
+// ---- the fast path ----
+
+// 5^q for q in [POW5_MIN, POW5_MAX] as a 128-bit number T with its top bit
+// set and an exponent: 5^q lies in [T, T + 1) * 2^exponent, with T exact
+// where 5^q has at most 128 bits.  Built by the compiler: powers from 5^0
+// upwards by multiplying, and 2^1024 / 5^n by dividing by 5 n times (the
+// floor of a floor is the floor of the whole quotient).
+constexpr int POW5_MIN = -342;
+constexpr int POW5_MAX = 308;
+constexpr int POW5_COUNT = POW5_MAX - POW5_MIN + 1;
+
+struct power_of_five_table {
+    uint64_t high[POW5_COUNT];
+    uint64_t low[POW5_COUNT];
+    int16_t exponent[POW5_COUNT];
+};
+
+constexpr int TABLE_LIMBS = 34;
+
+struct table_number {
+    uint32_t limb[TABLE_LIMBS];
+    int length;
+};
+
+constexpr int table_bit(const table_number &n, int position)
+{
+    if (position < 0 || position >= 32 * n.length)
+        return 0;
+    return (n.limb[position / 32] >> (position % 32)) & 1;
+}
+
+constexpr void table_store(power_of_five_table &t, int q, const table_number &n, int exponent_offset)
+{
+    int length = 32 * (n.length - 1);
+    for (uint32_t top = n.limb[n.length - 1]; top != 0; top >>= 1)
+        ++length;
+    uint64_t high = 0;
+    uint64_t low = 0;
+    for (int i = 0; i < 64; ++i) {
+        high = high << 1 | static_cast<uint64_t>(table_bit(n, length - 1 - i));
+        low = low << 1 | static_cast<uint64_t>(table_bit(n, length - 65 - i));
+    }
+    t.high[q - POW5_MIN] = high;
+    t.low[q - POW5_MIN] = low;
+    t.exponent[q - POW5_MIN] = static_cast<int16_t>(length - 128 + exponent_offset);
+}
+
+constexpr power_of_five_table make_powers_of_five()
+{
+    power_of_five_table t = {};
+    table_number n = {};
+    n.limb[0] = 1;
+    n.length = 1;
+    for (int q = 0; q <= POW5_MAX; ++q) {
+        table_store(t, q, n, 0);
+        uint64_t carry = 0;
+        for (int i = 0; i < n.length; ++i) {
+            uint64_t v = static_cast<uint64_t>(n.limb[i]) * 5 + carry;
+            n.limb[i] = static_cast<uint32_t>(v);
+            carry = v >> 32;
+        }
+        if (carry != 0)
+            n.limb[n.length++] = static_cast<uint32_t>(carry);
+    }
+    table_number r = {};
+    r.limb[32] = 1;
+    r.length = 33;
+    for (int q = -1; q >= POW5_MIN; --q) {
+        uint64_t rest = 0;
+        for (int i = r.length - 1; i >= 0; --i) {
+            uint64_t v = rest << 32 | r.limb[i];
+            r.limb[i] = static_cast<uint32_t>(v / 5);
+            rest = v % 5;
+        }
+        while (r.limb[r.length - 1] == 0)
+            --r.length;
+        table_store(t, q, r, -1024);
+    }
+    return t;
+}
+
+constexpr power_of_five_table POWERS_OF_FIVE = make_powers_of_five();
+
+// x * 2^exponent rounded to the format, for a 192-bit x (words high to
+// low).  False when the result is not a normal number, which the exact
+// method then settles, range errors included.
+bool round_wide(uint64_t x2, uint64_t x1, uint64_t x0, long exponent, const float_format &f,
+                rounded_value &out)
+{
+    int shift = 0;
+    if (x2 == 0) {
+        x2 = x1;
+        x1 = x0;
+        x0 = 0;
+        shift = 64;
+        if (x2 == 0) {
+            x2 = x1;
+            x1 = 0;
+            shift = 128;
+        }
+    }
+    if (x2 == 0)
+        return false;
+    int s = __builtin_clzll(x2);
+    if (s != 0) {
+        x2 = x2 << s | x1 >> (64 - s);
+        x1 = x1 << s | x0 >> (64 - s);
+        x0 <<= s;
+    }
+    shift += s;
+    const long length = 192 - shift;
+    const int bits = f.mantissa_bits;
+    const unsigned __int128 top = static_cast<unsigned __int128>(x2) << 64 | x1;
+    const bool sticky = x0 != 0;
+    const long min_normal = f.min_exponent + bits - 1;
+    if (length - 1 + exponent < min_normal)
+        return false;
+    unsigned __int128 mantissa = top >> (128 - bits);
+    const unsigned __int128 rest = top & ((static_cast<unsigned __int128>(1) << (128 - bits)) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (127 - bits);
+    long low_exponent = length - bits + exponent;
+    if (rest > half || (rest == half && (sticky || (mantissa & 1) != 0))) {
+        mantissa += 1;
+        if ((mantissa >> bits) != 0) {
+            mantissa >>= 1;
+            low_exponent += 1;
+        }
+    }
+    if (low_exponent + bits - 1 > f.max_exponent)
+        return false;
+    out = {static_cast<uint64_t>(mantissa), low_exponent, false, rest != 0 || sticky, false};
+    return true;
+}
+
+// w * t * 2^exponent rounded, for a 128-bit t.
+bool round_product(uint64_t w, unsigned __int128 t, long exponent, const float_format &f,
+                   rounded_value &out)
+{
+    unsigned __int128 low = static_cast<unsigned __int128>(w) * static_cast<uint64_t>(t);
+    unsigned __int128 high = static_cast<unsigned __int128>(w) * static_cast<uint64_t>(t >> 64);
+    unsigned __int128 middle = (low >> 64) + static_cast<uint64_t>(high);
+    uint64_t x2 = static_cast<uint64_t>(high >> 64) + static_cast<uint64_t>(middle >> 64);
+    return round_wide(x2, static_cast<uint64_t>(middle), static_cast<uint64_t>(low), exponent, f, out);
+}
+
+// w * 10^q, or a value in [w, w + 1) * 10^q when truncated, for w below
+// 10^19.  The exact value lies between w * T and (w + 1) * (T + 1) (in
+// units of 2^(exponent + q)), or is w * T itself for an exact T and
+// untruncated digits.  Rounding is monotone, so when both ends round to
+// the same number, so does everything between them.  False when they
+// differ (the value is too close to a halfway point) or the result is not
+// a normal number.
+bool fast_decimal(uint64_t w, bool truncated, long q, const float_format &f, rounded_value &out)
+{
+    if (w == 0 || q < POW5_MIN || q > POW5_MAX)
+        return false;
+    const int index = static_cast<int>(q - POW5_MIN);
+    const unsigned __int128 t =
+        static_cast<unsigned __int128>(POWERS_OF_FIVE.high[index]) << 64 | POWERS_OF_FIVE.low[index];
+    const long exponent = POWERS_OF_FIVE.exponent[index] + q;
+    const bool exact_power = q >= 0 && POWERS_OF_FIVE.exponent[index] <= 0;
+    if (!round_product(w, t, exponent, f, out))
+        return false;
+    if (exact_power && !truncated)
+        return true;
+    if (!exact_power && t + 1 == 0)
+        return false;
+    rounded_value upper;
+    if (!round_product(w + (truncated ? 1 : 0), exact_power ? t : t + 1, exponent, f, upper))
+        return false;
+    return upper.mantissa == out.mantissa && upper.exponent == out.exponent;
+}
+
 // ---- scanning ----
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -296,33 +475,68 @@ const unsigned char *scan_mantissa(const unsigned char *start, bool hex)
     return any_digit ? p : start;
 }
 
-rounded_value convert_decimal(const unsigned char *begin, const unsigned char *end, long exponent,
-                              const float_format &f)
+// The digits of a decimal mantissa: the first 19 significant ones as a
+// number, and where the value lies.
+struct decimal_digits {
+    uint64_t leading;     // the first up to 19 significant digits
+    int leading_count;
+    bool truncated;       // a non-zero digit follows them
+    long magnitude;       // the value lies in [10^(magnitude - 1), 10^magnitude)
+};
+
+// False when the mantissa is zero.
+bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, long exponent,
+                         decimal_digits &out)
 {
-    big_number num;
-    big_set(num, 0);
-    long kept = 0;
+    out = {0, 0, false, 0};
     long before_point = 0;      // significant digits ahead of the point
     long leading_zeros = 0;     // zeros between the point and the first significant digit
-    bool started = false;
     bool seen_point = false;
-    bool sticky = false;
-    uint32_t chunk = 0;
-    int chunk_digits = 0;
     for (const unsigned char *p = begin; p < end; ++p) {
         if (*p == '.') {
             seen_point = true;
             continue;
         }
-        uint32_t d = *p - '0';
-        if (!started && d == 0) {
+        unsigned d = *p - '0';
+        if (out.leading_count == 0 && d == 0) {
             if (seen_point)
                 ++leading_zeros;
             continue;
         }
-        started = true;
         if (!seen_point)
             ++before_point;
+        if (out.leading_count < 19) {
+            out.leading = out.leading * 10 + d;
+            ++out.leading_count;
+        } else if (d != 0) {
+            out.truncated = true;
+        }
+    }
+    if (out.leading_count == 0)
+        return false;
+    out.magnitude = before_point - leading_zeros + exponent;
+    return true;
+}
+
+// The exact method for a decimal text whose value is in range.
+[[gnu::noinline]] rounded_value convert_decimal_exactly(const unsigned char *begin,
+                                                        const unsigned char *end, long magnitude,
+                                                        const float_format &f)
+{
+    big_number num;
+    big_set(num, 0);
+    long kept = 0;
+    bool started = false;
+    bool sticky = false;
+    uint32_t chunk = 0;
+    int chunk_digits = 0;
+    for (const unsigned char *p = begin; p < end; ++p) {
+        if (*p == '.')
+            continue;
+        uint32_t d = *p - '0';
+        if (!started && d == 0)
+            continue;
+        started = true;
         if (kept < f.max_digits) {
             chunk = chunk * 10 + d;
             ++kept;
@@ -335,20 +549,11 @@ rounded_value convert_decimal(const unsigned char *begin, const unsigned char *e
             sticky = true;
         }
     }
-    if (!started)
-        return {0, 0, false, false, false};
     big_multiply_add(num, POWERS_OF_TEN[chunk_digits], chunk);
     if (sticky) {
         big_multiply_add(num, 10, 1);
         ++kept;
     }
-
-    // The value lies in [10^(magnitude - 1), 10^magnitude).
-    long magnitude = before_point - leading_zeros + exponent;
-    if (magnitude >= f.overflow_digits)
-        return overflowed();
-    if (magnitude <= f.zero_digits)
-        return underflowed_to_zero();
 
     big_number den;
     big_set(den, 1);
@@ -358,6 +563,22 @@ rounded_value convert_decimal(const unsigned char *begin, const unsigned char *e
     else
         big_multiply_power_of_ten(den, -power);
     return round_ratio(num, den, f);
+}
+
+rounded_value convert_decimal(const unsigned char *begin, const unsigned char *end, long exponent,
+                              const float_format &f)
+{
+    decimal_digits digits;
+    if (!read_decimal_digits(begin, end, exponent, digits))
+        return {0, 0, false, false, false};
+    if (digits.magnitude >= f.overflow_digits)
+        return overflowed();
+    if (digits.magnitude <= f.zero_digits)
+        return underflowed_to_zero();
+    rounded_value r;
+    if (fast_decimal(digits.leading, digits.truncated, digits.magnitude - digits.leading_count, f, r))
+        return r;
+    return convert_decimal_exactly(begin, end, digits.magnitude, f);
 }
 
 rounded_value convert_hex(const unsigned char *begin, const unsigned char *end, long exponent,
@@ -396,6 +617,9 @@ rounded_value convert_hex(const unsigned char *begin, const unsigned char *end, 
         mantissa = mantissa * 2 + 1;
         power -= 1;
     }
+    rounded_value r;
+    if (round_wide(0, static_cast<uint64_t>(mantissa >> 64), static_cast<uint64_t>(mantissa), power, f, r))
+        return r;
 
     big_number num;
     big_set(num, mantissa);
