@@ -1,9 +1,10 @@
 // This library's memcpy, memset, strlen, strcmp and memchr against the
-// host C library's, over the same short and 4 KiB inputs in one run.
-// Each pair "F/N/os" and "F/N/host" is reported as a ratio.
+// host C library's, over the same inputs in one run.  Each pair
+// "F/N/os" and "F/N/host" is reported as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,12 +45,31 @@ std::vector<char> text_of(size_t n)
     return t;
 }
 
+// Source and destination lie in one block, 64-byte aligned and 2 KiB + 64
+// bytes apart: far from equal modulo 4 KiB, so neither side's loads are
+// held up by stores to an address that only looks the same (4 KiB
+// aliasing).
+struct copy_buffers {
+    std::vector<char> block;
+    char *src;
+    char *dst;
+    explicit copy_buffers(size_t n) : block(2 * n + 8192)
+    {
+        uintptr_t start = (reinterpret_cast<uintptr_t>(block.data()) + 63) & ~uintptr_t(63);
+        src = reinterpret_cast<char *>(start);
+        size_t apart = (n + 4095) / 4096 * 4096 + 2048 + 64;
+        dst = src + apart;
+        for (size_t i = 0; i < n; ++i)
+            src[i] = char('a' + i % 26);
+    }
+};
+
 void bench_memcpy(benchmark::State &state, const functions *f, size_t n)
 {
-    std::vector<char> src = text_of(n), dst(n);
+    copy_buffers b(n);
     auto fn = f->memcpy_fn;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(dst.data(), src.data(), n));
+        benchmark::DoNotOptimize(fn(b.dst, b.src, n));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
@@ -57,10 +77,10 @@ void bench_memcpy(benchmark::State &state, const functions *f, size_t n)
 
 void bench_memset(benchmark::State &state, const functions *f, size_t n)
 {
-    std::vector<char> dst(n);
+    copy_buffers b(n);
     auto fn = f->memset_fn;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(dst.data(), 'x', n));
+        benchmark::DoNotOptimize(fn(b.dst, 'x', n));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
@@ -102,13 +122,22 @@ bool register_all()
     const struct {
         const char *name;
         bench_fn fn;
-    } benches[] = {
-        {"memcpy", bench_memcpy}, {"memset", bench_memset}, {"strlen", bench_strlen},
-        {"strcmp", bench_strcmp}, {"memchr", bench_memchr},
+    } searches[] = {
+        {"strlen", bench_strlen}, {"strcmp", bench_strcmp}, {"memchr", bench_memchr},
     };
-    const size_t sizes[] = {16, 4096};
-    for (const auto &b : benches) {
-        for (size_t n : sizes) {
+    const struct {
+        const char *name;
+        bench_fn fn;
+    } copies[] = {{"memcpy", bench_memcpy}, {"memset", bench_memset}};
+    for (const auto &b : copies) {
+        for (size_t n : {size_t(16), size_t(256), size_t(4096), size_t(1) << 20}) {
+            std::string base = std::string(b.name) + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark((base + "/os").c_str(), b.fn, &os_side, n);
+            benchmark::RegisterBenchmark((base + "/host").c_str(), b.fn, &host_side, n);
+        }
+    }
+    for (const auto &b : searches) {
+        for (size_t n : {size_t(16), size_t(4096)}) {
             std::string base = std::string(b.name) + "/" + std::to_string(n);
             benchmark::RegisterBenchmark((base + "/os").c_str(), b.fn, &os_side, n);
             benchmark::RegisterBenchmark((base + "/host").c_str(), b.fn, &host_side, n);

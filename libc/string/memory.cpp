@@ -118,6 +118,22 @@ static void copy_long_downwards(unsigned char *d, const unsigned char *s, size_t
     store_block(d, head);
 }
 
+// From this length on, the processor's string copy and store (a forward
+// byte loop in one instruction, run in wide steps by the hardware) beat the
+// 16-byte loops.  Both use the direction flag clear, as every function
+// finds it.
+constexpr size_t STRING_COPY_FROM = 1024;
+
+static void copy_as_string(unsigned char *d, const unsigned char *s, size_t n)
+{
+    asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(n) : : "memory");
+}
+
+static void fill_as_string(unsigned char *d, unsigned char b, size_t n)
+{
+    asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(b) : "memory");
+}
+
 // Whether [d, d + n) and [s, s + n) share a byte.
 static bool ranges_overlap(const void *d, const void *s, size_t n)
 {
@@ -134,6 +150,8 @@ static void copy_bytes(void *dst, const void *src, size_t n)
         copy_byte_by_byte(d, s, n);
     else if (n <= 4 * BLOCK)
         copy_short(d, s, n);
+    else if (n >= STRING_COPY_FROM)
+        copy_as_string(d, s, n);
     else
         copy_long_upwards(d, s, n);
 }
@@ -148,6 +166,8 @@ static void move_bytes(void *dst, const void *src, size_t n)
         return;
     if (n <= 4 * BLOCK)
         copy_short(d, s, n);
+    else if (n >= STRING_COPY_FROM && !ranges_overlap(d, s, n))
+        copy_as_string(d, s, n);
     else if (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(s) >= n)
         copy_long_upwards(d, s, n);
     else
@@ -159,7 +179,9 @@ static void fill_bytes(void *s, int c, size_t n)
     auto *p = static_cast<unsigned char *>(s);
     unsigned long w = 0x0101010101010101ul * static_cast<unsigned char>(c);
     block_t v = {w, w};
-    if (n > 4 * BLOCK) {
+    if (n >= STRING_COPY_FROM) {
+        fill_as_string(p, static_cast<unsigned char>(c), n);
+    } else if (n > 4 * BLOCK) {
         store_block(p, v);
         size_t i = BLOCK - (reinterpret_cast<uintptr_t>(p) & (BLOCK - 1));
         size_t last = n - BLOCK;

@@ -1,5 +1,6 @@
 // memcpy, memmove, bcopy, memset, memset_explicit and bzero over every
-// length from 0 to 300 and every alignment of source and destination
+// length from 0 to 300, a few long ones around the lengths where the
+// method changes, and every alignment of source and destination
 // within 16 bytes, against byte loops written here.  Guard bytes around
 // the destination catch a store outside it; a source and a destination
 // that end right before an inaccessible page catch any access past their
@@ -13,10 +14,19 @@
 
 namespace {
 
-constexpr size_t MAX_LENGTH = 300;
+constexpr size_t MAX_LENGTH = 4100;
+constexpr size_t LONG_LENGTHS[] = {511, 1000, 1023, 1024, 1025, 1041, 2061, 4095, 4096, 4100};
+constexpr size_t LENGTHS = 301 + sizeof LONG_LENGTHS / sizeof LONG_LENGTHS[0];
+
+// The k-th length tried: 0 to 300, then the long ones.
+size_t length_at(size_t k)
+{
+    return k <= 300 ? k : LONG_LENGTHS[k - 301];
+}
 constexpr size_t ALIGNMENTS = 16;
 constexpr size_t GUARD = 64;
 constexpr unsigned char GUARD_BYTE = 0xa5;
+constexpr size_t PAGE_SPAN = 8192;
 
 // A pattern whose bytes differ from their neighbours and from the guard.
 unsigned char pattern_byte(size_t i, size_t seed)
@@ -96,7 +106,8 @@ TEST(copies_of_every_length_and_alignment_store_exactly_the_range)
 {
     for (const copier &c : disjoint_copiers) {
         th::set_case(c.name);
-        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+        for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+            size_t n = length_at(k);
             for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
                 for (size_t da = 0; da < ALIGNMENTS; ++da) {
                     const unsigned char *s = source_area + sa;
@@ -120,24 +131,25 @@ TEST(copies_of_every_length_and_alignment_store_exactly_the_range)
 // or a store past the last byte ends the test program.
 TEST(copies_touch_nothing_past_the_end_of_source_or_destination)
 {
-    auto *src_page = static_cast<unsigned char *>(th::guard_buffer(4096));
-    auto *dst_page = static_cast<unsigned char *>(th::guard_buffer(4096));
+    auto *src_page = static_cast<unsigned char *>(th::guard_buffer(PAGE_SPAN));
+    auto *dst_page = static_cast<unsigned char *>(th::guard_buffer(PAGE_SPAN));
     CHECK(src_page != nullptr && dst_page != nullptr);
     if (src_page == nullptr || dst_page == nullptr)
         return;
     for (const copier &c : disjoint_copiers) {
         th::set_case(c.name);
-        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+        for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+            size_t n = length_at(k);
             for (size_t shift = 0; shift < ALIGNMENTS; ++shift) {
                 // One side ends at its page's end, the other `shift`
                 // bytes before it, so the alignments differ too.
-                unsigned char *s = src_page + 4096 - n;
-                unsigned char *d = dst_page + 4096 - n - shift;
+                unsigned char *s = src_page + PAGE_SPAN - n;
+                unsigned char *d = dst_page + PAGE_SPAN - n - shift;
                 fill_pattern(s, n, n + shift);
                 c.fn(d, s, n);
                 CHECK_MEM(d, s, n);
-                s = src_page + 4096 - n - shift;
-                d = dst_page + 4096 - n;
+                s = src_page + PAGE_SPAN - n - shift;
+                d = dst_page + PAGE_SPAN - n;
                 fill_pattern(s, n, n + shift + 1);
                 c.fn(d, s, n);
                 CHECK_MEM(d, s, n);
@@ -154,21 +166,23 @@ TEST(memmove_and_bcopy_on_overlapping_ranges_copy_the_source_as_it_was)
     static unsigned char expected[sizeof buf];
     for (int form = 0; form < 2; ++form) {
         th::set_case(form == 0 ? "memmove" : "bcopy");
-        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+        for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+            size_t n = length_at(k);
+            size_t span = n + 2 * 80 + ALIGNMENTS;  // all that may change
             for (long delta : deltas) {
                 for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
                     unsigned char *s = buf + 80 + sa;
                     unsigned char *d = s + delta;
-                    fill_pattern(buf, sizeof buf, n);
-                    fill_pattern(expected, sizeof expected, n);
+                    fill_pattern(buf, span, n);
+                    fill_pattern(expected, span, n);
                     reference_move(expected + (d - buf), expected + (s - buf), n);
                     if (form == 0)
                         CHECK(memmove(d, s, n) == d);
                     else
                         bcopy(s, d, n);
-                    if (!th::same_bytes(buf, expected, sizeof buf)) {
+                    if (!th::same_bytes(buf, expected, span)) {
                         th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
-                        CHECK_MEM(buf, expected, sizeof buf);
+                        CHECK_MEM(buf, expected, span);
                         break;
                     }
                 }
@@ -184,18 +198,20 @@ TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
     const long deltas[] = {-65, -17, -16, -8, -3, -1, 0, 1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 64, 65};
     static unsigned char buf[MAX_LENGTH + 2 * 80 + ALIGNMENTS] alignas(16);
     static unsigned char expected[sizeof buf];
-    for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+    for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+            size_t n = length_at(k);
+        size_t span = n + 2 * 80 + ALIGNMENTS;  // all that may change
         for (long delta : deltas) {
             for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
                 unsigned char *s = buf + 80 + sa;
                 unsigned char *d = s + delta;
-                fill_pattern(buf, sizeof buf, n + 3);
-                fill_pattern(expected, sizeof expected, n + 3);
+                fill_pattern(buf, span, n + 3);
+                fill_pattern(expected, span, n + 3);
                 forward_byte_loop(expected + (d - buf), expected + (s - buf), n);
                 CHECK(memcpy(d, s, n) == d);
-                if (!th::same_bytes(buf, expected, sizeof buf)) {
+                if (!th::same_bytes(buf, expected, span)) {
                     th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
-                    CHECK_MEM(buf, expected, sizeof buf);
+                    CHECK_MEM(buf, expected, span);
                     break;
                 }
             }
@@ -212,7 +228,8 @@ TEST(fills_of_every_length_and_alignment_store_exactly_the_range)
     const char *names[] = {"memset", "memset_explicit", "bzero"};
     for (int form = 0; form < 3; ++form) {
         th::set_case(names[form]);
-        for (size_t n = 0; n <= MAX_LENGTH && !th::current_failed(); ++n) {
+        for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+            size_t n = length_at(k);
             for (size_t da = 0; da < ALIGNMENTS; ++da) {
                 int c = form == 2 ? 0 : int(0x100 + n % 250);
                 unsigned char b = static_cast<unsigned char>(c);
@@ -241,13 +258,14 @@ TEST(fills_of_every_length_and_alignment_store_exactly_the_range)
 
 TEST(fills_touch_nothing_past_the_end)
 {
-    auto *page = static_cast<unsigned char *>(th::guard_buffer(4096));
+    auto *page = static_cast<unsigned char *>(th::guard_buffer(PAGE_SPAN));
     CHECK(page != nullptr);
     if (page == nullptr)
         return;
-    for (size_t n = 0; n <= MAX_LENGTH; ++n) {
+    for (size_t k = 0; k < LENGTHS; ++k) {
+        size_t n = length_at(k);
         th::set_case(long(n));
-        unsigned char *d = page + 4096 - n;
+        unsigned char *d = page + PAGE_SPAN - n;
         memset(d, 'm', n);
         bool stored = true;
         for (size_t i = 0; i < n; ++i)
