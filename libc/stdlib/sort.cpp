@@ -1,9 +1,8 @@
 // Shell sort over a fixed table of gaps, and binary search.  Neither
-// allocates or recurses; the sort exchanges elements through a small
-// buffer on its own stack.
+// allocates or recurses; the sort exchanges elements in place, a word at a
+// time.
 #include <stdint.h>
 #include <stdlib.h>
-#include <string.h>
 
 namespace libc {
 
@@ -17,18 +16,48 @@ using libc::shell_gaps;
 
 namespace {
 
-constexpr size_t EXCHANGE_BUFFER_SIZE = 64;
+// Unaligned views of an element's bytes that may alias anything.
+typedef unsigned short u16_any __attribute__((may_alias, aligned(1)));
+typedef unsigned int u32_any __attribute__((may_alias, aligned(1)));
+typedef unsigned long u64_any __attribute__((may_alias, aligned(1)));
 
-void exchange(unsigned char *a, unsigned char *b, size_t size)
+void exchange_4(unsigned char *a, unsigned char *b)
 {
-    if (size <= EXCHANGE_BUFFER_SIZE) {
-        unsigned char t[EXCHANGE_BUFFER_SIZE];
-        memcpy(t, a, size);
-        memcpy(a, b, size);
-        memcpy(b, t, size);
-        return;
+    auto *x = reinterpret_cast<u32_any *>(a);
+    auto *y = reinterpret_cast<u32_any *>(b);
+    unsigned int t = *x;
+    *x = *y;
+    *y = t;
+}
+
+void exchange_8(unsigned char *a, unsigned char *b)
+{
+    auto *x = reinterpret_cast<u64_any *>(a);
+    auto *y = reinterpret_cast<u64_any *>(b);
+    unsigned long t = *x;
+    *x = *y;
+    *y = t;
+}
+
+// Whole 8-byte words first, then what is left in 4, 2 and 1 bytes.
+void exchange_any(unsigned char *a, unsigned char *b, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        exchange_8(a + i, b + i);
+    if (i + 4 <= size) {
+        exchange_4(a + i, b + i);
+        i += 4;
     }
-    for (size_t i = 0; i < size; ++i) {
+    if (i + 2 <= size) {
+        auto *x = reinterpret_cast<u16_any *>(a + i);
+        auto *y = reinterpret_cast<u16_any *>(b + i);
+        unsigned short t = *x;
+        *x = *y;
+        *y = t;
+        i += 2;
+    }
+    if (i < size) {
         unsigned char t = a[i];
         a[i] = b[i];
         b[i] = t;
@@ -38,8 +67,8 @@ void exchange(unsigned char *a, unsigned char *b, size_t size)
 // One gapped insertion pass per gap below nmemb.  compare(p, q) is always
 // called with the earlier element first; only its sign counts.  Indexes
 // stay in [0, nmemb) whatever it returns.
-template <class Compare>
-void shell_sort(void *base, size_t nmemb, size_t size, Compare compare)
+template <class Compare, class Exchange>
+void shell_sort(void *base, size_t nmemb, size_t size, Compare compare, Exchange exchange)
 {
     auto *elements = static_cast<unsigned char *>(base);
     for (size_t g : shell_gaps) {
@@ -51,10 +80,24 @@ void shell_sort(void *base, size_t nmemb, size_t size, Compare compare)
                 unsigned char *later = elements + j * size;
                 if (compare(earlier, later) <= 0)
                     break;
-                exchange(earlier, later, size);
+                exchange(earlier, later);
             }
         }
     }
+}
+
+// The usual element sizes get an exchange of their own, inlined into the
+// loop.
+template <class Compare>
+void sort_elements(void *base, size_t nmemb, size_t size, Compare compare)
+{
+    if (size == 4)
+        shell_sort(base, nmemb, size, compare, exchange_4);
+    else if (size == 8)
+        shell_sort(base, nmemb, size, compare, exchange_8);
+    else
+        shell_sort(base, nmemb, size, compare,
+                   [size](unsigned char *a, unsigned char *b) { exchange_any(a, b, size); });
 }
 
 bool sortable(const void *base, size_t nmemb, size_t size, bool have_compare)
@@ -70,7 +113,7 @@ extern "C" {
 {
     if (!sortable(base, nmemb, size, compar != nullptr))
         return;
-    shell_sort(base, nmemb, size, [compar](const void *a, const void *b) { return compar(a, b); });
+    sort_elements(base, nmemb, size, [compar](const void *a, const void *b) { return compar(a, b); });
 }
 
 [[gnu::weak]] void qsort_r(void *base, size_t nmemb, size_t size,
@@ -78,8 +121,8 @@ extern "C" {
 {
     if (!sortable(base, nmemb, size, compar != nullptr))
         return;
-    shell_sort(base, nmemb, size,
-               [compar, arg](const void *a, const void *b) { return compar(a, b, arg); });
+    sort_elements(base, nmemb, size,
+                  [compar, arg](const void *a, const void *b) { return compar(a, b, arg); });
 }
 
 [[gnu::weak]] void *bsearch(const void *key, const void *base, size_t nmemb, size_t size,
