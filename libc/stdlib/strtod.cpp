@@ -62,12 +62,31 @@ void big_multiply_add(big_number &n, uint32_t factor, uint32_t addend)
 constexpr uint32_t POWERS_OF_TEN[10] = {1,      10,      100,      1000,      10000,
                                         100000, 1000000, 10000000, 100000000, 1000000000};
 
-void big_multiply_power_of_ten(big_number &n, long k)
+// n = n * factor, for a factor below 2^64.
+void big_multiply_wide(big_number &n, uint64_t factor)
 {
-    for (; k >= 9; k -= 9)
-        big_multiply_add(n, POWERS_OF_TEN[9], 0);
-    if (k > 0)
-        big_multiply_add(n, POWERS_OF_TEN[k], 0);
+    unsigned __int128 carry = 0;
+    for (int i = 0; i < n.length; ++i) {
+        carry += static_cast<unsigned __int128>(n.limb[i]) * factor;
+        n.limb[i] = static_cast<uint32_t>(carry);
+        carry >>= 32;
+    }
+    for (; carry != 0; carry >>= 32)
+        n.limb[n.length++] = static_cast<uint32_t>(carry);
+}
+
+// 5^27 is the largest power of five below 2^64.
+constexpr uint64_t FIVE_TO_27 = 7450580596923828125ULL;
+
+void big_multiply_power_of_five(big_number &n, long k)
+{
+    for (; k >= 27; k -= 27)
+        big_multiply_wide(n, FIVE_TO_27);
+    uint64_t rest = 1;
+    for (; k > 0; --k)
+        rest *= 5;
+    if (rest != 1)
+        big_multiply_wide(n, rest);
 }
 
 long big_bit_length(const big_number &n)
@@ -558,10 +577,11 @@ bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, l
     big_number den;
     big_set(den, 1);
     long power = magnitude - kept;
-    if (power >= 0)
-        big_multiply_power_of_ten(num, power);
-    else
-        big_multiply_power_of_ten(den, -power);
+    // 10^power as 5^power times 2^power: the multiplications stay short.
+    big_number &scaled = power >= 0 ? num : den;
+    long k = power >= 0 ? power : -power;
+    big_multiply_power_of_five(scaled, k);
+    big_shift_left(scaled, k);
     return round_ratio(num, den, f);
 }
 

@@ -3,10 +3,15 @@
 // errno, on random decimal and hexadecimal texts around the edges of each
 // format's range, values exactly halfway between two neighbours (and a
 // hair either side of them), long digit strings and texts with junk.
+// Most cases are short texts (random values printed in decimal and hex at
+// random precisions, printed near-halfway points), which keeps a million of
+// them quick; a few in a hundred are the long and exact-halfway ones.
 //
 //   strtod_compare HOSTKERNEL GUEST [CASES [SEED]]
 #include <errno.h>
 #include <fenv.h>
+#include <math.h>
+#include <quadmath.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +19,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/harness/host_compare.h"
@@ -115,15 +121,25 @@ class generator {
         for (;;) {
             const format_info &f = FORMATS[pick(0, 2)];
             test_case c = {f.kind, "", false};
-            int kind = pick(0, 9);
-            if (kind < 3)
-                c.text = random_decimal(f);
-            else if (kind < 6)
-                c.text = halfway(f);
-            else if (kind < 8)
-                c.text = random_hex(f, &c.exact_in_long_double);
-            else
-                c.text = junk();
+            if (pick(0, 99) < 3) {
+                int kind = pick(0, 2);
+                if (kind == 0)
+                    c.text = random_decimal(f, true);
+                else
+                    c.text = halfway(f);
+            } else {
+                int kind = pick(0, 9);
+                if (kind < 3)
+                    c.text = printed_value(f, &c.exact_in_long_double);
+                else if (kind < 5)
+                    c.text = random_decimal(f, false);
+                else if (kind < 7)
+                    c.text = near_halfway(f);
+                else if (kind < 9)
+                    c.text = random_hex(f, &c.exact_in_long_double);
+                else
+                    c.text = junk();
+            }
             if (c.text.size() <= TEXT_MAX)
                 return c;
         }
@@ -160,9 +176,9 @@ class generator {
 
     // Digits, a point somewhere (or none) and an exponent, so that the
     // value lands near the top, the bottom or the middle of the range.
-    std::string random_decimal(const format_info &f)
+    std::string random_decimal(const format_info &f, bool long_digits)
     {
-        long count = pick(0, 9) == 0 ? pick(700, 1900) : pick(0, 3) == 0 ? pick(18, 60) : pick(1, 20);
+        long count = long_digits ? pick(60, 1900) : pick(0, 3) == 0 ? pick(18, 60) : pick(1, 20);
         std::string digits = digit_string(count);
         long point = pick(0, 3) == 0 ? count : pick(0, count);
         long max10 = f.max_exponent * 30103L / 100000;
@@ -210,6 +226,65 @@ class generator {
         if (point < length)
             text += "." + v.digits.substr(point);
         return text + exponent_text('e', v.exponent + length - point);
+    }
+
+    // Long doubles far outside double's range take the library's exact
+    // method, which costs far more: one in eight of the short cases for
+    // long double goes there, the others stay within double's exponents.
+    long long_double_exponent(const format_info &f)
+    {
+        if (pick(0, 7) == 0)
+            return pick(f.min_exponent + 63, f.max_exponent);
+        return pick(-1000, 1000);
+    }
+
+    uint64_t random_bits() { return std::uniform_int_distribution<uint64_t>()(rng_); }
+
+    // A value of the format, from random bits or with a random exponent
+    // anywhere in its range, as printf writes it: %e, %g or %a at a random
+    // precision.  Such hex texts are exact in a long double.
+    std::string printed_value(const format_info &f, bool *exact_in_long_double)
+    {
+        long double v;
+        if (f.kind == 'f')
+            v = __builtin_bit_cast(float, static_cast<uint32_t>(random_bits()));
+        else if (f.kind == 'd')
+            v = __builtin_bit_cast(double, random_bits());
+        else
+            v = ldexpl(static_cast<long double>(random_bits() | (uint64_t(1) << 63)),
+                       static_cast<int>(long_double_exponent(f) - 63));
+        if (pick(0, 1) == 0)
+            v = -v;
+        char text[128];
+        int style = static_cast<int>(pick(0, 2));
+        int precision = static_cast<int>(style == 2 ? pick(0, 16) : pick(0, 25));
+        const char *format = style == 0 ? "%.*Le" : style == 1 ? "%.*Lg" : pick(0, 3) == 0 ? "%La" : "%.*La";
+        if (format[1] == 'L')
+            snprintf(text, sizeof text, format, v);
+        else
+            snprintf(text, sizeof text, format, precision, v);
+        *exact_in_long_double = style == 2;
+        return text;
+    }
+
+    // A point halfway between two neighbours of the format, printed with
+    // 6 to 40 significant digits (a hair either side of it), now and then
+    // in full.
+    std::string near_halfway(const format_info &f)
+    {
+        int e = static_cast<int>(f.kind == 'l' ? long_double_exponent(f) - f.mantissa_bits + 1
+                                               : pick(f.min_exponent, f.max_exponent - f.mantissa_bits + 1));
+        uint64_t m = random_bits() & ((uint64_t(1) << (f.mantissa_bits - 1)) - 1);
+        if (e > f.min_exponent || pick(0, 1) == 0)
+            m |= uint64_t(1) << (f.mantissa_bits - 1);
+        __float128 h = ldexpq(static_cast<__float128>(m) * 2 + 1, e - 1);
+        if (pick(0, 1) == 0)
+            h = -h;
+        int digits = pick(0, 60) == 0 ? 800 : static_cast<int>(pick(6, 40));
+        std::string text(digits + 64, '\0');
+        int n = quadmath_snprintf(text.data(), text.size(), "%.*Qe", digits - 1, h);
+        text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        return text;
     }
 
     // At most 16 hex digits fit a long double's mantissa exactly.
@@ -279,6 +354,89 @@ bool known_host_errno_fault(char kind, const std::string &text, const std::strin
     return nan_text && got_errno == "0" && want_errno == "34";
 }
 
+// glibc's strtold also rounds some subnormal results of hex texts with
+// more than 16 digits wrongly (0x3bD1daB9b.CDB70CEAp-16417 comes out one
+// below).  For those the answer is worked out here exactly: the guest's
+// line for a hex text whose value lies below the smallest normal long
+// double, or "" for any other text.
+std::string exact_subnormal_hex_long_double(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (text.compare(i, 2, "0x") != 0 && text.compare(i, 2, "0X") != 0)
+        return "";
+    i += 2;
+    std::vector<int> bits;  // the mantissa's bits, highest first
+    long exponent = 0;      // of the lowest of them
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (d < 0)
+            break;
+        for (int b = 3; b >= 0; --b)
+            bits.push_back((d >> b) & 1);
+        if (point)
+            exponent -= 4;
+    }
+    if (bits.empty())
+        return "";
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'p' || text[i] == 'P')) {
+        size_t j = i + 1;
+        bool minus = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            minus = text[j++] == '-';
+        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            long e = 0;
+            for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j)
+                e = e < 100000000 ? e * 10 + (text[j] - '0') : e;
+            exponent += minus ? -e : e;
+            end = j;
+        }
+    }
+    size_t first = 0;
+    while (first < bits.size() && bits[first] == 0)
+        ++first;
+    if (first == bits.size())
+        return "";
+    long leading = exponent + static_cast<long>(bits.size() - 1 - first);
+    if (leading >= -16382)
+        return "";
+    // Bits at or above 2^-16445 stay; the next one and the rest round.
+    uint64_t mantissa = 0;
+    bool half = false;
+    bool sticky = false;
+    for (size_t k = first; k < bits.size(); ++k) {
+        long e = exponent + static_cast<long>(bits.size() - 1 - k);
+        if (e >= -16445)
+            mantissa = mantissa << 1 | static_cast<uint64_t>(bits[k]);
+        else if (e == -16446)
+            half = bits[k] != 0;
+        else
+            sticky |= bits[k] != 0;
+    }
+    if (leading < -16446)
+        mantissa = 0;
+    if (half && (sticky || (mantissa & 1) != 0))
+        ++mantissa;
+    uint16_t sign_exponent = mantissa >> 63 != 0 ? 1 : 0;
+    if (negative)
+        sign_exponent |= 0x8000;
+    std::string bytes(reinterpret_cast<const char *>(&mantissa), 8);
+    bytes.append(reinterpret_cast<const char *>(&sign_exponent), 2);
+    return hex(bytes) + "\t" + std::to_string(end) + "\t" + (half || sticky ? "34" : "0");
+}
+
 // The host's answer, in the guest's format.  For a hex text that a long
 // double holds exactly, the processor's own conversion of that long
 // double gives the float or double (x86 detects tininess after rounding,
@@ -326,32 +484,60 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
         return 2;
     }
-    long count = argc > 3 ? atol(argv[3]) : 20000;
+    long count = argc > 3 ? atol(argv[3]) : 1000000;
     uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20240917;
 
+    // The cases go to several guests at once, each its share in order,
+    // while this thread works out the host's answers.
+    constexpr int GUESTS = 4;
     generator gen(seed);
     std::vector<test_case> cases;
-    std::string input;
+    std::string inputs[GUESTS];
     for (long i = 0; i < count; ++i) {
         cases.push_back(gen.next());
-        input += std::string(1, cases.back().kind) + "\t" + hex(cases.back().text) + "\n";
+        const std::string &text = cases.back().text;
+        std::string &input = inputs[i * GUESTS / count];
+        if (text.find_first_of(std::string("\t\n\0", 3)) == std::string::npos)
+            input += std::string(1, static_cast<char>(cases.back().kind - 'a' + 'A')) + "\t" + text + "\n";
+        else
+            input += std::string(1, cases.back().kind) + "\t" + hex(text) + "\n";
     }
 
-    host_compare::guest_run run;
-    if (!host_compare::run_guest(argv[1], argv[2], input, "strtod_compare", &run))
-        return 2;
+    host_compare::guest_run runs[GUESTS];
+    bool started[GUESTS] = {};
+    std::vector<std::thread> threads;
+    for (int g = 0; g < GUESTS; ++g)
+        threads.emplace_back([&, g] {
+            started[g] = host_compare::run_guest(argv[1], argv[2], inputs[g], "strtod_compare", &runs[g]);
+        });
+    std::vector<std::string> wanted;
+    wanted.reserve(cases.size());
+    for (const auto &c : cases)
+        wanted.push_back(expected_answer(c));
+    for (auto &t : threads)
+        t.join();
+    host_compare::guest_run run = {"", 0};
+    for (int g = 0; g < GUESTS; ++g) {
+        if (!started[g])
+            return 2;
+        run.output += runs[g].output;
+        if (!host_compare::guest_succeeded(runs[g]))
+            run.status = runs[g].status;
+    }
 
     long compared = 0;
     long mismatches = 0;
     long host_faults = 0;
     size_t pos = 0;
     std::string got;
-    for (const auto &c : cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test_case &c = cases[i];
+        const std::string &want = wanted[i];
         if (!host_compare::next_line(run.output, &pos, &got))
             break;
-        std::string want = expected_answer(c);
         ++compared;
-        if (got != want && known_host_errno_fault(c.kind, c.text, got, want)) {
+        if (got != want && (known_host_errno_fault(c.kind, c.text, got, want) ||
+                            (c.kind == 'l' && got == exact_subnormal_hex_long_double(c.text)))) {
             ++host_faults;
             continue;
         }
@@ -363,6 +549,6 @@ int main(int argc, char **argv)
                    got.c_str(), want.c_str());
         }
     }
-    printf("%ld cases where only the host's errno is known to be wrong\n", host_faults);
+    printf("%ld cases where the host is known to be wrong\n", host_faults);
     return host_compare::comparison_result(compared, count, mismatches, run);
 }
