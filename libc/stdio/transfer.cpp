@@ -114,6 +114,108 @@ void stream_take_back(FILE *stream, size_t &held)
     held = 0;
 }
 
+// How many of the next at most n bytes buffered_put stores before it must
+// flush: up to the end of the buffer, up to and including a newline under
+// line buffering, one byte without buffering.
+static size_t buffered_run(const FILE *stream, const unsigned char *bytes, size_t n)
+{
+    size_t room = stream->buf_size - stream->pos;
+    size_t run = n < room ? n : room;
+    if (stream->buf_mode == _IONBF)
+        return 1;
+    if (stream->buf_mode == _IOLBF) {
+        const void *newline = memchr(bytes, '\n', run);
+        if (newline != nullptr)
+            run = static_cast<size_t>(static_cast<const unsigned char *>(newline) - bytes) + 1;
+    }
+    return run;
+}
+
+// buffered_put for a run of bytes, storing them with one copy wherever
+// the byte-at-a-time path would store them without a flush in between:
+// the flushes, their writes and the bytes kept after a failure are the
+// same.  Returns the number of bytes put.
+static size_t buffered_put_run(FILE *stream, const unsigned char *bytes, size_t n, size_t &held)
+{
+    size_t put = 0;
+    while (put < n) {
+        if (stream->last_op == 'r') {
+            stream->pos = 0;
+            stream->fill = 0;
+        }
+        if (stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0)
+            return put;
+        size_t run = buffered_run(stream, bytes + put, n - put);
+        memcpy(stream->buf + stream->pos, bytes + put, run);
+        stream->pos += run;
+        stream->last_op = 'w';
+        held += run;
+        put += run;
+
+        unsigned char last = bytes[put - 1];
+        bool flush_now = false;
+        if (stream->buf_mode == _IOLBF)
+            flush_now = last == '\n';
+        else if (stream->buf_mode == _IOFBF)
+            flush_now = stream->pos >= stream->buf_size;
+        else if (stream->buf_mode == _IONBF)
+            flush_now = true;
+        if (flush_now && flush_keeping_count(stream, held) != 0 && held > 0) {
+            stream->pos -= 1;
+            held -= 1;
+            return put - 1;
+        }
+    }
+    return put;
+}
+
+// A run of bytes into a memory stream, growing a growable one as the
+// byte-at-a-time path would: by the same steps, so memory runs out at the
+// same byte.  Returns the number of bytes put.
+static size_t memory_put_run(FILE *stream, const unsigned char *bytes, size_t n)
+{
+    size_t put = 0;
+    while (put < n) {
+        if (stream->flags & STREAM_MEM_GROW) {
+            memstream_uncover(stream);
+            if (stream_grow(stream) != 0)
+                return put;
+            memstream_fill_gap(stream);
+        } else if (stream->pos >= stream->buf_size) {
+            stream->error = 1;
+            return put;
+        }
+        size_t room = stream->buf_size - stream->pos;
+        size_t run = n - put < room ? n - put : room;
+        memcpy(stream->buf + stream->pos, bytes + put, run);
+        stream->pos += run;
+        if (stream->fill < stream->pos)
+            stream->fill = stream->pos;
+        stream->last_op = 'w';
+        put += run;
+    }
+    return put;
+}
+
+// stream_put for each of n bytes in turn, stopping at the first failure;
+// memory streams and buffered descriptor streams take runs of bytes in
+// one copy.  Returns the number of bytes put.
+static size_t stream_put_bytes(FILE *stream, const unsigned char *bytes, size_t n, size_t &held)
+{
+    if (n == 0)
+        return 0;
+    if (stream != nullptr && (stream->flags & STREAM_WRITE)) {
+        if (stream->flags & STREAM_MEM_WRITABLE)
+            return memory_put_run(stream, bytes, n);
+        if (stream->buf != nullptr)
+            return buffered_put_run(stream, bytes, n, held);
+    }
+    size_t put = 0;
+    while (put < n && stream_put(stream, bytes[put], held) >= 0)
+        ++put;
+    return put;
+}
+
 // A failed read sets the error indicator, an empty one the end-of-file
 // indicator; true when bytes arrived.
 static bool read_arrived(FILE *stream, ssize_t got)
@@ -178,6 +280,55 @@ int stream_getc(FILE *stream)
     return buffered_get(stream);
 }
 
+// The bytes stream_getc would hand out next from memory, without a read:
+// the rest of a memory stream's data or of a descriptor stream's
+// read-ahead, none while a byte is pushed back.  Taking k of them is
+// advancing pos by k.
+static size_t ready_bytes(FILE *stream)
+{
+    if (stream->unget >= 0 || stream->buf == nullptr)
+        return 0;
+    if (stream->fd < 0 && (stream->flags & STREAM_MEM_GROW))
+        memstream_uncover(stream);
+    return stream->pos < stream->fill ? stream->fill - stream->pos : 0;
+}
+
+// stream_getc until n bytes are stored in out, -1 comes, or (with
+// stop_at_newline) a newline is stored; runs of ready bytes go in one
+// copy.  Returns the number of bytes stored.
+static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, bool stop_at_newline)
+{
+    size_t stored = 0;
+    while (stored < n) {
+        size_t ready = ready_bytes(stream);
+        if (ready > 0) {
+            const unsigned char *from = stream->buf + stream->pos;
+            size_t run = n - stored < ready ? n - stored : ready;
+            bool newline_found = false;
+            if (stop_at_newline) {
+                const void *newline = memchr(from, '\n', run);
+                if (newline != nullptr) {
+                    run = static_cast<size_t>(static_cast<const unsigned char *>(newline) - from) + 1;
+                    newline_found = true;
+                }
+            }
+            memcpy(out + stored, from, run);
+            stream->pos += run;
+            stored += run;
+            if (newline_found)
+                break;
+            continue;
+        }
+        int c = stream_getc(stream);
+        if (c < 0)
+            break;
+        out[stored++] = static_cast<unsigned char>(c);
+        if (stop_at_newline && c == '\n')
+            break;
+    }
+    return stored;
+}
+
 // fputs and fwrite hand a stream without a buffer their whole argument in
 // one write.
 static bool takes_direct_path(const FILE *stream)
@@ -201,13 +352,12 @@ static bool write_all_for(FILE *stream, int fd, const void *bytes, size_t n)
 static int put_string(FILE *stream, const char *s, bool newline)
 {
     size_t held = 0;
-    int count = 0;
-    for (const char *p = s; *p != '\0'; ++p, ++count) {
-        if (stream_put(stream, static_cast<unsigned char>(*p), held) < 0) {
-            stream_take_back(stream, held);
-            return -1;
-        }
+    size_t length = strlen(s);
+    if (stream_put_bytes(stream, reinterpret_cast<const unsigned char *>(s), length, held) < length) {
+        stream_take_back(stream, held);
+        return -1;
     }
+    int count = static_cast<int>(length);
     if (newline) {
         if (stream_put(stream, '\n', held) < 0) {
             stream_take_back(stream, held);
@@ -286,9 +436,7 @@ using namespace libc;
     }
     const unsigned char *bytes = static_cast<const unsigned char *>(ptr);
     size_t held = 0;
-    size_t put = 0;
-    while (put < count && stream_put(stream, bytes[put], held) >= 0)
-        ++put;
+    size_t put = stream_put_bytes(stream, bytes, count, held);
     if (put < count) {
         // Only whole elements count as written: the pending bytes of a
         // partial one go back too.
@@ -303,15 +451,7 @@ using namespace libc;
 {
     if (n <= 0 || stream == nullptr || s == nullptr)
         return nullptr;
-    int stored = 0;
-    while (stored < n - 1) {
-        int c = stream_getc(stream);
-        if (c < 0)
-            break;
-        s[stored++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
+    size_t stored = stream_get_bytes(stream, reinterpret_cast<unsigned char *>(s), size_t(n) - 1, true);
     if (stored == 0 && n > 1)
         return nullptr;
     s[stored] = '\0';
@@ -325,14 +465,7 @@ using namespace libc;
     size_t count;
     if (!byte_count(stream, size, nmemb, count))
         return 0;
-    unsigned char *bytes = static_cast<unsigned char *>(ptr);
-    size_t stored = 0;
-    while (stored < count) {
-        int c = stream_getc(stream);
-        if (c < 0)
-            break;
-        bytes[stored++] = static_cast<unsigned char>(c);
-    }
+    size_t stored = stream_get_bytes(stream, static_cast<unsigned char *>(ptr), count, false);
     return stored / size;
 }
 
