@@ -1,0 +1,69 @@
+// The compiled form of a regular expression: a program for a nondeterministic
+// automaton, one instruction per state, with every jump relative to the
+// instruction that holds it (so a piece of code can be copied for an
+// interval).  The program and its bracket sets share one block from malloc.
+#ifndef LIBC_REGEX_PROGRAM_H
+#define LIBC_REGEX_PROGRAM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace libc {
+
+// Instructions, and what each does with the position it is reached at.
+enum regex_op : uint8_t {
+    RX_CHAR,      // consume the byte arg
+    RX_FOLD,      // consume arg or its other case
+    RX_ANY,       // consume any byte
+    RX_ANY_NL,    // consume any byte but a newline
+    RX_SET,       // consume a byte of bracket set arg
+    RX_SPLIT,     // go on at +1 and at +jump
+    RX_JUMP,      // go on at +jump
+    RX_SAVE,      // subexpression boundary arg: 2n starts group n, 2n+1 ends it
+    RX_BOL,       // beginning of line
+    RX_EOL,       // end of line
+    RX_BACKREF,   // consume again what group arg matched
+    RX_MARK,      // loop register arg = position (an iteration begins)
+    RX_LOOP_STAR, // after an iteration of a star: back to +jump if it consumed anything
+    RX_LOOP_PLUS, // after an iteration of a plus: +jump or +1 if it consumed anything
+    RX_MATCH,
+};
+
+struct regex_instr {
+    regex_op op;
+    // For the consuming instructions: also a loop over itself, so that
+    // one instruction stands for a starred single-byte matcher.
+    uint8_t loops;
+    uint16_t reg;   // loop register of RX_MARK and the RX_LOOP_ instructions
+    int32_t arg;
+    int32_t jump;
+};
+
+// One bracket set: a bit per byte.
+struct regex_set {
+    uint32_t bits[8];
+};
+
+struct regex_program {
+    int cflags;
+    int32_t count;        // instructions
+    int32_t groups;       // subexpressions
+    int32_t loop_regs;    // loop registers (used by the back-reference search)
+    int32_t first_byte;   // a byte every match starts with, or -1
+    bool backrefs;
+    regex_instr *code;
+    regex_set *sets;
+};
+
+// Limits of one compiled pattern.
+constexpr int32_t REGEX_MAX_INSTRUCTIONS = 4096;
+constexpr int REGEX_MAX_NESTING = 128;
+
+inline bool regex_set_has(const regex_set &set, unsigned char c)
+{
+    return (set.bits[c >> 5] >> (c & 31)) & 1u;
+}
+
+}  // namespace libc
+
+#endif
