@@ -10,6 +10,28 @@
 
 namespace libc {
 
+typedef char byte_block __attribute__((vector_size(16)));
+typedef char byte_block_any __attribute__((vector_size(16), may_alias, aligned(1)));
+
+// The first newline among the n bytes at p, or null; it reads those n
+// bytes and no others, 16 at a time.
+static const unsigned char *find_newline(const unsigned char *p, size_t n)
+{
+    const byte_block newlines = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                                 '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        byte_block b = *reinterpret_cast<const byte_block_any *>(p + i);
+        int mask = __builtin_ia32_pmovmskb128(reinterpret_cast<byte_block>(b == newlines));
+        if (mask != 0)
+            return p + i + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\n')
+            return p + i;
+    return nullptr;
+}
+
 static bool is_memory_stream(const FILE *stream)
 {
     return (stream->flags & STREAM_MEM_ANY) != 0;
@@ -124,9 +146,9 @@ static size_t buffered_run(const FILE *stream, const unsigned char *bytes, size_
     if (stream->buf_mode == _IONBF)
         return 1;
     if (stream->buf_mode == _IOLBF) {
-        const void *newline = memchr(bytes, '\n', run);
+        const unsigned char *newline = find_newline(bytes, run);
         if (newline != nullptr)
-            run = static_cast<size_t>(static_cast<const unsigned char *>(newline) - bytes) + 1;
+            run = static_cast<size_t>(newline - bytes) + 1;
     }
     return run;
 }
@@ -177,10 +199,13 @@ static size_t memory_put_run(FILE *stream, const unsigned char *bytes, size_t n)
     size_t put = 0;
     while (put < n) {
         if (stream->flags & STREAM_MEM_GROW) {
-            memstream_uncover(stream);
-            if (stream_grow(stream) != 0)
+            // Each call below does nothing unless its test holds.
+            if (stream->mem_out != nullptr && stream->mem_out->covered >= 0)
+                memstream_uncover(stream);
+            if (stream->pos >= stream->buf_size && stream_grow(stream) != 0)
                 return put;
-            memstream_fill_gap(stream);
+            if (stream->pos > stream->fill)
+                memstream_fill_gap(stream);
         } else if (stream->pos >= stream->buf_size) {
             stream->error = 1;
             return put;
@@ -306,9 +331,9 @@ static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, bool 
             size_t run = n - stored < ready ? n - stored : ready;
             bool newline_found = false;
             if (stop_at_newline) {
-                const void *newline = memchr(from, '\n', run);
+                const unsigned char *newline = find_newline(from, run);
                 if (newline != nullptr) {
-                    run = static_cast<size_t>(static_cast<const unsigned char *>(newline) - from) + 1;
+                    run = static_cast<size_t>(newline - from) + 1;
                     newline_found = true;
                 }
             }

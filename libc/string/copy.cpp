@@ -5,12 +5,29 @@
 
 namespace libc {
 
+// Still one byte at a time, never past the terminator, but eight bytes a
+// round so the loop's own bookkeeping is paid once per eight.
 static size_t length_of(const char *s)
 {
     size_t n = 0;
-    while (s[n])
-        ++n;
-    return n;
+    for (;; n += 8) {
+        if (!s[n])
+            return n;
+        if (!s[n + 1])
+            return n + 1;
+        if (!s[n + 2])
+            return n + 2;
+        if (!s[n + 3])
+            return n + 3;
+        if (!s[n + 4])
+            return n + 4;
+        if (!s[n + 5])
+            return n + 5;
+        if (!s[n + 6])
+            return n + 6;
+        if (!s[n + 7])
+            return n + 7;
+    }
 }
 
 static size_t length_within(const char *s, size_t max)

@@ -22,6 +22,22 @@ TEST(length_within_a_limit_reads_only_the_limit)
     CHECK_EQ(strnlen(t, 4), 3u);
 }
 
+// strlen reads eight bytes a round: every length ending at the page's end.
+TEST(strlen_of_every_length_reads_only_up_to_the_terminator)
+{
+    char *page = static_cast<char *>(th::guard_buffer(4096));
+    CHECK(page != nullptr);
+    if (page == nullptr)
+        return;
+    for (size_t n = 0; n <= 200; ++n) {
+        th::set_case(long(n));
+        char *text = page + 4096 - 1 - n;
+        st::fill(text, 'x', n);
+        text[n] = '\0';
+        CHECK_EQ(strlen(text), n);
+    }
+}
+
 TEST(memory_searches_read_only_n_bytes)
 {
     char *g = guarded("abcdefgz", 8);
