@@ -753,30 +753,26 @@ extern "C" {
     size_t length = strlen(pattern);
     // Every byte of the pattern makes at most one node besides the branch
     // and group nodes, which need at most three per byte; every bracket
-    // expression takes at least two bytes.
+    // expression takes at least two bytes.  Long patterns are parsed in the
+    // working memory regexec also uses.
     size_t node_capacity = 3 * length + 4;
     size_t set_capacity = length / 2 + 1;
     node local_nodes[LOCAL_NODES];
     regex_set local_sets[LOCAL_SETS];
     node *nodes = local_nodes;
     regex_set *sets = local_sets;
-    if (node_capacity > LOCAL_NODES) {
-        if (node_capacity > SIZE_MAX / sizeof(node))
+    if (node_capacity > LOCAL_NODES || set_capacity > LOCAL_SETS) {
+        if (length > SIZE_MAX / 64)
             return REG_ESPACE;
-        nodes = static_cast<node *>(malloc(node_capacity * sizeof(node)));
+        size_t node_bytes = (node_capacity * sizeof(node) + 15) & ~static_cast<size_t>(15);
+        unsigned char *work = regex_work_memory(node_bytes + set_capacity * sizeof(regex_set));
+        if (work == nullptr)
+            return REG_ESPACE;
+        nodes = reinterpret_cast<node *>(work);
+        sets = reinterpret_cast<regex_set *>(work + node_bytes);
     } else {
         node_capacity = LOCAL_NODES;
-    }
-    if (set_capacity > LOCAL_SETS)
-        sets = static_cast<regex_set *>(malloc(set_capacity * sizeof(regex_set)));
-    else
         set_capacity = LOCAL_SETS;
-    if (nodes == nullptr || sets == nullptr) {
-        if (nodes != local_nodes)
-            free(nodes);
-        if (sets != local_sets)
-            free(sets);
-        return REG_ESPACE;
     }
     parser ps = {reinterpret_cast<const unsigned char *>(pattern),
                  (cflags & REG_EXTENDED) != 0,
@@ -791,10 +787,6 @@ extern "C" {
         result = REG_ESPACE;
     if (result == 0)
         result = build_program(preg, ps, root, cflags);
-    if (nodes != local_nodes)
-        free(nodes);
-    if (sets != local_sets)
-        free(sets);
     return result;
 }
 

@@ -82,7 +82,6 @@ struct regex_thread {
     int32_t start;
 };
 
-// The block of working memory all calls share.
 struct regex_work_block {
     unsigned char *bytes;
     size_t size;
@@ -90,7 +89,9 @@ struct regex_work_block {
 
 constinit regex_work_block regex_work = {nullptr, 0};
 
-unsigned char *work_memory(size_t size)
+}  // namespace
+
+unsigned char *regex_work_memory(size_t size)
 {
     if (regex_work.size >= size)
         return regex_work.bytes;
@@ -101,6 +102,8 @@ unsigned char *work_memory(size_t size)
     regex_work = {bytes, size};
     return bytes;
 }
+
+namespace {
 
 size_t round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
 
@@ -125,7 +128,7 @@ size_t plain_bytes(size_t n)
 bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory *mem)
 {
     size_t n = static_cast<size_t>(prog.count);
-    unsigned char *at = work_memory(plain_bytes(n) + rest_bytes);
+    unsigned char *at = regex_work_memory(plain_bytes(n) + rest_bytes);
     if (at == nullptr)
         return false;
     mem->stamps = reinterpret_cast<uint32_t *>(at);

@@ -59,6 +59,11 @@ struct regex_program {
 constexpr int32_t REGEX_MAX_INSTRUCTIONS = 4096;
 constexpr int REGEX_MAX_NESTING = 128;
 
+// The block of working memory that regcomp's parser and regexec share: at
+// least size bytes, replaced by a larger block from malloc only when it is
+// too small; null when malloc fails.
+unsigned char *regex_work_memory(size_t size);
+
 inline bool regex_set_has(const regex_set &set, unsigned char c)
 {
     return (set.bits[c >> 5] >> (c & 31)) & 1u;

@@ -1,0 +1,231 @@
+// Randomised comparison of the library's regexec with the host C
+// library's: whether a subject matches and where the whole match lies, for
+// generated basic and extended patterns over a small alphabet (literals,
+// '.', bracket expressions with ranges, classes and negation, groups,
+// alternation, every repetition operator, intervals and anchors) with and
+// without REG_ICASE, REG_NEWLINE, REG_NOTBOL and REG_NOTEOL.  Only
+// patterns the host compiles are sent; syntax the two libraries may read
+// differently (back-references, empty alternatives, stacked repetitions
+// in basic syntax) is not generated.
+//
+//   regex_compare HOSTKERNEL GUEST [PATTERNS [SEED]]
+#include <regex.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/harness/host_compare.h"
+
+namespace {
+
+using host_compare::hex;
+using host_compare::printable;
+
+constexpr int SUBJECTS = 12;
+// Each guest run compiles at most this many patterns, since the arena
+// gives nothing back.
+constexpr long PATTERNS_PER_RUN = 100;
+// Longer patterns with nested intervals can take much of the arena.
+constexpr size_t PATTERN_MAX = 60;
+
+struct test_case {
+    std::string flags;
+    bool extended;
+    std::string pattern;
+    int cflags;
+    int eflags;
+    std::vector<std::string> subjects;
+};
+
+class generator {
+  public:
+    explicit generator(uint64_t seed) : rng_(seed) {}
+
+    test_case next()
+    {
+        for (;;) {
+            test_case c;
+            c.extended = pick(0, 1) == 1;
+            c.cflags = c.extended ? REG_EXTENDED : 0;
+            c.eflags = 0;
+            c.flags = c.extended ? "E" : "";
+            if (pick(0, 4) == 0) {
+                c.flags += "I";
+                c.cflags |= REG_ICASE;
+            }
+            bool newline = pick(0, 3) == 0;
+            if (newline) {
+                c.flags += "N";
+                c.cflags |= REG_NEWLINE;
+            }
+            if (pick(0, 5) == 0) {
+                c.flags += "B";
+                c.eflags |= REG_NOTBOL;
+            }
+            if (pick(0, 5) == 0) {
+                c.flags += "L";
+                c.eflags |= REG_NOTEOL;
+            }
+            extended_ = c.extended;
+            c.pattern = (pick(0, 4) == 0 ? "^" : "") + alternation(0) + (pick(0, 4) == 0 ? "$" : "");
+            regex_t re;
+            if (c.pattern.size() > PATTERN_MAX || regcomp(&re, c.pattern.c_str(), c.cflags) != 0)
+                continue;
+            regfree(&re);
+            for (int i = 0; i < SUBJECTS; ++i)
+                c.subjects.push_back(subject(newline));
+            return c;
+        }
+    }
+
+  private:
+    long pick(long low, long high) { return std::uniform_int_distribution<long>(low, high)(rng_); }
+
+    std::string open() { return extended_ ? "(" : "\\("; }
+    std::string close() { return extended_ ? ")" : "\\)"; }
+    std::string bar() { return extended_ ? "|" : "\\|"; }
+
+    std::string bracket()
+    {
+        static const char *const SETS[] = {"[ab]", "[^a]", "[a-c]", "[^b-c]", "[]a]", "[a-]",
+                                           "[[:alpha:]]", "[^[:lower:]]", "[[:upper:]b]",
+                                           "[[.a.]c]", "[[=b=]]", "[A-Z]"};
+        return SETS[pick(0, sizeof SETS / sizeof SETS[0] - 1)];
+    }
+
+    std::string atom(int depth)
+    {
+        long k = pick(0, depth < 3 ? 9 : 6);
+        if (k <= 3)
+            return std::string(1, "abcA"[pick(0, 3)]);
+        if (k == 4)
+            return ".";
+        if (k <= 6)
+            return bracket();
+        return open() + alternation(depth + 1) + close();
+    }
+
+    std::string repeat()
+    {
+        long k = pick(0, 9);
+        if (k <= 3)
+            return "";
+        if (k <= 5)
+            return "*";
+        if (k == 6)
+            return extended_ ? "+" : "\\+";
+        if (k == 7)
+            return extended_ ? "?" : "\\?";
+        long low = pick(0, 2);
+        std::string body = std::to_string(low);
+        long form = pick(0, 2);
+        if (form == 1)
+            body += ",";
+        else if (form == 2)
+            body += "," + std::to_string(low + pick(0, 2));
+        return extended_ ? "{" + body + "}" : "\\{" + body + "\\}";
+    }
+
+    std::string branch(int depth)
+    {
+        std::string s;
+        long pieces = pick(1, 4);
+        for (long i = 0; i < pieces; ++i) {
+            s += atom(depth) + repeat();
+            // Stacked operators in extended syntax only.
+            if (extended_ && pick(0, 9) == 0)
+                s += "*";
+        }
+        return s;
+    }
+
+    std::string alternation(int depth)
+    {
+        std::string s = branch(depth);
+        while (pick(0, 3) == 0)
+            s += bar() + branch(depth);
+        return s;
+    }
+
+    std::string subject(bool newline)
+    {
+        static const char LETTERS[] = "aabbcAB";
+        std::string s;
+        long n = pick(0, 12);
+        for (long i = 0; i < n; ++i)
+            s += (newline && pick(0, 6) == 0) ? '\n' : LETTERS[pick(0, sizeof LETTERS - 2)];
+        return s;
+    }
+
+    std::mt19937_64 rng_;
+    bool extended_ = false;
+};
+
+std::string host_answer(const test_case &c)
+{
+    regex_t re;
+    int rc = regcomp(&re, c.pattern.c_str(), c.cflags);
+    if (rc != 0)
+        return "C" + std::to_string(rc);
+    std::string out;
+    for (size_t i = 0; i < c.subjects.size(); ++i) {
+        if (i > 0)
+            out += "\t";
+        regmatch_t m = {-1, -1};
+        rc = regexec(&re, c.subjects[i].c_str(), 1, &m, c.eflags);
+        out += rc == 0 ? "0:" + std::to_string(m.rm_so) + ":" + std::to_string(m.rm_eo) : "1";
+    }
+    regfree(&re);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [PATTERNS [SEED]]\n", argv[0]);
+        return 2;
+    }
+    long count = argc > 3 ? atol(argv[3]) : 1500;
+    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20261222;
+
+    generator gen(seed);
+    long compared = 0;
+    long mismatches = 0;
+    host_compare::guest_run run = {"", 0};
+    for (long done = 0; done < count;) {
+        long batch = count - done < PATTERNS_PER_RUN ? count - done : PATTERNS_PER_RUN;
+        std::vector<test_case> cases;
+        std::string input;
+        for (long i = 0; i < batch; ++i) {
+            cases.push_back(gen.next());
+            const test_case &c = cases.back();
+            input += c.flags + "\t" + hex(c.pattern);
+            for (const std::string &s : c.subjects)
+                input += "\t" + hex(s);
+            input += "\n";
+        }
+        if (!host_compare::run_guest(argv[1], argv[2], input, "regex_compare", &run))
+            return 2;
+        size_t pos = 0;
+        std::string got;
+        for (const test_case &c : cases) {
+            if (!host_compare::next_line(run.output, &pos, &got))
+                break;
+            ++compared;
+            std::string want = host_answer(c);
+            if (got != want && ++mismatches <= 20)
+                printf("MISMATCH flags \"%s\" pattern \"%s\"\n  library: %s\n  host:    %s\n",
+                       c.flags.c_str(), printable(c.pattern).c_str(), got.c_str(), want.c_str());
+        }
+        done += batch;
+        if (!host_compare::guest_succeeded(run))
+            break;
+    }
+    return host_compare::comparison_result(compared, count, mismatches, run);
+}
