@@ -1113,7 +1113,7 @@ void check_fork()
     if (pid <= 0) {
         close(fds[0]);
         if (pid == 0)
-            return fail(check, "fork=0 in the calling process (pid %ld) expected=the child's pid", parent);
+            return fail(check, "fork=0 in the calling process expected=the child's pid");
         return fail(check, "fork=%ld expected=a child pid", pid);
     }
     ChildReport report{-1, -1};
