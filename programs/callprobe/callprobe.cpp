@@ -1103,7 +1103,9 @@ void check_fork()
         return skip(check, "no pipe for the child's report");
     long parent = libc::sys_raw0(libc::SYS_getpid);
     long pid = libc::sys_raw0(libc::SYS_fork);
-    if (pid == 0 && libc::sys_raw0(libc::SYS_getpid) != parent)
+    // A 0 from fork alone does not make this the child: a kernel may give
+    // 0 to the parent too, and the parent must go on with the checks.
+    if (pid == 0 && (libc::sys_raw0(libc::SYS_getpid) != parent || libc::sys_raw0(libc::SYS_getppid) == parent))
         child_reports(fds[1]);
     close(fds[1]);
     if (pid == -ENOSYS) {
