@@ -94,7 +94,6 @@ constexpr const char *MISSING_PATH = "/tmp/callprobe.missing";
 constexpr long UNKNOWN_CALL = 999;
 // A pointer into the first page, which no program for the OS has mapped.
 constexpr long BAD_POINTER = 16;
-constexpr long AT_CWD = -100;
 
 // The status record: st_size is a signed 64-bit count at byte 48, and
 // the kernel writes at most 152 bytes.
@@ -160,9 +159,24 @@ void close_new_fd(long fd)
         close(static_cast<int>(fd));
 }
 
-// Opens the scratch file; -1 after the FAIL line of `check`.  A kernel
-// that hands out 0, 1 or 2 again would have the checks write over a
-// standard descriptor, so the file checks stop there.
+// A kernel that hands out 0, 1 or 2 again for the scratch file would have
+// the checks write over a standard descriptor, so the file checks stop
+// there; true after the FAIL line that says so.
+bool stops_on_standard_fd(const char *check, int fd, int flags)
+{
+    if (!is_standard_fd(fd))
+        return false;
+    fail(check,
+         "open(%s, 0x%x)=%d expected=a new descriptor above 2 "
+         "(file checks stop: going on would write over a standard descriptor)",
+         DATA_PATH, flags, fd);
+    files_usable = false;
+    snprintf(files_reason, sizeof files_reason, "file checks stopped after %s (open gave a standard descriptor)",
+             check);
+    return true;
+}
+
+// Opens the scratch file; -1 after the FAIL line of `check`.
 int open_scratch(const char *check, int flags)
 {
     int fd = open(DATA_PATH, flags, 0644);
@@ -170,15 +184,7 @@ int open_scratch(const char *check, int flags)
         fail(check, "open(%s, 0x%x)=-1 errno=%d expected=a new descriptor", DATA_PATH, flags, errno);
         return -1;
     }
-    if (is_standard_fd(fd)) {
-        fail(check, "open(%s, 0x%x)=%d expected=a new descriptor above 2 (file checks stop: going on would write over a standard descriptor)",
-             DATA_PATH, flags, fd);
-        files_usable = false;
-        snprintf(files_reason, sizeof files_reason, "file checks stopped after %s (open gave a standard descriptor)",
-                 check);
-        return -1;
-    }
-    return fd;
+    return stops_on_standard_fd(check, fd, flags) ? -1 : fd;
 }
 
 // Writes all `count` bytes, a short write being no error; false after the
@@ -407,12 +413,13 @@ void check_trap_registers()
     callprobe_trap_with_patterns(libc::SYS_getpid, &seen);
     const unsigned long kept[] = {seen.rbx, seen.rbp, seen.r12, seen.r13, seen.r14, seen.r15};
 
+    // Seven entries of at most 51 characters each fit.
     char detail[512];
     int used = 0;
     for (int i = 0; i < 6; ++i)
         if (kept[i] != PATTERNS[i])
-            used += snprintf(detail + used, sizeof detail - static_cast<size_t>(used), "%s%s=0x%016lx expected=0x%016lx",
-                             used ? " " : "", NAMES[i], kept[i], PATTERNS[i]);
+            used += snprintf(detail + used, sizeof detail - static_cast<size_t>(used),
+                             "%s%s=0x%016lx expected=0x%016lx", used ? " " : "", NAMES[i], kept[i], PATTERNS[i]);
     if (seen.rsp_after != seen.rsp_before)
         used += snprintf(detail + used, sizeof detail - static_cast<size_t>(used), "%srsp=0x%lx expected=0x%lx",
                          used ? " " : "", seen.rsp_after, seen.rsp_before);
@@ -487,21 +494,16 @@ void check_umask()
 void check_open_create()
 {
     const char *check = "open_create";
-    int fd = open(DATA_PATH, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const int flags = O_RDWR | O_CREAT | O_TRUNC;
+    int fd = open(DATA_PATH, flags, 0644);
     if (fd < 0) {
         snprintf(files_reason, sizeof files_reason, "cannot create %s errno=%d", DATA_PATH, errno);
         files_usable = false;
         skip(check, "%s", files_reason);
         return;
     }
-    if (is_standard_fd(fd)) {
-        fail(check, "open(%s, 0x%x)=%d expected=a new descriptor above 2 (file checks stop: going on would write over a standard descriptor)",
-             DATA_PATH, O_RDWR | O_CREAT | O_TRUNC, fd);
-        files_usable = false;
-        snprintf(files_reason, sizeof files_reason, "file checks stopped after %s (open gave a standard descriptor)",
-                 check);
+    if (stops_on_standard_fd(check, fd, flags))
         return;
-    }
     bool ok = expect_mode(check, DATA_PATH, S_IFREG, 0644) && expect_stat_size(check, DATA_PATH, 0);
     close(fd);
     if (ok)
@@ -853,7 +855,8 @@ void check_renameat()
     const char *check = "renameat";
     if (files_unavailable(check) || !scratch_holding(check, "r"))
         return;
-    long r = libc::sys_raw4(libc::SYS_renameat, AT_CWD, sys_arg(DATA_PATH), AT_CWD, sys_arg(RENAMED_PATH));
+    long r = libc::sys_raw4(libc::SYS_renameat, sys_arg(AT_FDCWD), sys_arg(DATA_PATH), sys_arg(AT_FDCWD),
+                            sys_arg(RENAMED_PATH));
     if (r != 0)
         return fail(check, "renameat(-100, %s, -100, %s)=%ld expected=0", DATA_PATH, RENAMED_PATH, r);
     if (expect_stat_size(check, RENAMED_PATH, 1) && expect_missing(check, DATA_PATH, "renameat"))
@@ -965,13 +968,13 @@ bool fill_random(const char *check, unsigned char *buffer, long count, long room
         }
         long beyond = first_written(buffer, got + n, room);
         if (beyond >= 0) {
-            fail(check, "getrandom(%ld bytes)=%ld but byte %ld of the buffer changed expected=only the bytes it counted", left,
-                 n, beyond - got);
+            fail(check, "getrandom(%ld bytes)=%ld but byte %ld of the buffer changed expected=only the counted bytes",
+                 left, n, beyond - got);
             return false;
         }
         if (first_written(buffer + got, 0, n) < 0) {
-            fail(check, "getrandom(%ld bytes)=%ld but all %ld bytes still hold 0x%02x expected=random bytes stored", left,
-                 n, n, CANARY);
+            fail(check, "getrandom(%ld bytes)=%ld but all %ld bytes still hold 0x%02x expected=random bytes stored",
+                 left, n, n, CANARY);
             return false;
         }
         got += n;
