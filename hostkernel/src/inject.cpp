@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace hk {
 
@@ -198,6 +199,17 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
             }
             set_action(key == "max" ? Action::Max : key == "eof" ? Action::Eof : key == "size" ? Action::Size
                                                                                              : Action::Byte);
+        } else if (key == "clobber") {
+            long index = -1;
+            for (long i = 0; i < static_cast<long>(std::size(CLOBBER_REGISTERS)); ++i)
+                if (value == CLOBBER_REGISTERS[i])
+                    index = i;
+            if (index < 0) {
+                error = "unknown register '" + std::string(value) + "' for clobber= (rbx, rbp, r12, r13, r14 or r15)";
+                return false;
+            }
+            set_action(Action::Clobber);
+            r.value = index;
         } else if (key == "value") {
             if (has_value) {
                 error = "value= given twice";
@@ -255,11 +267,11 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
     }
 
     if (actions > 1) {
-        error = "more than one of error=, retval=, max=, eof=, byte=, size=";
+        error = "more than one of error=, retval=, max=, eof=, byte=, size=, clobber=";
         return false;
     }
     if (actions == 0 && !has_delay) {
-        error = "no action (error=, retval=, max=, eof=, byte=:value=, size= or delay=)";
+        error = "no action (error=, retval=, max=, eof=, byte=:value=, size=, clobber= or delay=)";
         return false;
     }
     if (r.action == Action::Byte && !has_value) {

@@ -18,7 +18,13 @@ enum class Action : uint8_t {
     Eof,     // value = file offset where reads end
     Byte,    // value = file offset, value2 = the byte read back there
     Size,    // value = st_size stat/fstat report
+    Clobber, // value = index in CLOBBER_REGISTERS; the call is carried out,
+             // then that register goes back with every bit flipped
 };
+
+// The callee-saved registers a clobber= rule can spoil (a fault for
+// testing probes of the trap's register promise).
+inline constexpr const char *CLOBBER_REGISTERS[] = {"rbx", "rbp", "r12", "r13", "r14", "r15"};
 
 // Occurrence k (from 1) is selected when first <= k <= last and
 // (k - first) % step == 0.

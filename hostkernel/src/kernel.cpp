@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <new>
 
 namespace hk {
@@ -147,6 +148,18 @@ uint64_t context_rip(void *context)
 
 // ---- carrying out a trapped call ---------------------------------------
 
+// A clobber= rule's fault: one callee-saved register comes back with
+// every bit flipped.
+void apply_clobber(greg_t *g)
+{
+    static constexpr int REGISTERS[] = {REG_RBX, REG_RBP, REG_R12, REG_R13, REG_R14, REG_R15};
+    static_assert(std::size(REGISTERS) == std::size(CLOBBER_REGISTERS));
+    int index = kernel.clobber_on_return;
+    kernel.clobber_on_return = -1;
+    if (index >= 0 && static_cast<size_t>(index) < std::size(REGISTERS))
+        g[REGISTERS[index]] = ~g[REGISTERS[index]];
+}
+
 void service(ucontext_t *uc, uint64_t at)
 {
     greg_t *g = uc->uc_mcontext.gregs;
@@ -155,6 +168,7 @@ void service(ucontext_t *uc, uint64_t at)
     long result = carry_out(g[REG_RAX], args, at);
     servicing_at = 0;
     g[REG_RAX] = result;
+    apply_clobber(g);
 }
 
 void on_sigsys(int, siginfo_t *info, void *context)

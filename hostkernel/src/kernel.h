@@ -44,6 +44,10 @@ struct KernelState {
     hk_call_record *log = nullptr;
     size_t log_count = 0;
 
+    // Set by carry_out when a clobber= rule selected the call: the
+    // CLOBBER_REGISTERS index to spoil on the way back, else -1.
+    int clobber_on_return = -1;
+
     std::deque<std::pair<uint64_t, uint64_t>> queued_calls;
     bool cancel_pending = false;
     int cancel_state = 0;             // 0 enabled, 1 disabled

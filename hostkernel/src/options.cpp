@@ -175,8 +175,8 @@ Fault rules (strace --inject syntax where it fits):
   CALL[,CALL...][:ACTION][:FILTER...]
   CALL is an OS call name (open, write, read, sleep_ms, next_call ...) or
   `all`; exit is always carried out and cannot be named.
-  Actions (one of error/retval/max/eof/byte/size; a delay combines with
-  any of them or stands alone):
+  Actions (one of error/retval/max/eof/byte/size/clobber; a delay
+  combines with any of them or stands alone):
     error=ENAME|N      fail with that error; the call is not carried out
     retval=N           return N; the call is not carried out
     max=N              read/write: a real transfer of at most N bytes
@@ -185,6 +185,9 @@ Fault rules (strace --inject syntax where it fits):
     byte=N:value=V     read: the byte at file offset N, when read, reads
                        back as V (0..255)
     size=N             stat/fstat: report st_size N (e.g. stat:size=61440)
+    clobber=REG        a fault for testing probes: the call is carried out,
+                       then REG (rbx, rbp, r12, r13, r14 or r15), which the
+                       trap must keep, comes back with every bit flipped
     delay=MS           sleep MS milliseconds before the call
     delay_enter=T, delay_exit=T
                        sleep before/after the call; T in microseconds, or

@@ -653,6 +653,7 @@ long carry_out(long number, const long args[6], uint64_t at)
     c.has_position = false;
     c.fault = Decision{};
     c.changed = false;
+    kernel.clobber_on_return = -1;
 
     if (!c.info) {
         c.result = -ENOSYS;
@@ -701,6 +702,10 @@ long carry_out(long number, const long args[6], uint64_t at)
         c.result = 0;
     } else {
         c.result = carry_out_call(c);
+        if (c.fault.action == Action::Clobber) {
+            kernel.clobber_on_return = static_cast<int>(c.fault.value);
+            c.changed = true;
+        }
     }
     sleep_us(c.fault.delay_exit_us);
     finish(c);

@@ -383,6 +383,25 @@ TEST(EndToEnd, EachFaultKindFromTheCommandLine)
     }
 }
 
+// clobber= spoils one callee-saved register on the way back from the call
+// it selects, and only that one; the trap otherwise keeps them all.
+TEST(EndToEnd, ClobberSpoilsOneCalleeSavedRegister)
+{
+    Outcome clean = run({FIXTURE, "registers"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "kept\n");
+    std::string dir = scratch_dir();
+    for (const char *reg : {"rbx", "rbp", "r12", "r13", "r14", "r15"}) {
+        Outcome o = run({"--trace=" + dir + "/trace", std::string("--inject=getpid:clobber=") + reg, FIXTURE,
+                         "registers"});
+        EXPECT_EQ(o.out, std::string("changed: ") + reg + "\n") << reg << ": " << o.err;
+        EXPECT_TRUE(has(read_file(dir + "/trace"), "getpid() = ")) << reg;
+        EXPECT_TRUE(has(read_file(dir + "/trace"), " (INJECTED)\n")) << reg;
+    }
+    Outcome later = run({"--inject=getpid:clobber=rbx:when=2", FIXTURE, "registers"});
+    EXPECT_EQ(later.out, "kept\n");
+}
+
 TEST(EndToEnd, MapCoversEveryPathTakingCall)
 {
     std::string dir = scratch_dir();

@@ -33,6 +33,9 @@ TEST(FaultSpec, GoodSpecsParse)
         {"next_call:error=ENOENT:when=1+2", hk::Action::Error, 2},
         {"open:path=/tmp/sizeprobe.dat:error=EACCES:when=2", hk::Action::Error, 13},
         {"renameat:path=/tmp/a:error=EXDEV", hk::Action::Error, 18},
+        {"getpid:clobber=rbx", hk::Action::Clobber, 0},
+        {"getpid,close:clobber=r15:when=2", hk::Action::Clobber, 5},
+        {"all:clobber=rbp:delay=1", hk::Action::Clobber, 1},
     };
     for (const GoodSpec &c : cases) {
         hk::Rule rule;
@@ -110,6 +113,9 @@ TEST(FaultSpec, BadSpecsAreRefusedWithAReason)
         {"write:delay_enter=5h", "bad value"},
         {"write:signal=SIGSEGV", "unknown key"},
         {"exit:error=EIO", "exit cannot be changed"},
+        {"getpid:clobber=rsp", "unknown register 'rsp'"},
+        {"getpid:clobber=", "unknown register"},
+        {"getpid:clobber=rbx:retval=1", "more than one"},
     };
     for (const BadSpec &c : cases) {
         hk::Rule rule;
