@@ -119,6 +119,14 @@ int vsnprintf(char *str, size_t size, const char *format, va_list ap);
 int asprintf(char **strp, const char *format, ...);
 int vasprintf(char **strp, const char *format, va_list ap);
 
+/* ---- formatted input ---- */
+int scanf(const char *format, ...);
+int vscanf(const char *format, va_list ap);
+int fscanf(FILE *stream, const char *format, ...);
+int vfscanf(FILE *stream, const char *format, va_list ap);
+int sscanf(const char *str, const char *format, ...);
+int vsscanf(const char *str, const char *format, va_list ap);
+
 /* ---- error texts ---- */
 void perror(const char *s);
 

@@ -1,0 +1,31 @@
+// The scanf engine and the input it reads: a string or a stream, taken a
+// byte at a time with at most one byte pushed back.
+#ifndef LIBC_STDIO_SCAN_H
+#define LIBC_STDIO_SCAN_H
+
+#include <stdarg.h>
+#include <stdio.h>
+
+namespace libc {
+
+struct scan_source {
+    const unsigned char *text;  // a string's next byte; null for a stream
+    FILE *stream;
+    long consumed;              // bytes taken so far, for %n
+    bool at_end;                // end of input or a read error was met
+};
+
+inline scan_source scan_string_source(const char *text)
+{
+    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false};
+}
+
+inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false}; }
+
+// Runs format over the source: the number of assignments made, or EOF
+// when the input failed before the first conversion completed.
+int scan_engine(scan_source &source, const char *format, va_list ap);
+
+}  // namespace libc
+
+#endif
