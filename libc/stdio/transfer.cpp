@@ -13,23 +13,28 @@ namespace libc {
 typedef char byte_block __attribute__((vector_size(16)));
 typedef char byte_block_any __attribute__((vector_size(16), may_alias, aligned(1)));
 
-// The first newline among the n bytes at p, or null; it reads those n
-// bytes and no others, 16 at a time.
-static const unsigned char *find_newline(const unsigned char *p, size_t n)
+// The first byte equal to b among the n bytes at p, or null; it reads
+// those n bytes and no others, 16 at a time.
+static const unsigned char *find_byte(const unsigned char *p, size_t n, unsigned char b)
 {
-    const byte_block newlines = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                                 '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    const char c = static_cast<char>(b);
+    const byte_block wanted = {c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        byte_block b = *reinterpret_cast<const byte_block_any *>(p + i);
-        int mask = __builtin_ia32_pmovmskb128(reinterpret_cast<byte_block>(b == newlines));
+        byte_block block = *reinterpret_cast<const byte_block_any *>(p + i);
+        int mask = __builtin_ia32_pmovmskb128(reinterpret_cast<byte_block>(block == wanted));
         if (mask != 0)
             return p + i + __builtin_ctz(static_cast<unsigned>(mask));
     }
     for (; i < n; ++i)
-        if (p[i] == '\n')
+        if (p[i] == b)
             return p + i;
     return nullptr;
+}
+
+static const unsigned char *find_newline(const unsigned char *p, size_t n)
+{
+    return find_byte(p, n, '\n');
 }
 
 static bool is_memory_stream(const FILE *stream)
@@ -511,6 +516,25 @@ using namespace libc;
     }
     size_t i = 0;
     for (;;) {
+        // Ready bytes that fit before the buffer must grow go in one copy;
+        // the byte that needs the growth takes the path below.
+        size_t ready = ready_bytes(stream);
+        size_t room = *n - 1 - i;
+        if (ready > 0 && room > 0) {
+            const unsigned char *from = stream->buf + stream->pos;
+            size_t run = ready < room ? ready : room;
+            const unsigned char *end = nullptr;
+            if (delim >= 0 && delim <= 255)
+                end = find_byte(from, run, static_cast<unsigned char>(delim));
+            if (end != nullptr)
+                run = static_cast<size_t>(end - from) + 1;
+            memcpy(*lineptr + i, from, run);
+            stream->pos += run;
+            i += run;
+            if (end != nullptr)
+                break;
+            continue;
+        }
         int c = stream_getc(stream);
         if (c < 0) {
             if (i == 0)

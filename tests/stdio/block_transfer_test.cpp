@@ -1,4 +1,4 @@
-// fwrite, fputs, fgets and fread move runs of bytes in blocks; they must
+// fwrite, fputs, fgets, fread and getdelim move runs of bytes in blocks; they must
 // behave exactly as the same functions built byte by byte on the cores
 // (the reference forms below): the same calls reach the kernel with the
 // same descriptors, buffers, counts and results in the same order, and
@@ -113,6 +113,43 @@ size_t reference_fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
     return stored / size;
 }
 
+ssize_t reference_getdelim(char **lineptr, size_t *n, int delim, FILE *stream)
+{
+    if (*lineptr == nullptr || *n == 0) {
+        char *block = static_cast<char *>(malloc(128));
+        if (block == nullptr) {
+            errno = ENOMEM;
+            return -1;
+        }
+        *lineptr = block;
+        *n = 128;
+    }
+    size_t i = 0;
+    for (;;) {
+        int c = stream_getc(stream);
+        if (c < 0) {
+            if (i == 0)
+                return -1;
+            break;
+        }
+        if (i + 1 >= *n) {
+            char *grown = static_cast<char *>(realloc(*lineptr, 2 * *n));
+            if (grown == nullptr) {
+                errno = ENOMEM;
+                return -1;
+            }
+            *lineptr = grown;
+            *n *= 2;
+        }
+        (*lineptr)[i] = static_cast<char>(c);
+        ++i;
+        if (c == delim)
+            break;
+    }
+    (*lineptr)[i] = '\0';
+    return static_cast<ssize_t>(i);
+}
+
 // What a run leaves behind, as a list of numbers.
 constexpr long MAX_TRANSCRIPT = 20000;
 struct transcript {
@@ -195,7 +232,7 @@ void make_data()
     random_state = saved;
 }
 
-enum op_kind { OP_FWRITE, OP_FPUTS, OP_FPUTC, OP_FFLUSH, OP_FGETS, OP_FREAD, OP_FGETC, OP_UNGETC };
+enum op_kind { OP_FWRITE, OP_FPUTS, OP_FPUTC, OP_FFLUSH, OP_FGETS, OP_FREAD, OP_FGETC, OP_UNGETC, OP_GETDELIM };
 
 struct op {
     op_kind kind;
@@ -242,9 +279,12 @@ script make_read_script()
     s.count = 12 + int(next_random() % 28);
     for (int i = 0; i < s.count; ++i) {
         op &o = s.ops[i];
-        unsigned r = next_random() % 20;
+        unsigned r = next_random() % 24;
         o.at = next_random() % 256;
-        if (r < 9) {
+        if (r >= 20) {
+            o.kind = OP_GETDELIM;  // the line's buffer starts small
+            o.a = r == 20 ? 'a' + next_random() % 26 : '\n';
+        } else if (r < 9) {
             o.kind = OP_FGETS;
             o.a = r == 0 ? next_random() % 3 : 1 + next_random() % (r < 6 ? 60 : 1200);
         } else if (r < 16) {
@@ -261,6 +301,9 @@ script make_read_script()
 }
 
 char read_area[DATA_SIZE + 8];
+// getdelim's line, kept for the run; a run starts without one.
+char *line = nullptr;
+size_t line_size = 0;
 char piece[DATA_SIZE + 1];
 
 void run_op(const op &o, FILE *f, bool blocks, transcript &t)
@@ -297,6 +340,14 @@ void run_op(const op &o, FILE *f, bool blocks, transcript &t)
     case OP_FGETC:
         result = fgetc(f);
         break;
+    case OP_GETDELIM: {
+        int delim = int(o.a);
+        result = blocks ? getdelim(&line, &line_size, delim, f) : reference_getdelim(&line, &line_size, delim, f);
+        t.add(long(line_size));
+        if (result >= 0)
+            t.add(hash_bytes(line, size_t(result) + 1));
+        break;
+    }
     case OP_UNGETC:
         result = ungetc(int('A' + o.at % 26), f);
         break;
@@ -370,6 +421,8 @@ void run_descriptor_script(const script &sc, setting s, const char *fault, bool 
         transcript &t = blocks ? with_blocks : with_bytes;
         t.count = 0;
         fx::make_file("/tmp/blocks", data, writing ? 0 : DATA_SIZE);
+        line = nullptr;
+        line_size = 0;
         FILE *f = open_descriptor_stream("/tmp/blocks", writing ? "w+" : "r", s);
         if (f == nullptr)
             return;
@@ -458,6 +511,8 @@ TEST(memory_streams)
             t.count = 0;
             char *grown = nullptr;
             size_t grown_size = 0;
+            line = nullptr;
+            line_size = 0;
             FILE *f = nullptr;
             memcpy(block, data + round * 7, sizeof block);
             if (kind == 0)
