@@ -1,10 +1,10 @@
 // Bytes through memory streams, this library's against the host C
-// library's in one run: 64 KiB per iteration written with fwrite (256-byte
-// pieces) and fputs (64-byte lines) into open_memstream and fmemopen, and
-// read back with fgets (line by line) and fread (256-byte pieces) from
-// fmemopen.  Besides the ratio of each pair "F/os" and "F/host", the
-// counter cycles_per_byte gives the cost of a byte at the processor's
-// nominal clock.
+// library's in one run, 64 KiB per iteration: written with fwrite
+// (256-byte pieces) into open_memstream and fmemopen and with fputs
+// (64-byte lines) into open_memstream; read back from fmemopen with fgets
+// and getline (line by line) and fread (256-byte pieces).  Besides the
+// ratio of each pair "F/os" and "F/host", the counter cycles_per_byte
+// gives the cost of a byte at the processor's nominal clock.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +25,7 @@ size_t os_fread(void *ptr, size_t size, size_t nmemb, os_file *stream);
 int os_fputs(const char *s, os_file *stream);
 char *os_fgets(char *s, int n, os_file *stream);
 int os_fseek(os_file *stream, long offset, int whence);
+ssize_t os_getline(char **lineptr, size_t *n, os_file *stream);
 }
 
 namespace {
@@ -42,11 +43,12 @@ template <class File> struct side {
     int (*fputs_fn)(const char *, File *);
     char *(*fgets_fn)(char *, int, File *);
     int (*fseek_fn)(File *, long, int);
+    ssize_t (*getline_fn)(char **, size_t *, File *);
 };
 
 const side<os_file> os_side = {os_open_memstream, os_fmemopen, os_fwrite, os_fread,
-                               os_fputs, os_fgets, os_fseek};
-const side<FILE> host_side = {open_memstream, fmemopen, fwrite, fread, fputs, fgets, fseek};
+                               os_fputs, os_fgets, os_fseek, os_getline};
+const side<FILE> host_side = {open_memstream, fmemopen, fwrite, fread, fputs, fgets, fseek, getline};
 
 // 64 KiB of lines of 63 letters and a newline, with a terminator after.
 const std::vector<char> &text()
@@ -155,6 +157,21 @@ template <class File> void bench_fgets_fmemopen(benchmark::State &state, const s
     count_bytes(state, clock);
 }
 
+// The line buffer is allocated once, by the first call.
+template <class File> void bench_getline_fmemopen(benchmark::State &state, const side<File> *s)
+{
+    File *f = streams_of(*s).reader;
+    static char *line = nullptr;
+    static size_t size = 0;
+    loop_clock clock;
+    for (auto _ : state) {
+        s->fseek_fn(f, 0, SEEK_SET);
+        while (s->getline_fn(&line, &size, f) > 0)
+            benchmark::DoNotOptimize(line[0]);
+    }
+    count_bytes(state, clock);
+}
+
 template <class File> void bench_fread_fmemopen(benchmark::State &state, const side<File> *s)
 {
     File *f = streams_of(*s).reader;
@@ -180,6 +197,7 @@ bool register_all()
     register_pair("fputs_open_memstream", bench_fputs_memstream<os_file>, bench_fputs_memstream<FILE>);
     register_pair("fwrite_fmemopen", bench_fwrite_fmemopen<os_file>, bench_fwrite_fmemopen<FILE>);
     register_pair("fgets_fmemopen", bench_fgets_fmemopen<os_file>, bench_fgets_fmemopen<FILE>);
+    register_pair("getline_fmemopen", bench_getline_fmemopen<os_file>, bench_getline_fmemopen<FILE>);
     register_pair("fread_fmemopen", bench_fread_fmemopen<os_file>, bench_fread_fmemopen<FILE>);
     return true;
 }
