@@ -697,6 +697,36 @@ void emit(emitter &em, int32_t at)
     }
 }
 
+// A byte every match of node at must contain, or -1.
+int32_t needed_byte_of(const parser &ps, int32_t at)
+{
+    const node &n = ps.nodes[at];
+    switch (n.kind) {
+    case NODE_CHAR:
+        return n.a;
+    case NODE_GROUP:
+        return needed_byte_of(ps, n.child);
+    case NODE_REPEAT:
+        return n.a >= 1 ? needed_byte_of(ps, n.child) : -1;
+    case NODE_CONCAT:
+        for (int32_t c = n.child; c >= 0; c = ps.nodes[c].next) {
+            int32_t b = needed_byte_of(ps, c);
+            if (b >= 0)
+                return b;
+        }
+        return -1;
+    case NODE_ALTERNATE: {
+        int32_t b = needed_byte_of(ps, n.child);
+        for (int32_t c = ps.nodes[n.child].next; c >= 0 && b >= 0; c = ps.nodes[c].next)
+            if (needed_byte_of(ps, c) != b)
+                b = -1;
+        return b;
+    }
+    default:
+        return -1;
+    }
+}
+
 // A byte every match must start with, or -1.
 int32_t first_byte_of(const regex_instr *code)
 {
@@ -735,6 +765,7 @@ int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
     prog->groups = ps.groups;
     prog->loop_regs = em.loop_regs;
     prog->first_byte = (cflags & REG_ICASE) ? -1 : first_byte_of(prog->code);
+    prog->needed_byte = needed_byte_of(ps, root);
     prog->backrefs = ps.backrefs;
     preg->re_nsub = static_cast<size_t>(ps.groups);
     preg->__re_program = prog;

@@ -20,6 +20,9 @@
 // explicit stack of REGEX_STACK entries and a budget of REGEX_BUDGET steps
 // per call; running out of either gives REG_ESPACE.
 //
+// A subject that lacks a byte every match must contain is refused after
+// one memchr, without a search.
+//
 // Working memory comes from one block from malloc that every pattern's
 // calls share: it is taken at the first call and replaced by a larger one
 // only when a call needs more, so repeated calls allocate nothing.
@@ -726,6 +729,9 @@ extern "C" {
     size_t reported = nmatch == 0 ? 0 : nmatch - 1;
     if (reported > static_cast<size_t>(prog->groups))
         reported = static_cast<size_t>(prog->groups);
+    // A subject without a byte every match contains needs no search.
+    if (prog->needed_byte >= 0 && memchr(string, prog->needed_byte, length) == nullptr)
+        return REG_NOMATCH;
     int32_t so, eo;
     int32_t *groups = nullptr;
     int32_t width = static_cast<int32_t>(2 * reported);

@@ -50,6 +50,7 @@ struct regex_program {
     int32_t groups;       // subexpressions
     int32_t loop_regs;    // loop registers (used by the back-reference search)
     int32_t first_byte;   // a byte every match starts with, or -1
+    int32_t needed_byte;  // a byte every match contains, or -1
     bool backrefs;
     regex_instr *code;
     regex_set *sets;
