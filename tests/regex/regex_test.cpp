@@ -205,7 +205,7 @@ TEST(back_reference_search_is_bounded)
     CHECK_EQ(m[0].rm_eo, static_cast<regoff_t>(LONG + 1));
     CHECK_EQ(m[1].rm_eo, static_cast<regoff_t>(LONG / 2));
     // ...and one that would take exponential time gives up with REG_ESPACE.
-    CHECK_EQ(compile_and_run("\\(\\(a*\\)*\\)*\\1b", 0, repeated('a', ""), 2, m), REG_ESPACE);
+    CHECK_EQ(compile_and_run("\\(\\(a*\\)*\\)*\\1bc", 0, repeated('a', "b"), 2, m), REG_ESPACE);
 }
 
 TEST(nesting_and_size_are_bounded)
