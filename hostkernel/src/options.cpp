@@ -1,26 +1,15 @@
 #include "options.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace hk {
 
 namespace {
-
-bool parse_long(std::string_view text, long &out)
-{
-    if (text.empty())
-        return false;
-    std::string copy(text);
-    char *end = nullptr;
-    errno = 0;
-    long value = std::strtol(copy.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0')
-        return false;
-    out = value;
-    return true;
-}
 
 bool starts_with(std::string_view text, std::string_view prefix)
 {
@@ -34,7 +23,127 @@ std::string strip_trailing_slashes(std::string path)
     return path;
 }
 
+bool parse_long(std::string_view text, long &out) { return parse_number_text(text, out, true); }
+
+// A descriptor handed over by the previous image: open, and never 0, 1 or
+// 2, which belong to the program.
+bool inherited_fd(std::string_view text, int &out, bool optional)
+{
+    long number = 0;
+    if (!parse_number_text(text, number, true) || number > INT_MAX)
+        return false;
+    if (number == -1 && optional) {
+        out = -1;
+        return true;
+    }
+    if (number < 3 || fcntl(static_cast<int>(number), F_GETFD) < 0)
+        return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
 }  // namespace
+
+bool parse_number_text(std::string_view text, long &out, bool negative_ok)
+{
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) {
+        if (!negative_ok)
+            return false;
+        text.remove_prefix(1);
+    }
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '0') {
+        return false;
+    }
+    if (text.empty())
+        return false;
+    // Accumulated as a negative number, which reaches LONG_MIN.
+    long value = 0;
+    for (char c : text) {
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                         : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                                                : 99;
+        if (digit >= base || value < (LONG_MIN + static_cast<long>(digit)) / static_cast<long>(base))
+            return false;
+        value = value * static_cast<long>(base) - static_cast<long>(digit);
+    }
+    if (!negative && value == LONG_MIN)
+        return false;
+    out = negative ? value : -value;
+    return true;
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\r': out += "\\r"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += '\\';
+            out += static_cast<char>('0' + (c >> 6));
+            out += static_cast<char>('0' + ((c >> 3) & 7));
+            out += static_cast<char>('0' + (c & 7));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string resume_entry(int trace_fd, int message_fd, bool pid_prefix, const std::string &exec_line)
+{
+    return std::string(RESUME_VARIABLE) + "=" + std::to_string(trace_fd) + "," + std::to_string(message_fd) + "," +
+           (pid_prefix ? "1" : "0") + "," + exec_line;
+}
+
+std::string take_resume_state(char **envp, Options &out)
+{
+    const size_t name_length = strlen(RESUME_VARIABLE);
+    std::string value;
+    bool found = false;
+    char **kept = envp;
+    for (char **e = envp; e && *e; ++e) {
+        if (strncmp(*e, RESUME_VARIABLE, name_length) == 0 && (*e)[name_length] == '=') {
+            value = *e + name_length + 1;
+            found = true;
+        } else {
+            *kept++ = *e;
+        }
+    }
+    if (!envp || !found)
+        return "";
+    *kept = nullptr;
+
+    std::string_view rest = value;
+    std::string_view fields[3];
+    for (std::string_view &field : fields) {
+        size_t comma = rest.find(',');
+        if (comma == std::string_view::npos)
+            return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    if (!inherited_fd(fields[0], out.trace_fd, true) || !inherited_fd(fields[1], out.message_fd, false) ||
+        (fields[2] != "0" && fields[2] != "1"))
+        return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+    out.after_execve = true;
+    out.trace = out.trace_fd >= 0;
+    out.pid_prefix = fields[2] == "1";
+    out.exec_line = std::string(rest);
+    return "";
+}
 
 std::string parse_options(int argc, char **argv, Options &out)
 {
@@ -60,17 +169,6 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.trace_file = value_of("--trace=");
             if (out.trace_file.empty())
                 return "--trace=FILE needs a file name";
-        } else if (starts_with(a, "--hk-trace-fd=")) {
-            if (!parse_long(value_of("--hk-trace-fd="), number) || number < 0 || number > INT_MAX)
-                return "bad --hk-trace-fd";
-            out.trace = true;
-            out.trace_fd = static_cast<int>(number);
-        } else if (a == "--hk-forked") {
-            out.pid_prefix = true;
-        } else if (a == "--hk-execve") {
-            out.after_execve = true;
-        } else if (starts_with(a, "--hk-exec-line=")) {
-            out.exec_line = value_of("--hk-exec-line=");
         } else if (a == "--test-calls") {
             out.test_calls = true;
         } else if (starts_with(a, "--inject=")) {
@@ -89,7 +187,7 @@ std::string parse_options(int argc, char **argv, Options &out)
             step.entry = value_of("--env=");
             out.env_steps.push_back(step);
         } else if (starts_with(a, "--env-count=")) {
-            if (!parse_long(value_of("--env-count="), number) || number < 0 || number > 100000)
+            if (!parse_number_text(value_of("--env-count="), number, false) || number > 100000)
                 return "--env-count needs a count from 0 to 100000: " + std::string(a);
             EnvStep step;
             step.generated = true;
