@@ -33,6 +33,10 @@ TEST(FaultSpec, GoodSpecsParse)
         {"next_call:error=ENOENT:when=1+2", hk::Action::Error, 2},
         {"open:path=/tmp/sizeprobe.dat:error=EACCES:when=2", hk::Action::Error, 13},
         {"renameat:path=/tmp/a:error=EXDEV", hk::Action::Error, 18},
+        {"read:error=EWOULDBLOCK", hk::Action::Error, 11},
+        {"fcntl:error=EDEADLOCK", hk::Action::Error, 35},
+        {"open:error=ENOTSUP", hk::Action::Error, 95},
+        {"getpid:retval=-0x10", hk::Action::Retval, -16},
     };
     for (const GoodSpec &c : cases) {
         hk::Rule rule;
@@ -110,6 +114,16 @@ TEST(FaultSpec, BadSpecsAreRefusedWithAReason)
         {"write:delay_enter=5h", "bad value"},
         {"write:signal=SIGSEGV", "unknown key"},
         {"exit:error=EIO", "exit cannot be changed"},
+        {"write:error=EIO:when=\t1", "when="},
+        {"write:error=EIO:when= 1", "when="},
+        {"write:error=EIO:when=01", "when="},
+        {"write:error=EIO:when=1+ 2", "when="},
+        {"write:max=+5", "bad value"},
+        {"write:max=-0", "bad value"},
+        {"write:retval= 5", "bad value"},
+        {"write:error=EIO:fd=0x", "bad value"},
+        {"write:delay_enter= 5ms", "bad value"},
+        {"write:error= 5", "unknown error"},
     };
     for (const BadSpec &c : cases) {
         hk::Rule rule;
