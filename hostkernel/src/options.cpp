@@ -72,7 +72,7 @@ bool parse_number_text(std::string_view text, long &out, bool negative_ok)
             return false;
         value = value * static_cast<long>(base) - static_cast<long>(digit);
     }
-    if (!negative && value == LONG_MIN)
+    if ((!negative && value == LONG_MIN) || (negative && value == 0))
         return false;
     out = negative ? value : -value;
     return true;

@@ -70,7 +70,8 @@ const char *help_text();
 
 // The one number grammar of options and fault rules: decimal digits (no
 // leading zero but in 0 itself) or 0x and hexadecimal digits, with a '-'
-// in front only where `negative_ok`; no white space, no '+'.
+// in front of a non-zero number only where `negative_ok`; no white space,
+// no '+'.
 bool parse_number_text(std::string_view text, long &out, bool negative_ok);
 
 // `text` with backslash, control bytes and DEL escaped (\n, \t, \r, \\,

@@ -1,8 +1,9 @@
 // Hostile input, a fixed-seed sample: random calls from a program, mutated
 // program files and random option strings.  Whatever the input, hostkernel
 // must not die of a signal, must not hang, and says at most one line of its
-// own.  HK_HOSTILE_SCALE=N runs N times as many cases (by hand), and
-// HK_HOSTILE_SEED=S another sample.
+// own.  HK_HOSTILE_SCALE=N runs N times as many cases (by hand),
+// HK_HOSTILE_SEED=S another sample, and HK_HOSTILE_HOSTKERNEL=PATH runs
+// another build of hostkernel (a sanitizer build, say).
 #include "tiny_elf.h"
 
 #include <fcntl.h>
@@ -26,14 +27,20 @@
 
 namespace {
 
-const std::string HOSTKERNEL = HK_HOSTKERNEL_PATH;
-const std::string FIXTURE = HK_FIXTURE_PATH;
-
 long setting(const char *name, long fallback)
 {
     const char *text = std::getenv(name);
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
+
+std::string path_setting(const char *name, const char *fallback)
+{
+    const char *text = std::getenv(name);
+    return text && *text ? text : fallback;
+}
+
+const std::string HOSTKERNEL = path_setting("HK_HOSTILE_HOSTKERNEL", HK_HOSTKERNEL_PATH);
+const std::string FIXTURE = HK_FIXTURE_PATH;
 
 const long SCALE = setting("HK_HOSTILE_SCALE", 1);
 const unsigned long SEED = static_cast<unsigned long>(setting("HK_HOSTILE_SEED", 17));

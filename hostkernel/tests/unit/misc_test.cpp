@@ -208,7 +208,7 @@ TEST(Options, OneNumberGrammar)
         {"010", false, false, 0},       {"00", false, false, 0},      {" 1", false, false, 0},
         {"\t1", false, false, 0},       {"1 ", false, false, 0},      {"+1", true, false, 0},
         {"0x", false, false, 0},        {"0x-1", true, false, 0},     {"12a", false, false, 0},
-        {"1e3", false, false, 0},       {"0b1", false, false, 0},
+        {"1e3", false, false, 0},       {"0b1", false, false, 0},     {"-0", true, false, 0},
     };
     for (const Case &c : cases) {
         long value = -12345;
