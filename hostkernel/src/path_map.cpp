@@ -105,7 +105,7 @@ bool descriptor_directory(const char *dir, long &pid)
 
 }  // namespace
 
-bool names_descriptor_entry(const char *path, const char *base, long &pid, long &fd)
+bool names_descriptor_entry(const char *path, const char *base, bool follow_last, long &pid, long &fd)
 {
     std::string current = path[0] == '/' ? std::string(path) : std::string(base) + "/" + path;
     // As many links as Linux follows in one lookup.
@@ -122,6 +122,8 @@ bool names_descriptor_entry(const char *path, const char *base, long &pid, long 
             return false;
         if (descriptor_directory(resolved, pid) && proc_number(name, fd))
             return true;
+        if (!follow_last)
+            return false;
         std::string entry = std::string(resolved) + (resolved[1] ? "/" : "") + name;
         char target[PATH_MAX];
         ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);

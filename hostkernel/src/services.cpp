@@ -646,13 +646,19 @@ bool path_reaches_own_fd(const Call &c, int slot)
     if (c.number == os::renameat)
         dirfd = fd_arg(c.a[slot == 0 ? 0 : 2]);
     std::string base = dirfd == AT_FDCWD ? "." : "/proc/self/fd/" + std::to_string(dirfd);
+    // unlink, lchown, mkdir, mkfifo, renameat and open with O_NOFOLLOW act
+    // on a final symbolic link itself.
+    bool follows = c.number == os::stat || c.number == os::chmod || c.number == os::chown ||
+                   c.number == os::access || c.number == os::execve ||
+                   (c.number == os::open && !(c.a[1] & O_NOFOLLOW));
     long pid = 0, fd = 0;
-    if (!names_descriptor_entry(c.host[slot], base.c_str(), pid, fd) || !own_fd(fd))
+    if (!names_descriptor_entry(c.host[slot], base.c_str(), follows, pid, fd) || !own_fd(fd))
         return false;
     if (pid == getpid())
         return true;
     struct stat entry {}, own {};
-    return fstatat(dirfd, c.host[slot], &entry, 0) == 0 && fstat(fd_arg(fd), &own) == 0 &&
+    return fstatat(dirfd, c.host[slot], &entry, follows ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(fd_arg(fd), &own) == 0 &&
            entry.st_dev == own.st_dev && entry.st_ino == own.st_ino;
 }
 

@@ -299,6 +299,7 @@ TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
         std::string path;
         std::string base;
         bool found;
+        bool follow_last = true;
     };
     const Case cases[] = {
         {"/proc/self/fd/" + n, ".", true},
@@ -316,10 +317,14 @@ TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
         {"/dev/null", ".", false},
         {dir, ".", false},
         {"/nonexistent/fd/3", ".", false},
+        // A call that acts on a final link itself (unlink, lchown ...).
+        {dir + "/entry", ".", false, false},
+        {dir + "/fds/" + n, ".", true, false},
     };
     for (const Case &c : cases) {
         long pid = -1, number = -1;
-        EXPECT_EQ(hk::names_descriptor_entry(c.path.c_str(), c.base.c_str(), pid, number), c.found) << c.path;
+        EXPECT_EQ(hk::names_descriptor_entry(c.path.c_str(), c.base.c_str(), c.follow_last, pid, number), c.found)
+            << c.path;
         if (c.found) {
             EXPECT_EQ(pid, getpid()) << c.path;
             EXPECT_EQ(number, fd) << c.path;
