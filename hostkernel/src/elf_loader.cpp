@@ -40,7 +40,9 @@ std::string segment_name(size_t index) { return "segment " + std::to_string(inde
 
 LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO or a device must not wait; the type is
+    // checked right after.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return fail(EXIT_CANNOT_OPEN, strerror(errno));
     struct stat st {};
@@ -143,6 +145,15 @@ LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &i
                 return fail(EXIT_MALFORMED, name + ": overlaps the previous segment");
         }
         image.segments.push_back({ph.p_vaddr, ph.p_memsz, ph.p_offset, ph.p_filesz, ph.p_flags});
+        if (ph.p_flags & PF_X) {
+            if (!image.code.empty() && image.code.back().end == start)
+                image.code.back().end = end;
+            else
+                image.code.push_back({start, end});
+            if (image.code.size() > MAX_CODE_RANGES)
+                return fail(EXIT_MALFORMED, "more than " + std::to_string(MAX_CODE_RANGES) +
+                                                " separate executable segments");
+        }
         if (image.segments.size() == 1)
             image.lowest = start;
         image.highest = end;

@@ -18,9 +18,20 @@ struct Segment {
     uint32_t flags = 0;   // PF_R | PF_W | PF_X
 };
 
+// Page-rounded [start, end) of executable segments, adjacent ones joined.
+struct CodeRange {
+    uint64_t start = 0;
+    uint64_t end = 0;
+};
+
+// The seccomp filter tests each code range; more are refused as a layout
+// hostkernel cannot isolate.
+constexpr size_t MAX_CODE_RANGES = 64;
+
 struct ProgramImage {
     uint64_t entry = 0;
     std::vector<Segment> segments;
+    std::vector<CodeRange> code;
     uint64_t lowest = 0;    // page-rounded span of all segments
     uint64_t highest = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <cerrno>
+
 namespace hk {
 
 const char *errno_name(int number)
@@ -19,6 +21,14 @@ const char *errno_text(int number)
 
 int errno_from_name(std::string_view name)
 {
+    // Second names of numbers the tables know by another one.
+    static constexpr struct {
+        const char *name;
+        int number;
+    } ALIASES[] = {{"EWOULDBLOCK", EAGAIN}, {"EDEADLOCK", EDEADLK}, {"ENOTSUP", EOPNOTSUPP}};
+    for (const auto &alias : ALIASES)
+        if (name == alias.name)
+            return alias.number;
     for (int number = 1; number < 4096; ++number) {
         const char *candidate = strerrorname_np(number);
         if (candidate && name == candidate)

@@ -11,7 +11,8 @@ namespace hk {
 const char *errno_name(int number);
 // "No such file or directory" for 2; "Unknown error" when unnamed.
 const char *errno_text(int number);
-// 2 for "ENOENT"; -1 when the name is unknown.
+// 2 for "ENOENT" (EWOULDBLOCK, EDEADLOCK and ENOTSUP too); -1 when the name
+// is unknown.
 int errno_from_name(std::string_view name);
 
 }  // namespace hk

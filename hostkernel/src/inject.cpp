@@ -2,6 +2,7 @@
 
 #include "call_table.h"
 #include "errnames.h"
+#include "options.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,29 +14,9 @@ namespace hk {
 
 namespace {
 
-bool parse_number(std::string_view text, long &out)
-{
-    if (text.empty() || text.size() > 40)
-        return false;
-    std::string copy(text);
-    const char *s = copy.c_str();
-    bool negative = *s == '-';
-    const char *digits = negative ? s + 1 : s;
-    int base = 10;
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        base = 16;
-    if (!*digits || *digits == '+' || *digits == '-' || *digits == ' ')
-        return false;
-    char *end = nullptr;
-    errno = 0;
-    long v = std::strtol(s, &end, base);
-    if (errno != 0 || *end != '\0')
-        return false;
-    out = v;
-    return true;
-}
+bool parse_number(std::string_view text, long &out) { return parse_number_text(text, out, true); }
 
-bool parse_count(std::string_view text, long &out) { return parse_number(text, out) && out >= 0; }
+bool parse_count(std::string_view text, long &out) { return parse_number_text(text, out, false); }
 
 // Delays add up, and stop at the largest value rather than wrap.
 void add_delay(long &total, long us) { total = us > LONG_MAX - total ? LONG_MAX : total + us; }

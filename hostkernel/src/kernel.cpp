@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -255,34 +256,49 @@ bool install_handlers(std::string &error)
 
 // ---- the seccomp filter -----------------------------------------------
 
-// Traps every 32-bit call (int 0x80) and every native call issued from
-// [low, high); everything else (hostkernel's own calls) passes.
-bool install_filter(uint64_t low, uint64_t high, std::string &error)
+// Appends the test of one code range: a native call whose return address
+// (the instruction after its `syscall`) lies in (start, end] traps, so an
+// instruction ending right at the range's end counts as inside.
+void append_range_test(std::vector<sock_filter> &code, const CodeRange &range)
 {
-    const uint32_t ll = static_cast<uint32_t>(low), lh = static_cast<uint32_t>(low >> 32);
-    const uint32_t hl = static_cast<uint32_t>(high), hh = static_cast<uint32_t>(high >> 32);
-    constexpr uint32_t ARCH = offsetof(seccomp_data, arch);
     constexpr uint32_t IP_LO = offsetof(seccomp_data, instruction_pointer);
     constexpr uint32_t IP_HI = IP_LO + 4;
-    // Index:                                                                 jt  jf
-    sock_filter code[] = {
-        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARCH),
-        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 11, 0),       // -> 13 trap
-        /* 2 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 11),     // -> 14 allow
-        /* 3 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
-        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, lh, 3, 0),                     // -> 8 above low
-        /* 5 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, lh, 0, 8),                     // -> 14 allow
-        /* 6 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
-        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, ll, 0, 6),                     // -> 14 allow
-        /* 8 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
-        /* 9 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, hh, 4, 0),                     // -> 14 allow
-        /* 10 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, hh, 0, 2),                    // -> 13 trap
-        /* 11 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
-        /* 12 */ BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, hl, 1, 0),                    // -> 14 allow
-        /* 13 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-        /* 14 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    const uint32_t sl = static_cast<uint32_t>(range.start), sh = static_cast<uint32_t>(range.start >> 32);
+    const uint32_t el = static_cast<uint32_t>(range.end), eh = static_cast<uint32_t>(range.end >> 32);
+    // Index (relative):                                                      jt  jf
+    const sock_filter test[] = {
+        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
+        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, sh, 3, 0),      // -> 5 above start
+        /* 2 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, sh, 0, 8),      // -> 11 next range
+        /* 3 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
+        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, sl, 0, 6),      // -> 11 next range
+        /* 5 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
+        /* 6 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, eh, 4, 0),      // -> 11 next range
+        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, eh, 0, 2),      // -> 10 trap
+        /* 8 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
+        /* 9 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, el, 1, 0),      // -> 11 next range
+        /* 10 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
     };
-    sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    code.insert(code.end(), std::begin(test), std::end(test));
+}
+
+// Traps every 32-bit call (int 0x80) and every native call issued from
+// the program's executable segments; everything else (hostkernel's own
+// calls, wherever its code and libraries lie) passes.
+bool install_filter(const std::vector<CodeRange> &ranges, std::string &error)
+{
+    constexpr uint32_t ARCH = offsetof(seccomp_data, arch);
+    std::vector<sock_filter> code = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARCH),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    for (const CodeRange &range : ranges)
+        append_range_test(code, range);
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
         error = std::string("cannot install the seccomp filter: ") + strerror(errno);
@@ -309,6 +325,48 @@ int move_out_of_reach(int fd)
     }
     close(fd);
     return high;
+}
+
+// A closed 0, 1 or 2 would be handed out by the next open, to a file of
+// hostkernel's or of the program; /dev/null holds the place.
+bool fill_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd < 0)
+            return false;
+        if (null_fd != fd) {
+            dup2(null_fd, fd);
+            close(null_fd);
+        }
+    }
+    return true;
+}
+
+// Opens --trace=FILE (created, or emptied when it is a regular file),
+// refusing the program's own file.  -1 with `reason` on failure.
+int open_trace_file(const std::string &path, const std::string &program, std::string &reason)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = strerror(errno);
+        return -1;
+    }
+    struct stat trace_st {}, program_st {};
+    if (fstat(fd, &trace_st) == 0 && stat(program.c_str(), &program_st) == 0 &&
+        trace_st.st_dev == program_st.st_dev && trace_st.st_ino == program_st.st_ino) {
+        close(fd);
+        reason = "it is PROGRAM";
+        return -1;
+    }
+    if (S_ISREG(trace_st.st_mode) && ftruncate(fd, 0) != 0) {
+        reason = strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::vector<std::string> build_environment(const Options &o, char **environment)
@@ -407,7 +465,7 @@ namespace hk {
 int run(const Options &o, char **environment, char *self_name)
 {
     std::set_terminate(on_terminate);
-    kernel.program = o.program;
+    kernel.program = escaped(o.program);
     kernel.host_environ = environment;
     kernel.self_name = self_name;
     kernel.rerun_options = options_to_pass_on(o);
@@ -418,24 +476,53 @@ int run(const Options &o, char **environment, char *self_name)
         kernel.paths.add(m.guest, m.host);
 
     // A fresh program owns 0, 1 and 2 only; after an execve its own
-    // descriptors (and the trace file) are inherited on purpose.
-    if (!o.after_execve)
+    // descriptors (and hostkernel's) are inherited on purpose.
+    if (!o.after_execve) {
+        if (!fill_standard_descriptors()) {
+            say(std::string("hostkernel: internal error: cannot open /dev/null: ") + strerror(errno));
+            return EXIT_INTERNAL;
+        }
         closefrom(3);
-
-    int err = fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (err >= 0) {
-        kernel.message_fd = move_out_of_reach(err);
-        kernel.own_fds.push_back(kernel.message_fd);
     }
 
+    // hostkernel's own messages go to its own copy of stderr, never to a
+    // descriptor the program owns.
+    int err = o.message_fd >= 0 ? o.message_fd : fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (err < 0) {
+        say(std::string("hostkernel: internal error: cannot copy stderr: ") + strerror(errno));
+        return EXIT_INTERNAL;
+    }
+    kernel.message_fd = move_out_of_reach(err);
+    kernel.own_fds.push_back(kernel.message_fd);
+
+    std::vector<unsigned char> bytes;
+    LoadResult r = read_program_file(o.program, bytes);
+    ProgramImage image;
+    if (r.status == 0)
+        r = check_program(bytes.data(), bytes.size(), image);
+    if (r.status == 0)
+        r = map_program(image, bytes);
+    if (r.status != 0) {
+        say("hostkernel: " + kernel.program + ": " + r.reason);
+        return r.status;
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+    kernel.guest_low = image.lowest;
+    kernel.guest_high = image.highest;
+    hk_guest_entry = image.entry;
+
+    // Only now, with the program read, may --trace=FILE create or truncate
+    // a file.
     if (o.trace) {
         int fd = -1;
         if (o.trace_fd >= 0) {
             fd = o.trace_fd;
         } else if (!o.trace_file.empty()) {
-            fd = open(o.trace_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+            std::string reason;
+            fd = open_trace_file(o.trace_file, o.program, reason);
             if (fd < 0) {
-                say("hostkernel: " + o.trace_file + ": cannot open the trace file: " + strerror(errno));
+                say("hostkernel: " + escaped(o.trace_file) + ": cannot open the trace file: " + reason);
                 return EXIT_TRACE_FILE;
             }
         } else {
@@ -453,23 +540,6 @@ int run(const Options &o, char **environment, char *self_name)
         }
     }
 
-    std::vector<unsigned char> bytes;
-    LoadResult r = read_program_file(o.program, bytes);
-    ProgramImage image;
-    if (r.status == 0)
-        r = check_program(bytes.data(), bytes.size(), image);
-    if (r.status == 0)
-        r = map_program(image, bytes);
-    if (r.status != 0) {
-        say("hostkernel: " + o.program + ": " + r.reason);
-        return r.status;
-    }
-    bytes.clear();
-    bytes.shrink_to_fit();
-    kernel.guest_low = image.lowest;
-    kernel.guest_high = image.highest;
-    hk_guest_entry = image.entry;
-
     StartVectors v;
     if (!o.argc0) {
         v.argv.push_back(o.argv0 ? *o.argv0 : o.program);
@@ -484,7 +554,7 @@ int run(const Options &o, char **environment, char *self_name)
     void *region = mmap(nullptr, STACK_GUARD + stack_size, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (region == MAP_FAILED) {
-        say("hostkernel: " + o.program + ": cannot map the stack: " + strerror(errno));
+        say("hostkernel: " + kernel.program + ": cannot map the stack: " + strerror(errno));
         return EXIT_MAP_FAILED;
     }
     mprotect(region, STACK_GUARD, PROT_NONE);
@@ -503,7 +573,7 @@ int run(const Options &o, char **environment, char *self_name)
 
     guest_memory_set_pid(getpid());
     std::string error;
-    if (!install_handlers(error) || !install_filter(kernel.guest_low, kernel.guest_high, error)) {
+    if (!install_handlers(error) || !install_filter(image.code, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;
     }

@@ -25,6 +25,7 @@ constexpr size_t CALL_LOG_CAPACITY = size_t{1} << 20;
 // Limits on what test-only calls can pile up.
 constexpr size_t MAX_FAULT_RULES = 4096;
 constexpr size_t MAX_QUEUED_CALLS = 65536;
+constexpr long MAX_GUARD_BUFFER_BYTES = 64L * 1024 * 1024;   // all guard buffers together
 
 struct KernelState {
     std::string program;              // PROGRAM as given, for messages

@@ -17,9 +17,11 @@ int main(int argc, char **argv, char **envp)
     sigprocmask(SIG_SETMASK, &none, nullptr);
 
     hk::Options options;
-    std::string error = hk::parse_options(argc, argv, options);
+    std::string error = hk::take_resume_state(envp, options);
+    if (error.empty())
+        error = hk::parse_options(argc, argv, options);
     if (!error.empty()) {
-        std::fprintf(stderr, "hostkernel: %s (see hostkernel --help)\n", error.c_str());
+        std::fprintf(stderr, "hostkernel: %s (see hostkernel --help)\n", hk::escaped(error).c_str());
         return hk::EXIT_USAGE;
     }
     if (options.help) {
@@ -29,7 +31,8 @@ int main(int argc, char **argv, char **envp)
     for (const std::string &spec : options.inject) {
         hk::Rule rule;
         if (!hk::parse_rule(spec, rule, error)) {
-            std::fprintf(stderr, "hostkernel: bad fault rule '%s': %s\n", spec.c_str(), error.c_str());
+            std::fprintf(stderr, "hostkernel: bad fault rule '%s': %s\n", hk::escaped(spec).c_str(),
+                         hk::escaped(error).c_str());
             return hk::EXIT_BAD_FAULT_SPEC;
         }
         hk::kernel.faults.add(std::move(rule));

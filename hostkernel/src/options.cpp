@@ -1,26 +1,15 @@
 #include "options.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace hk {
 
 namespace {
-
-bool parse_long(std::string_view text, long &out)
-{
-    if (text.empty())
-        return false;
-    std::string copy(text);
-    char *end = nullptr;
-    errno = 0;
-    long value = std::strtol(copy.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0')
-        return false;
-    out = value;
-    return true;
-}
 
 bool starts_with(std::string_view text, std::string_view prefix)
 {
@@ -34,7 +23,127 @@ std::string strip_trailing_slashes(std::string path)
     return path;
 }
 
+bool parse_long(std::string_view text, long &out) { return parse_number_text(text, out, true); }
+
+// A descriptor handed over by the previous image: open, and never 0, 1 or
+// 2, which belong to the program.
+bool inherited_fd(std::string_view text, int &out, bool optional)
+{
+    long number = 0;
+    if (!parse_number_text(text, number, true) || number > INT_MAX)
+        return false;
+    if (number == -1 && optional) {
+        out = -1;
+        return true;
+    }
+    if (number < 3 || fcntl(static_cast<int>(number), F_GETFD) < 0)
+        return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
 }  // namespace
+
+bool parse_number_text(std::string_view text, long &out, bool negative_ok)
+{
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) {
+        if (!negative_ok)
+            return false;
+        text.remove_prefix(1);
+    }
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.size() > 1 && text[0] == '0') {
+        return false;
+    }
+    if (text.empty())
+        return false;
+    // Accumulated as a negative number, which reaches LONG_MIN.
+    long value = 0;
+    for (char c : text) {
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                         : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                                                : 99;
+        if (digit >= base || value < (LONG_MIN + static_cast<long>(digit)) / static_cast<long>(base))
+            return false;
+        value = value * static_cast<long>(base) - static_cast<long>(digit);
+    }
+    if ((!negative && value == LONG_MIN) || (negative && value == 0))
+        return false;
+    out = negative ? value : -value;
+    return true;
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\r': out += "\\r"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += '\\';
+            out += static_cast<char>('0' + (c >> 6));
+            out += static_cast<char>('0' + ((c >> 3) & 7));
+            out += static_cast<char>('0' + (c & 7));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string resume_entry(int trace_fd, int message_fd, bool pid_prefix, const std::string &exec_line)
+{
+    return std::string(RESUME_VARIABLE) + "=" + std::to_string(trace_fd) + "," + std::to_string(message_fd) + "," +
+           (pid_prefix ? "1" : "0") + "," + exec_line;
+}
+
+std::string take_resume_state(char **envp, Options &out)
+{
+    const size_t name_length = strlen(RESUME_VARIABLE);
+    std::string value;
+    bool found = false;
+    char **kept = envp;
+    for (char **e = envp; e && *e; ++e) {
+        if (strncmp(*e, RESUME_VARIABLE, name_length) == 0 && (*e)[name_length] == '=') {
+            value = *e + name_length + 1;
+            found = true;
+        } else {
+            *kept++ = *e;
+        }
+    }
+    if (!envp || !found)
+        return "";
+    *kept = nullptr;
+
+    std::string_view rest = value;
+    std::string_view fields[3];
+    for (std::string_view &field : fields) {
+        size_t comma = rest.find(',');
+        if (comma == std::string_view::npos)
+            return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    if (!inherited_fd(fields[0], out.trace_fd, true) || !inherited_fd(fields[1], out.message_fd, false) ||
+        (fields[2] != "0" && fields[2] != "1"))
+        return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+    out.after_execve = true;
+    out.trace = out.trace_fd >= 0;
+    out.pid_prefix = fields[2] == "1";
+    out.exec_line = std::string(rest);
+    return "";
+}
 
 std::string parse_options(int argc, char **argv, Options &out)
 {
@@ -60,17 +169,6 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.trace_file = value_of("--trace=");
             if (out.trace_file.empty())
                 return "--trace=FILE needs a file name";
-        } else if (starts_with(a, "--hk-trace-fd=")) {
-            if (!parse_long(value_of("--hk-trace-fd="), number) || number < 0 || number > INT_MAX)
-                return "bad --hk-trace-fd";
-            out.trace = true;
-            out.trace_fd = static_cast<int>(number);
-        } else if (a == "--hk-forked") {
-            out.pid_prefix = true;
-        } else if (a == "--hk-execve") {
-            out.after_execve = true;
-        } else if (starts_with(a, "--hk-exec-line=")) {
-            out.exec_line = value_of("--hk-exec-line=");
         } else if (a == "--test-calls") {
             out.test_calls = true;
         } else if (starts_with(a, "--inject=")) {
@@ -89,7 +187,7 @@ std::string parse_options(int argc, char **argv, Options &out)
             step.entry = value_of("--env=");
             out.env_steps.push_back(step);
         } else if (starts_with(a, "--env-count=")) {
-            if (!parse_long(value_of("--env-count="), number) || number < 0 || number > 100000)
+            if (!parse_number_text(value_of("--env-count="), number, false) || number > 100000)
                 return "--env-count needs a count from 0 to 100000: " + std::string(a);
             EnvStep step;
             step.generated = true;
@@ -129,18 +227,24 @@ PROGRAM followed by ARG...; its environment is hostkernel's own.
 Options (all before PROGRAM; `--` ends them):
   --help               this text
   --trace              one strace-like line per call on stderr
-  --trace=FILE         the same lines into FILE (created or truncated).
+  --trace=FILE         the same lines into FILE (created, or emptied, only
+                       once PROGRAM is loaded; PROGRAM's own file is
+                       refused with status 109).
                        Lines are strace-like with the OS's call names:
                        buffers quoted and escaped, cut after 32 bytes with
                        "...", paths in full as the program wrote them
-                       (before --map), flags and modes decoded, failures as
-                       "= -1 ENOENT (No such file or directory)"; exit
-                       shows "= ?"
+                       (before --map), flags and modes decoded, descriptors
+                       as their low 32 bits (what Linux acts on), failures
+                       as "= -1 ENOENT (No such file or directory)"; a
+                       plain-number result (getpid, umask, alarm, ids ...)
+                       that an injection put in the error range as
+                       "= -13 EACCES (Permission denied)"; exit shows "= ?"
   --test-calls         answer the test-only calls 9000..9006 of
                        <hostkernel/test_calls.h> (otherwise ENOSYS) and keep
                        the call log they read: the first 1048576 calls
                        since the last HK_TEST_LOG_RESET; at most 4096 fault
-                       rules and 65536 queued calls (then ENOMEM)
+                       rules, 65536 queued calls and 64 MiB of guard
+                       buffers in all (then ENOMEM)
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -164,9 +268,15 @@ Start-up control:
                        starts one word later
   --argc=N             store N in the argc word, whatever argv holds
   --argv0=STRING       argv[0] is STRING instead of PROGRAM
+Numbers in options and fault rules are decimal without a leading zero (0
+itself aside), or 0x and hexadecimal digits; a '-' only where a negative
+value makes sense (--argc, retval=, fd=); no white space, no '+'.
+Messages that echo an option, PROGRAM or FILE escape control bytes (\n,
+\t, \ooo ...) and backslash, so they stay on one line.
 The program starts with descriptors 0, 1 and 2 only: any other descriptor
-hostkernel inherited is closed first (across an execve the program's own
-descriptors stay open, as usual).
+hostkernel inherited is closed first, and a closed 0, 1 or 2 is opened on
+/dev/null (across an execve the program's own descriptors stay as they
+are).
 The start-up stack: argc word at rsp, argv pointers, null, envp pointers,
 null, no auxiliary vector; rsp 16-byte aligned; the strings lie above the
 vectors.  All general registers but rsp are zero at the entry.
@@ -177,7 +287,9 @@ Fault rules (strace --inject syntax where it fits):
   `all`; exit is always carried out and cannot be named.
   Actions (one of error/retval/max/eof/byte/size/clobber; a delay
   combines with any of them or stands alone):
-    error=ENAME|N      fail with that error; the call is not carried out
+    error=ENAME|N      fail with that error (EWOULDBLOCK, EDEADLOCK and
+                       ENOTSUP are accepted too); the call is not carried
+                       out
     retval=N           return N; the call is not carried out
     max=N              read/write: a real transfer of at most N bytes
     eof=N              read: end of file from file offset N (transfers are
@@ -228,7 +340,8 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   fork: parent and child both go on under hostkernel; once a process has
   forked, it and its children prefix their trace lines with [pid N].
   execve: the target is checked as a program for the OS first (ENOENT,
-  EACCES, or ENOEXEC back to the caller when it is not one), and the
+  EACCES, also for a directory, FIFO or device, or ENOEXEC back to the
+  caller when it is not one), and the
   vectors (EFAULT, or E2BIG beyond what Linux's execve takes); then
   hostkernel starts again with the same --trace/--test-calls/--inject/--map
   options (rule counts start afresh, the call log and queue are empty) and
@@ -242,14 +355,21 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   "hostkernel: PROGRAM cancelled at testcancel".  The cancellation type
   (0 deferred, 1 asynchronous) is kept by the library alone.
   Unknown numbers give -38 (ENOSYS); bad pointers -14 (EFAULT).
-  hostkernel's own descriptors (the trace file) sit at high numbers and
-  every call naming one (by the low 32 bits, as Linux reads a descriptor)
-  fails with EBADF.
-  A native `syscall` instruction in the program is refused (status 107).
+  hostkernel's own descriptors (its stderr copy, the trace file) sit at
+  high numbers and every call naming one (by the low 32 bits, as Linux
+  reads a descriptor) fails with EBADF, as does every path-taking call
+  whose path (after --map, links followed) is one's entry in a descriptor
+  directory: /proc/self/fd/N, /proc/PID/fd/N, /proc/thread-self/fd/N,
+  /dev/fd/N.  hostkernel's own messages never go to a descriptor the
+  program owns.
+  A native `syscall` instruction in the program's executable segments is
+  refused (status 107); a program with more than 64 separate executable
+  ranges is refused (status 105).
   Test-only calls are not traced and not logged.
 
-Options starting with --hk- are internal: hostkernel passes them to itself
-when it starts again for an execve.
+Across an execve hostkernel hands its own state to the new image in the
+environment variable HOSTKERNEL_RESUME (removed before the program sees the
+environment); a value that does not hold is a usage error (status 2).
 
 Exit status:
   the program's exit status (low 8 bits), or 128+N when signal N ended it
@@ -257,12 +377,14 @@ Exit status:
   ADDR the program's instruction, or its int 0x80 when the signal came
   while a call was carried out);
   2 usage error (one line "hostkernel: REASON (see hostkernel --help)");
-  100 bad fault rule; 101 cannot open PROGRAM; 102 not an ELF file;
+  100 bad fault rule; 101 cannot open PROGRAM, or it is not a regular
+  file (a FIFO, a device); 102 not an ELF file;
   103 not an x86-64 ELF64 executable (class, byte order, machine, type);
   104 dynamically linked (PT_INTERP/PT_DYNAMIC); 105 malformed headers or
-  segments, or a file above 1 GiB; 106 mapping failed; 107 native syscall
-  refused; 108 hostkernel internal failure (also out of memory); 109
-  cannot open the trace file; 125 cancelled at testcancel.
+  segments, more than 64 separate executable ranges, or a file above 1 GiB;
+  106 mapping failed; 107 native syscall refused; 108 hostkernel internal
+  failure (also out of memory); 109 cannot open the trace file, or it is
+  PROGRAM; 125 cancelled at testcancel.
 )HELP";
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hk {
@@ -41,10 +42,12 @@ struct Options {
     bool help = false;
     bool trace = false;
     std::string trace_file;   // empty: stderr
-    int trace_fd = -1;        // --hk-trace-fd: inherited across execve
-    bool pid_prefix = false;  // --hk-forked: trace lines carry [pid N]
-    bool after_execve = false;  // --hk-execve: keep the descriptors inherited
-    std::string exec_line;    // --hk-exec-line: the execve's trace line
+    // Set only by an execve of the program (see RESUME_VARIABLE).
+    int trace_fd = -1;        // the trace file, inherited
+    int message_fd = -1;      // hostkernel's own stderr, inherited
+    bool pid_prefix = false;  // trace lines carry [pid N]
+    bool after_execve = false;  // keep the descriptors inherited
+    std::string exec_line;    // the execve's trace line
     bool test_calls = false;
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;
@@ -64,6 +67,30 @@ std::string parse_options(int argc, char **argv, Options &out);
 
 // The text of --help.
 const char *help_text();
+
+// The one number grammar of options and fault rules: decimal digits (no
+// leading zero but in 0 itself) or 0x and hexadecimal digits, with a '-'
+// in front of a non-zero number only where `negative_ok`; no white space,
+// no '+'.
+bool parse_number_text(std::string_view text, long &out, bool negative_ok);
+
+// `text` with backslash, control bytes and DEL escaped (\n, \t, \r, \\,
+// \ooo), so a message that echoes it stays on one line.
+std::string escaped(std::string_view text);
+
+// An execve of the program starts hostkernel again; what the new image
+// inherits (descriptors, trace state) travels in this environment variable,
+// never on the command line, and is removed before anything else reads the
+// environment.
+constexpr char RESUME_VARIABLE[] = "HOSTKERNEL_RESUME";
+
+// "HOSTKERNEL_RESUME=..." for the new image.
+std::string resume_entry(int trace_fd, int message_fd, bool pid_prefix, const std::string &exec_line);
+
+// Removes RESUME_VARIABLE from `envp` (in place) and, when it was there,
+// fills the inherited fields of `out`.  Returns an empty string, or the
+// message for a value that does not hold.
+std::string take_resume_state(char **envp, Options &out);
 
 }  // namespace hk
 

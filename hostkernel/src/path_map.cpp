@@ -1,6 +1,13 @@
 #include "path_map.h"
 
+#include <limits.h>
+#include <linux/magic.h>
+#include <stdlib.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string_view>
 
 namespace hk {
 
@@ -51,6 +58,81 @@ bool PathMap::map(const char *guest, char *out, size_t cap) const
         out[at++] = '/';
     memcpy(out + at, rest, rest_length + 1);
     return true;
+}
+
+namespace {
+
+// A process or descriptor number as procfs spells it: digits, no leading 0.
+bool proc_number(std::string_view text, long &out)
+{
+    if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1))
+        return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+// Removes the last component of `path` into `last`; false when none is left.
+bool take_last(std::string_view &path, std::string_view &last)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 == path.size())
+        return false;
+    last = path.substr(slash + 1);
+    path = path.substr(0, slash);
+    return true;
+}
+
+// `dir` (a resolved path) is P/fd or P/task/T/fd inside a procfs mount.
+bool descriptor_directory(const char *dir, long &pid)
+{
+    std::string_view rest = dir, part;
+    long number = 0;
+    if (!take_last(rest, part) || part != "fd" || !take_last(rest, part) || !proc_number(part, number))
+        return false;
+    pid = number;
+    std::string_view task_rest = rest;
+    if (take_last(task_rest, part) && part == "task" && take_last(task_rest, part) && proc_number(part, number))
+        pid = number;
+    struct statfs fs {};
+    return statfs(dir, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+}  // namespace
+
+bool names_descriptor_entry(const char *path, const char *base, bool follow_last, long &pid, long &fd)
+{
+    std::string current = path[0] == '/' ? std::string(path) : std::string(base) + "/" + path;
+    // As many links as Linux follows in one lookup.
+    for (int hop = 0; hop < 40; ++hop) {
+        while (current.size() > 1 && current.back() == '/')
+            current.pop_back();
+        size_t slash = current.rfind('/');
+        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : current.substr(0, slash);
+        std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        char resolved[PATH_MAX];
+        if (!realpath(dir.c_str(), resolved))
+            return false;
+        if (descriptor_directory(resolved, pid) && proc_number(name, fd))
+            return true;
+        if (!follow_last)
+            return false;
+        std::string entry = std::string(resolved) + (resolved[1] ? "/" : "") + name;
+        char target[PATH_MAX];
+        ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return false;
+        target[n] = '\0';
+        current = target[0] == '/' ? std::string(target) : std::string(resolved) + "/" + target;
+    }
+    return false;
 }
 
 }  // namespace hk

@@ -24,6 +24,13 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Whether `path` names an entry of a process's descriptor directory,
+// /proc/P/fd/N or /proc/P/task/T/fd/N (through /proc/self, /dev/fd, any
+// symbolic link or any procfs mount), once the links it passes are
+// followed, the last one too when `follow_last`.  A relative path is taken
+// from `base`, a directory.  On true, `pid` is P and `fd` is N.
+bool names_descriptor_entry(const char *path, const char *base, bool follow_last, long &pid, long &fd);
+
 }  // namespace hk
 
 #endif

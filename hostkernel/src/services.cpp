@@ -3,6 +3,7 @@
 #include "elf_loader.h"
 #include "guest_memory.h"
 #include "kernel.h"
+#include "path_map.h"
 #include "trace.h"
 
 #include <fcntl.h>
@@ -459,8 +460,10 @@ long do_execve(Call &c)
     std::vector<unsigned char> bytes;
     LoadResult read = read_program_file(target, bytes);
     if (read.status != 0) {
+        // A directory, FIFO or device is not a file a process image can
+        // come from.
         struct stat st {};
-        return stat(target, &st) == 0 && S_ISDIR(st.st_mode) ? -EACCES : -ENOEXEC;
+        return stat(target, &st) == 0 && !S_ISREG(st.st_mode) ? -EACCES : -ENOEXEC;
     }
     ProgramImage image;
     if (check_program(bytes.data(), bytes.size(), image).status != 0)
@@ -476,21 +479,20 @@ long do_execve(Call &c)
 
     std::vector<std::string> words;
     words.emplace_back(kernel.self_name ? kernel.self_name : "hostkernel");
-    words.emplace_back("--hk-execve");
     for (const std::string &o : kernel.rerun_options)
         words.push_back(o);
+    // The new image writes this call's trace line, so that a failing
+    // execve shows only its failure.
+    std::string exec_line;
     if (kernel.tracing && kernel.trace_fd >= 0) {
-        words.push_back("--hk-trace-fd=" + std::to_string(kernel.trace_fd));
-        // The new image writes this call's line, so that a failing execve
-        // shows only its failure.
         c.result = 0;
         format_trace(c, false, nullptr);
         std::string_view line = trace_line.view();
         line.remove_suffix(1);
-        words.push_back("--hk-exec-line=" + std::string(line));
+        exec_line = std::string(line);
     }
-    if (kernel.pid_prefix)
-        words.emplace_back("--hk-forked");
+    std::string resume = resume_entry(kernel.tracing ? kernel.trace_fd : -1, kernel.message_fd, kernel.pid_prefix,
+                                      exec_line);
     if (argv.empty())
         words.emplace_back("--argc0");
     else
@@ -504,7 +506,9 @@ long do_execve(Call &c)
         words.push_back(argv[i]);
 
     // Refuse here what the host's execve would refuse for size.
-    used = host_environ_cost();
+    used = host_environ_cost() + resume.size() + 1 + sizeof(char *);
+    if (resume.size() + 1 > EXEC_STRING_MAX)
+        return -E2BIG;
     for (const std::string &w : words) {
         if (w.size() + 1 > EXEC_STRING_MAX)
             return -E2BIG;
@@ -517,13 +521,18 @@ long do_execve(Call &c)
     for (std::string &w : words)
         pointers.push_back(w.data());
     pointers.push_back(nullptr);
+    std::vector<char *> environment;
+    for (char **e = kernel.host_environ; e && *e; ++e)
+        environment.push_back(*e);
+    environment.push_back(resume.data());
+    environment.push_back(nullptr);
 
-    if (kernel.trace_fd >= 0)
-        fcntl(kernel.trace_fd, F_SETFD, 0);
-    execve("/proc/self/exe", pointers.data(), kernel.host_environ);
+    for (int own : kernel.own_fds)
+        fcntl(own, F_SETFD, 0);
+    execve("/proc/self/exe", pointers.data(), environment.data());
     int e = errno;
-    if (kernel.trace_fd >= 0)
-        fcntl(kernel.trace_fd, F_SETFD, FD_CLOEXEC);
+    for (int own : kernel.own_fds)
+        fcntl(own, F_SETFD, FD_CLOEXEC);
     return -e;
 }
 
@@ -531,10 +540,16 @@ long do_execve(Call &c)
 
 bool is_test_call(long number) { return number >= HK_TEST_LOG_COUNT && number <= HK_TEST_QUEUE_CALL; }
 
+// Guard buffers are never unmapped; their sizes add up to at most
+// MAX_GUARD_BUFFER_BYTES.
+long guard_buffer_bytes = 0;
+
 long test_guard_buffer(long size)
 {
     if (size <= 0 || size > 1024 * 1024)
         return -EINVAL;
+    if (size > MAX_GUARD_BUFFER_BYTES - guard_buffer_bytes)
+        return -ENOMEM;
     const long page = 4096;
     long pages = (size + page - 1) / page;
     void *base = mmap(nullptr, static_cast<size_t>((pages + 1) * page), PROT_READ | PROT_WRITE,
@@ -546,6 +561,7 @@ long test_guard_buffer(long size)
         munmap(base, static_cast<size_t>((pages + 1) * page));
         return -ENOMEM;
     }
+    guard_buffer_bytes += size;
     return reinterpret_cast<long>(guard - size);
 }
 
@@ -620,6 +636,43 @@ bool names_own_fd(const Call &c)
     return false;
 }
 
+// Whether host path `slot` of the call, after --map, reaches one of
+// hostkernel's own descriptors through a descriptor directory
+// (/proc/self/fd/N, /dev/fd/N, ...): of this process by number, of another
+// (a parent across fork) when it is the same file.
+bool path_reaches_own_fd(const Call &c, int slot)
+{
+    int dirfd = AT_FDCWD;
+    if (c.number == os::renameat)
+        dirfd = fd_arg(c.a[slot == 0 ? 0 : 2]);
+    std::string base = dirfd == AT_FDCWD ? "." : "/proc/self/fd/" + std::to_string(dirfd);
+    // unlink, lchown, mkdir, mkfifo, renameat and open with O_NOFOLLOW act
+    // on a final symbolic link itself.
+    bool follows = c.number == os::stat || c.number == os::chmod || c.number == os::chown ||
+                   c.number == os::access || c.number == os::execve ||
+                   (c.number == os::open && !(c.a[1] & O_NOFOLLOW));
+    long pid = 0, fd = 0;
+    if (!names_descriptor_entry(c.host[slot], base.c_str(), follows, pid, fd) || !own_fd(fd))
+        return false;
+    if (pid == getpid())
+        return true;
+    struct stat entry {}, own {};
+    return fstatat(dirfd, c.host[slot], &entry, follows ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(fd_arg(fd), &own) == 0 &&
+           entry.st_dev == own.st_dev && entry.st_ino == own.st_ino;
+}
+
+bool paths_reach_own_fd(const Call &c)
+{
+    int slots = 0;
+    for (int i = 0; i < c.info->count; ++i)
+        slots += c.info->args[i] == Arg::Path;
+    for (int slot = 0; slot < slots && slot < 2; ++slot)
+        if (path_reaches_own_fd(c, slot))
+            return true;
+    return false;
+}
+
 void find_position(Call &c)
 {
     int fd = static_cast<int>(c.a[0]);
@@ -664,8 +717,10 @@ long carry_out(long number, const long args[6], uint64_t at)
         do_exit(c);
 
     bool refused = names_own_fd(c);
-    if (!refused && call_takes_path(*c.info))
+    if (!refused && call_takes_path(*c.info)) {
         read_paths(c);
+        refused = c.path_error == 0 && paths_reach_own_fd(c);
+    }
     if (!refused && !kernel.faults.empty()) {
         CallFacts facts;
         facts.number = number;

@@ -191,12 +191,38 @@ void put_buffer(LineBuf &line, long address, long length)
     line.quoted(bytes, shown, count > shown);
 }
 
+// A descriptor as Linux reads it: the low 32 bits, signed.
 void put_fd(LineBuf &line, long v)
 {
-    if (static_cast<int>(v) == AT_FDCWD && v == AT_FDCWD)
+    line.dec(static_cast<int>(v));
+}
+
+void put_dirfd(LineBuf &line, long v)
+{
+    if (static_cast<int>(v) == AT_FDCWD)
         line.put("AT_FDCWD");
     else
-        line.dec(v);
+        put_fd(line, v);
+}
+
+// A call whose result is a plain number (getpid, umask, alarm ...) cannot
+// fail, but an injected result can land in the error range: it shows as
+// the number with the error's name, "-13 EACCES (Permission denied)".
+void put_raw_error(LineBuf &line, long result)
+{
+    int e = static_cast<int>(-result);
+    line.dec(result);
+    line.put(' ');
+    const char *name = errno_name(e);
+    if (name) {
+        line.put(name);
+    } else {
+        line.put('E');
+        line.dec(e);
+    }
+    line.put(" (");
+    line.put(errno_text(e));
+    line.put(')');
 }
 
 void put_whence(LineBuf &line, long v)
@@ -385,8 +411,8 @@ void format_call(LineBuf &line, const TracedCall &call)
             case Arg::Uint: line.udec(static_cast<uint32_t>(a[i])); break;
             case Arg::Id: line.dec(static_cast<int32_t>(static_cast<uint32_t>(a[i]))); break;
             case Arg::Size: line.udec(static_cast<unsigned long>(a[i])); break;
-            case Arg::Fd: line.dec(a[i]); break;
-            case Arg::DirFd: put_fd(line, a[i]); break;
+            case Arg::Fd: put_fd(line, a[i]); break;
+            case Arg::DirFd: put_dirfd(line, a[i]); break;
             case Arg::Ptr: put_pointer(line, a[i]); break;
             case Arg::Path: put_path(line, a[i]); break;
             case Arg::InBuf: put_buffer(line, a[i], a[i + 1]); break;
@@ -419,6 +445,10 @@ void format_call(LineBuf &line, const TracedCall &call)
     line.put(" = ");
     if (call.no_result)
         line.put('?');
+    else if (info && (info->ret == Ret::Octal || info->ret == Ret::Dec) && failed(call.result))
+        put_raw_error(line, call.result);
+    else if (info && info->ret == Ret::Octal && call.result < 0)
+        line.dec(call.result);
     else if (info && info->ret == Ret::Octal)
         line.octal(static_cast<unsigned long>(call.result));
     else if (info && info->ret == Ret::Dec)

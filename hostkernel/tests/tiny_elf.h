@@ -5,6 +5,7 @@
 
 #include <elf.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,45 @@ inline TinyElf tiny_program()
     // mov $5, %edi; xor %eax, %eax; int $0x80
     t.code = {0xbf, 0x05, 0x00, 0x00, 0x00, 0x31, 0xc0, 0xcd, 0x80};
     return t;
+}
+
+// One more PT_LOAD for with_segments.
+struct ExtraSegment {
+    uint64_t vaddr;
+    uint32_t flags;
+    std::vector<unsigned char> content;   // its file bytes
+    uint64_t memsz;
+};
+
+// The bytes of `t` with `extra` segments after its own, each one's bytes
+// placed at a page-congruent offset past the rest of the file.
+inline std::vector<unsigned char> with_segments(TinyElf t, const std::vector<ExtraSegment> &extra)
+{
+    size_t first = t.ph.size();
+    for (const ExtraSegment &e : extra) {
+        Elf64_Phdr p{};
+        p.p_type = PT_LOAD;
+        p.p_flags = e.flags;
+        p.p_vaddr = p.p_paddr = e.vaddr;
+        p.p_filesz = e.content.size();
+        p.p_memsz = e.memsz;
+        p.p_align = 0x1000;
+        t.ph.push_back(p);
+    }
+    uint64_t offset = t.code_offset() + t.code.size();
+    for (size_t i = 0; i < extra.size(); ++i) {
+        offset = ((offset + 0xfff) & ~uint64_t{0xfff}) + (extra[i].vaddr & 0xfff);
+        t.ph[first + i].p_offset = offset;
+        offset += extra[i].content.size();
+    }
+    std::vector<unsigned char> out = t.bytes();
+    for (size_t i = 0; i < extra.size(); ++i) {
+        size_t at = t.ph[first + i].p_offset;
+        if (out.size() < at + extra[i].content.size())
+            out.resize(at + extra[i].content.size());
+        std::memcpy(out.data() + at, extra[i].content.data(), extra[i].content.size());
+    }
+    return out;
 }
 
 }  // namespace hk_test

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,8 +30,10 @@ struct Outcome {
 };
 
 // Runs hostkernel with `args`; `fixed_layout` turns address randomisation off.
-// `stray_fd` leaves an extra descriptor open in hostkernel's start.
-Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int stray_fd = -1)
+// `stray_fd` leaves an extra descriptor open in hostkernel's start,
+// `closed_fd` starts it with that one of 0, 1, 2 closed.  A run that hangs
+// ends after a minute with SIGALRM.
+Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int stray_fd = -1, int closed_fd = -1)
 {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
@@ -44,6 +47,9 @@ Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int
             dup2(0, stray_fd);
         if (fixed_layout)
             personality(ADDR_NO_RANDOMIZE);
+        if (closed_fd >= 0)
+            close(closed_fd);
+        alarm(60);
         std::vector<char *> argv;
         std::string self = HOSTKERNEL;
         argv.push_back(self.data());
@@ -175,6 +181,10 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
     hk_test::TinyElf clash = hk_test::tiny_program();
     clash.ph[0].p_vaddr = 0x555555554000;
 
+    // Opening a FIFO must not wait for a writer.
+    std::string fifo = dir + "/fifo";
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0755), 0);
+
     // A sparse file far larger than any program: refused before reading.
     std::string huge = write_file(dir + "/huge", hk_test::tiny_program().bytes());
     EXPECT_EQ(truncate(huge.c_str(), (off_t{1} << 31) + 1), 0);
@@ -190,6 +200,8 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
         {write_file(dir + "/pie", pie.bytes()), 103, "not a static executable (ET_DYN"},
         {write_file(dir + "/dynamic", dynamic.bytes()), 104, "dynamically linked (PT_INTERP)"},
         {write_file(dir + "/truncated", truncated.bytes()), 105, "segment 0: file bytes outside the file"},
+        {fifo, 101, "not a regular file"},
+        {"/dev/null", 101, "not a regular file"},
     };
     for (const Case &c : cases) {
         Outcome o = run({c.file});
@@ -255,8 +267,11 @@ TEST(EndToEnd, ExecveOfANonProgramReturnsAnError)
     std::string unreadable = write_file(dir + "/noexec", hk_test::tiny_program().bytes(), 0644);
     std::string huge = write_file(dir + "/huge", hk_test::tiny_program().bytes());
     EXPECT_EQ(truncate(huge.c_str(), off_t{1} << 32), 0);
+    std::string fifo = dir + "/fifo";
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0755), 0);
     const std::pair<std::string, std::string> cases[] = {
         {huge, "execve=-8\n"}, {text, "execve=-8\n"}, {dir + "/none", "execve=-2\n"}, {dir, "execve=-13\n"}, {"/bin/true", "execve=-8\n"},
+        {fifo, "execve=-13\n"}, {"/dev/null", "execve=-13\n"},
     };
     for (const auto &[target, expected] : cases) {
         Outcome o = run({FIXTURE, "exec", target});
@@ -447,6 +462,128 @@ TEST(EndToEnd, OwnDescriptorsAreOutOfReach)
     std::string trace = read_file(dir + "/trace");
     EXPECT_TRUE(has(trace, "write(1, \"closed\\n\", 7) = 7\n")) << trace;
     EXPECT_TRUE(has(trace, "exit(0) = ?\n")) << trace;
+}
+
+std::vector<unsigned char> little_endian(uint64_t v)
+{
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    return bytes;
+}
+
+TEST(EndToEnd, SegmentsFarApartRunAndEachCodeSegmentIsTrapped)
+{
+    std::string dir = scratch_dir();
+    // Code at 0x400000 stores a byte into its data page at 0x7fff00000000
+    // and exits with 5: hostkernel's own libraries lie between the two.
+    hk_test::TinyElf far = hk_test::tiny_program();
+    std::vector<unsigned char> data_address = little_endian(0x7fff00000000);
+    far.code = {0x48, 0xb8};
+    far.code.insert(far.code.end(), data_address.begin(), data_address.end());
+    far.code.insert(far.code.end(), {0xc6, 0x00, 0x01, 0xbf, 0x05, 0x00, 0x00, 0x00, 0x31, 0xc0, 0xcd, 0x80});
+    std::string far_file =
+        write_file(dir + "/far", hk_test::with_segments(far, {{0x7fff00000000, PF_R | PF_W, {}, 4096}}));
+    Outcome o = run({far_file});
+    EXPECT_EQ(o.status, 5) << o.err;
+    EXPECT_EQ(o.err, "");
+
+    // A second code segment whose last instruction is a native syscall
+    // ending right at the segment's end.
+    hk_test::TinyElf jump = hk_test::tiny_program();
+    std::vector<unsigned char> target = little_endian(0x600ff9);
+    jump.code = {0x48, 0xb8};
+    jump.code.insert(jump.code.end(), target.begin(), target.end());
+    jump.code.insert(jump.code.end(), {0xff, 0xe0});
+    std::vector<unsigned char> second(4096, 0x90);
+    const unsigned char tail[] = {0xb8, 0x27, 0x00, 0x00, 0x00, 0x0f, 0x05};
+    std::copy(std::begin(tail), std::end(tail), second.end() - 7);
+    std::string jump_file =
+        write_file(dir + "/jump", hk_test::with_segments(jump, {{0x600000, PF_R | PF_X, second, 4096}}));
+    Outcome refused = run({jump_file});
+    EXPECT_EQ(refused.status, 107) << refused.err;
+    EXPECT_TRUE(has(refused.err, "hostkernel: " + jump_file + ": native syscall 39 at 0x600ffe refused"))
+        << refused.err;
+}
+
+TEST(EndToEnd, OwnDescriptorsAreOutOfReachThroughDescriptorDirectories)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace=" + dir + "/trace", "--map=/hk-proc=/proc", FIXTURE, "reachown", "/hk-proc/self/fd/"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    // Two descriptors of hostkernel's (stderr copy, trace file), five ways.
+    EXPECT_EQ(o.out, "reached=0\nrefused=10\nstdout reopened=1\n");
+    std::string trace = read_file(dir + "/trace");
+    EXPECT_FALSE(has(trace, "\nOVERWRITTEN\n"));
+    EXPECT_TRUE(has(trace, "open(\"/hk-proc/self/fd/")) << trace.substr(0, 400);
+}
+
+TEST(EndToEnd, ClosedStandardDescriptorsAreFilledAndMessagesStayOwn)
+{
+    std::string dir = scratch_dir();
+    // Started with 2 closed: the program's file is not hostkernel's stderr.
+    Outcome closed = run({FIXTURE, "cancelfile", dir + "/data"}, false, -1, 2);
+    EXPECT_EQ(closed.status, 125);
+    EXPECT_EQ(closed.out, "open=3\n");
+    EXPECT_EQ(read_file(dir + "/data"), "data\n");
+    EXPECT_EQ(run({FIXTURE, "isopen", "0"}, false, -1, 0).out, "lseek=0\n");
+    // The program's descriptor 2 before an execve is its own too.
+    Outcome moved = run({FIXTURE, "redirect2", dir + "/data2", "cancel", "act"});
+    EXPECT_EQ(moved.status, 125);
+    EXPECT_EQ(moved.err, "hostkernel: " + FIXTURE + " cancelled at testcancel\n");
+    EXPECT_EQ(read_file(dir + "/data2"), "");
+}
+
+TEST(EndToEnd, TraceFileIsOpenedAfterTheProgramIsRead)
+{
+    std::string dir = scratch_dir();
+    std::string image = read_file(FIXTURE);
+    std::string copy = write_file(dir + "/prog", std::vector<unsigned char>(image.begin(), image.end()));
+    Outcome same = run({"--trace=" + copy, copy, "exit", "0"});
+    EXPECT_EQ(same.status, 109);
+    EXPECT_EQ(same.err, "hostkernel: " + copy + ": cannot open the trace file: it is PROGRAM\n");
+    EXPECT_EQ(read_file(copy), image);
+    Outcome missing = run({"--trace=" + dir + "/trace", dir + "/none"});
+    EXPECT_EQ(missing.status, 101);
+    struct stat st {};
+    EXPECT_NE(stat((dir + "/trace").c_str(), &st), 0);
+}
+
+TEST(EndToEnd, MessagesEchoingOptionsStayOnOneLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--bogus\nx", FIXTURE}, 2, "hostkernel: unknown option --bogus\\nx (see hostkernel --help)\n"},
+        {{"--inject=write:error=E\x01IO\r", FIXTURE}, 100,
+         "hostkernel: bad fault rule 'write:error=E\\001IO\\r': unknown error 'E\\001IO\\r' (an E... name or "
+         "1..4095)\n"},
+        {{"--trace=/nonexistent/\n", FIXTURE, "exit", "0"}, 109,
+         "hostkernel: /nonexistent/\\n: cannot open the trace file: No such file or directory\n"},
+        {{"/nonexistent\n\t"}, 101, "hostkernel: /nonexistent\\n\\t: No such file or directory\n"},
+        {{"--hk-trace-fd=1", FIXTURE}, 2, "hostkernel: unknown option --hk-trace-fd=1 (see hostkernel --help)\n"},
+        {{"--argc= 010", FIXTURE}, 2, "hostkernel: --argc needs a number: --argc= 010 (see hostkernel --help)\n"},
+        {{"--inject=write:error=EIO:when=\t1", FIXTURE}, 100,
+         "hostkernel: bad fault rule 'write:error=EIO:when=\\t1': bad value '\\t1' for when= (N, N+, N+STEP or "
+         "N..M, counted from 1)\n"},
+    };
+    for (const Case &c : cases) {
+        Outcome o = run(c.args);
+        EXPECT_EQ(o.status, c.status) << c.args[0];
+        EXPECT_EQ(o.err, c.err);
+    }
+    setenv("HOSTKERNEL_RESUME", "1,1,0,", 1);
+    Outcome forged = run({FIXTURE, "exit", "0"});
+    unsetenv("HOSTKERNEL_RESUME");
+    EXPECT_EQ(forged.status, 2);
+    EXPECT_TRUE(has(forged.err, "bad HOSTKERNEL_RESUME")) << forged.err;
+    // Aliases of error names.
+    Outcome alias = run({"--inject=getpid:error=EWOULDBLOCK", "--inject=getppid:error=ENOTSUP",
+                         "--inject=getuid:error=EDEADLOCK", FIXTURE, "exit", "0"});
+    EXPECT_EQ(alias.status, 0) << alias.err;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace {
@@ -139,6 +142,61 @@ TEST(ElfCheck, CannotOpenNamesTheError)
     r = hk::read_program_file("/", bytes);
     EXPECT_EQ(r.status, hk::EXIT_CANNOT_OPEN);
     EXPECT_EQ(r.reason, "Is a directory");
+}
+
+// Segments with `flags` at each of `pages` (page numbers from 0x400000).
+std::vector<unsigned char> segments_at(const std::vector<std::pair<uint64_t, uint32_t>> &pages)
+{
+    std::vector<hk_test::ExtraSegment> extra;
+    for (const auto &[page, flags] : pages)
+        extra.push_back({0x400000 + page * 4096, flags, {}, 16});
+    return hk_test::with_segments(hk_test::tiny_program(), extra);
+}
+
+TEST(ElfCheck, CodeRangesAreTheExecutableSegmentsJoinedWhereAdjacent)
+{
+    std::vector<unsigned char> bytes =
+        segments_at({{1, PF_R | PF_X}, {2, PF_R | PF_W}, {3, PF_X}, {4, PF_X}, {0x100000, PF_R | PF_X}});
+    hk::ProgramImage image;
+    hk::LoadResult r = hk::check_program(bytes.data(), bytes.size(), image);
+    ASSERT_EQ(r.status, 0) << r.reason;
+    ASSERT_EQ(image.code.size(), 3u);
+    EXPECT_EQ(image.code[0].start, 0x400000u);
+    EXPECT_EQ(image.code[0].end, 0x402000u);
+    EXPECT_EQ(image.code[1].start, 0x403000u);
+    EXPECT_EQ(image.code[1].end, 0x405000u);
+    EXPECT_EQ(image.code[2].start, 0x400000ull + 0x100000ull * 4096);
+    EXPECT_EQ(image.code[2].end, 0x400000ull + 0x100001ull * 4096);
+}
+
+TEST(ElfCheck, TooManySeparateCodeSegmentsAreRefused)
+{
+    std::vector<std::pair<uint64_t, uint32_t>> pages;
+    for (uint64_t i = 0; i < hk::MAX_CODE_RANGES; ++i)
+        pages.push_back({2 + 2 * i, PF_R | PF_X});
+    std::vector<unsigned char> bytes = segments_at(pages);
+    hk::ProgramImage image;
+    hk::LoadResult r = hk::check_program(bytes.data(), bytes.size(), image);
+    EXPECT_EQ(r.status, hk::EXIT_MALFORMED);
+    EXPECT_EQ(r.reason, "more than 64 separate executable segments");
+    pages.pop_back();
+    bytes = segments_at(pages);
+    EXPECT_EQ(hk::check_program(bytes.data(), bytes.size(), image).status, 0);
+    EXPECT_EQ(image.code.size(), hk::MAX_CODE_RANGES);
+}
+
+TEST(ElfCheck, NonRegularFilesAreRefusedWithoutWaiting)
+{
+    std::string fifo = testing::TempDir() + "hk_unit_fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<unsigned char> bytes;
+    for (const std::string &path : {fifo, std::string("/dev/null")}) {
+        hk::LoadResult r = hk::read_program_file(path, bytes);
+        EXPECT_EQ(r.status, hk::EXIT_CANNOT_OPEN) << path;
+        EXPECT_EQ(r.reason, "not a regular file") << path;
+    }
+    unlink(fifo.c_str());
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ TEST(FaultSpec, GoodSpecsParse)
         {"getpid:clobber=rbx", hk::Action::Clobber, 0},
         {"getpid,close:clobber=r15:when=2", hk::Action::Clobber, 5},
         {"all:clobber=rbp:delay=1", hk::Action::Clobber, 1},
+        {"read:error=EWOULDBLOCK", hk::Action::Error, 11},
+        {"fcntl:error=EDEADLOCK", hk::Action::Error, 35},
+        {"open:error=ENOTSUP", hk::Action::Error, 95},
+        {"getpid:retval=-0x10", hk::Action::Retval, -16},
     };
     for (const GoodSpec &c : cases) {
         hk::Rule rule;
@@ -116,6 +120,16 @@ TEST(FaultSpec, BadSpecsAreRefusedWithAReason)
         {"getpid:clobber=rsp", "unknown register 'rsp'"},
         {"getpid:clobber=", "unknown register"},
         {"getpid:clobber=rbx:retval=1", "more than one"},
+        {"write:error=EIO:when=\t1", "when="},
+        {"write:error=EIO:when= 1", "when="},
+        {"write:error=EIO:when=01", "when="},
+        {"write:error=EIO:when=1+ 2", "when="},
+        {"write:max=+5", "bad value"},
+        {"write:max=-0", "bad value"},
+        {"write:retval= 5", "bad value"},
+        {"write:error=EIO:fd=0x", "bad value"},
+        {"write:delay_enter= 5ms", "bad value"},
+        {"write:error= 5", "unknown error"},
     };
     for (const BadSpec &c : cases) {
         hk::Rule rule;

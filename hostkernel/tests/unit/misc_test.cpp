@@ -4,11 +4,15 @@
 #include "path_map.h"
 #include "start_stack.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 
 #include <cstring>
 #include <string>
@@ -185,6 +189,148 @@ TEST(GuestMemory, CopiesStopAtInaccessiblePages)
     EXPECT_EQ(end[-1], 'z');
     EXPECT_FALSE(hk::guest_write(reinterpret_cast<uint64_t>(end - 1), "yz", 2));
     munmap(page, 8192);
+}
+
+TEST(Options, OneNumberGrammar)
+{
+    struct Case {
+        const char *text;
+        bool negative_ok;
+        bool ok;
+        long value;
+    };
+    const Case cases[] = {
+        {"0", false, true, 0},          {"42", false, true, 42},      {"0x1f", false, true, 31},
+        {"0X1F", false, true, 31},      {"-7", true, true, -7},       {"-0x10", true, true, -16},
+        {"9223372036854775807", false, true, LONG_MAX},              {"-9223372036854775808", true, true, LONG_MIN},
+        {"9223372036854775808", false, false, 0},                    {"-9223372036854775809", true, false, 0},
+        {"-7", false, false, 0},        {"", false, false, 0},        {"-", true, false, 0},
+        {"010", false, false, 0},       {"00", false, false, 0},      {" 1", false, false, 0},
+        {"\t1", false, false, 0},       {"1 ", false, false, 0},      {"+1", true, false, 0},
+        {"0x", false, false, 0},        {"0x-1", true, false, 0},     {"12a", false, false, 0},
+        {"1e3", false, false, 0},       {"0b1", false, false, 0},     {"-0", true, false, 0},
+    };
+    for (const Case &c : cases) {
+        long value = -12345;
+        EXPECT_EQ(hk::parse_number_text(c.text, value, c.negative_ok), c.ok) << '"' << c.text << '"';
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(Options, InternalOptionsAndOddNumbersAreRefused)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"hostkernel", "--hk-trace-fd=3", "p"}, {"hostkernel", "--hk-execve", "p"},
+        {"hostkernel", "--hk-forked", "p"},     {"hostkernel", "--hk-exec-line=x", "p"},
+        {"hostkernel", "--argc= 1", "p"},       {"hostkernel", "--argc=010", "p"},
+        {"hostkernel", "--env-count=+3", "p"},  {"hostkernel", "--env-count=0x186a1", "p"},
+    };
+    for (std::vector<std::string> s : bad) {
+        std::vector<char *> w = words(s);
+        hk::Options o;
+        EXPECT_NE(hk::parse_options(static_cast<int>(w.size()), w.data(), o), "") << s[1];
+    }
+    std::vector<std::string> s = {"hostkernel", "--argc=-3", "--env-count=0x10", "p"};
+    std::vector<char *> w = words(s);
+    hk::Options o;
+    ASSERT_EQ(hk::parse_options(static_cast<int>(w.size()), w.data(), o), "");
+    EXPECT_EQ(o.argc_word, -3);
+    EXPECT_EQ(o.env_steps.at(0).count, 16);
+}
+
+TEST(Options, EscapedKeepsMessagesOnOneLine)
+{
+    EXPECT_EQ(hk::escaped("plain /path-x"), "plain /path-x");
+    EXPECT_EQ(hk::escaped("a\nb\tc\rd\\e"), "a\\nb\\tc\\rd\\\\e");
+    EXPECT_EQ(hk::escaped(std::string("\x01\x1f\x7f\0", 4)), "\\001\\037\\177\\000");
+    EXPECT_EQ(hk::escaped("\xc3\xa9"), "\xc3\xa9");
+}
+
+TEST(Options, ResumeStateComesFromTheEnvironmentOnly)
+{
+    int fd = open("/dev/null", O_RDONLY);
+    int high = fcntl(fd, F_DUPFD, 100);
+    ASSERT_GE(high, 100);
+    std::string entry = hk::resume_entry(high, high, true, "execve(\"/p\", [\"a,b\"], 0x1 /* 0 vars */) = 0");
+    std::string other = "A=1";
+    std::vector<char *> env = {other.data(), entry.data(), nullptr};
+    hk::Options o;
+    EXPECT_EQ(hk::take_resume_state(env.data(), o), "");
+    EXPECT_EQ(env[0], other.data());
+    EXPECT_EQ(env[1], nullptr);
+    EXPECT_TRUE(o.after_execve);
+    EXPECT_TRUE(o.trace);
+    EXPECT_EQ(o.trace_fd, high);
+    EXPECT_EQ(o.message_fd, high);
+    EXPECT_TRUE(o.pid_prefix);
+    EXPECT_EQ(o.exec_line, "execve(\"/p\", [\"a,b\"], 0x1 /* 0 vars */) = 0");
+
+    hk::Options none;
+    std::vector<char *> plain = {other.data(), nullptr};
+    EXPECT_EQ(hk::take_resume_state(plain.data(), none), "");
+    EXPECT_FALSE(none.after_execve);
+    EXPECT_EQ(plain[0], other.data());
+
+    // Descriptors 0-2 are the program's, closed ones are nobody's.
+    close(fd);
+    for (std::string forged : {hk::resume_entry(-1, 2, false, ""), hk::resume_entry(1, high, false, ""),
+                               hk::resume_entry(-1, fd, false, ""), std::string("HOSTKERNEL_RESUME=5"),
+                               hk::resume_entry(-1, high, false, "").replace(18, 2, " -1")}) {
+        std::vector<char *> e = {forged.data(), nullptr};
+        hk::Options f;
+        EXPECT_NE(hk::take_resume_state(e.data(), f), "") << forged;
+    }
+    close(high);
+}
+
+TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
+{
+    int fd = open("/dev/null", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::string n = std::to_string(fd);
+    std::string dir = testing::TempDir() + "hk_unit_links";
+    mkdir(dir.c_str(), 0755);
+    unlink((dir + "/entry").c_str());
+    unlink((dir + "/fds").c_str());
+    ASSERT_EQ(symlink(("/proc/self/fd/" + n).c_str(), (dir + "/entry").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/fd", (dir + "/fds").c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string base;
+        bool found;
+        bool follow_last = true;
+    };
+    const Case cases[] = {
+        {"/proc/self/fd/" + n, ".", true},
+        {"/dev/fd/" + n, ".", true},
+        {"/proc/thread-self/fd/" + n, ".", true},
+        {"/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/fd/" + n, ".", true},
+        {"//proc/./self/../self/fd/" + n + "/", ".", true},
+        {dir + "/entry", ".", true},
+        {dir + "/fds/" + n, ".", true},
+        {"fd/" + n, "/proc/self", true},
+        {"/proc/self/root/proc/self/fd/" + n, ".", true},
+        {"/proc/self/fdinfo/" + n, ".", false},
+        {"/proc/self/fd", ".", false},
+        {"/proc/self/fd/0" + n, ".", false},
+        {"/dev/null", ".", false},
+        {dir, ".", false},
+        {"/nonexistent/fd/3", ".", false},
+        // A call that acts on a final link itself (unlink, lchown ...).
+        {dir + "/entry", ".", false, false},
+        {dir + "/fds/" + n, ".", true, false},
+    };
+    for (const Case &c : cases) {
+        long pid = -1, number = -1;
+        EXPECT_EQ(hk::names_descriptor_entry(c.path.c_str(), c.base.c_str(), c.follow_last, pid, number), c.found)
+            << c.path;
+        if (c.found) {
+            EXPECT_EQ(pid, getpid()) << c.path;
+            EXPECT_EQ(number, fd) << c.path;
+        }
+    }
+    close(fd);
 }
 
 }  // namespace

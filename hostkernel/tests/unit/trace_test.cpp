@@ -122,4 +122,25 @@ TEST(Trace, LongVectorsAreCutAndEveryLineEnds)
     EXPECT_EQ(cut.back(), '\n');
 }
 
+TEST(Trace, DescriptorsShowTheLow32BitsLinuxActsOn)
+{
+    EXPECT_EQ(line_for(call(hk::os::close, {(1L << 32) + 1}, 0)), "close(1) = 0\n");
+    EXPECT_EQ(line_for(call(hk::os::close, {0xffffffffL}, -9)), "close(-1) = -1 EBADF (Bad file descriptor)\n");
+    EXPECT_EQ(line_for(call(hk::os::dup2, {(7L << 32) | 3, (1L << 40) | 5}, 5)), "dup2(3, 5) = 5\n");
+    EXPECT_EQ(line_for(call(hk::os::renameat, {(1L << 32) - 100, addr("/a"), (3L << 32) | 4, addr("/b")}, 0)),
+              "renameat(AT_FDCWD, \"/a\", 4, \"/b\") = 0\n");
+}
+
+TEST(Trace, PlainNumberResultsInTheErrorRangeShowTheErrorName)
+{
+    hk::TracedCall umask_error = call(hk::os::umask, {022}, -5);
+    umask_error.injected = true;
+    EXPECT_EQ(line_for(umask_error), "umask(022) = -5 EIO (Input/output error) (INJECTED)\n");
+    EXPECT_EQ(line_for(call(hk::os::getpid, {}, -13)), "getpid() = -13 EACCES (Permission denied)\n");
+    EXPECT_EQ(line_for(call(hk::os::alarm, {5}, -4095)), "alarm(5) = -4095 E4095 (Unknown error)\n");
+    EXPECT_EQ(line_for(call(hk::os::getuid, {}, -4096)), "getuid() = -4096\n");
+    EXPECT_EQ(line_for(call(hk::os::umask, {022}, -5000)), "umask(022) = -5000\n");
+    EXPECT_EQ(line_for(call(hk::os::getpid, {}, 4242)), "getpid() = 4242\n");
+}
+
 }  // namespace
