@@ -12,6 +12,8 @@
 
 namespace libc {
 
+constinit uint32_t regex_serial = 0;
+
 namespace {
 
 enum node_kind : uint8_t {
@@ -739,6 +741,43 @@ int32_t first_byte_of(const regex_instr *code)
 
 size_t round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
 
+bool instr_takes(const regex_program &prog, const regex_instr &in, unsigned b)
+{
+    switch (in.op) {
+    case RX_CHAR: return b == static_cast<unsigned>(in.arg);
+    case RX_FOLD: return static_cast<unsigned>(tolower(static_cast<int>(b))) == static_cast<unsigned>(in.arg);
+    case RX_SET: return regex_set_has(prog.sets[in.arg], static_cast<unsigned char>(b));
+    default: return true;
+    }
+}
+
+// Splits the bytes into classes that every instruction, and the newline,
+// treat alike.
+void classify_bytes(regex_program &prog)
+{
+    uint8_t *cls = prog.byte_class;
+    for (unsigned b = 0; b < 256; ++b)
+        cls[b] = b == '\n' ? 1 : 0;
+    int count = 2;
+    for (int32_t i = 0; i < prog.count && count < 256; ++i) {
+        const regex_instr &in = prog.code[i];
+        if (in.op != RX_CHAR && in.op != RX_FOLD && in.op != RX_SET)
+            continue;
+        int16_t renamed[256][2];
+        for (auto &r : renamed)
+            r[0] = r[1] = -1;
+        int next = 0;
+        for (unsigned b = 0; b < 256; ++b) {
+            int side = instr_takes(prog, in, b) ? 1 : 0;
+            if (renamed[cls[b]][side] < 0)
+                renamed[cls[b]][side] = static_cast<int16_t>(next++);
+            cls[b] = static_cast<uint8_t>(renamed[cls[b]][side]);
+        }
+        count = next;
+    }
+    prog.classes = count;
+}
+
 int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
 {
     int32_t body = size_of(ps, root);
@@ -766,6 +805,8 @@ int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
     prog->loop_regs = em.loop_regs;
     prog->first_byte = (cflags & REG_ICASE) ? -1 : first_byte_of(prog->code);
     prog->needed_byte = needed_byte_of(ps, root);
+    prog->serial = ++regex_serial;
+    classify_bytes(*prog);
     prog->backrefs = ps.backrefs;
     preg->re_nsub = static_cast<size_t>(ps.groups);
     preg->__re_program = prog;
@@ -799,6 +840,7 @@ extern "C" {
         unsigned char *work = regex_work_memory(node_bytes + set_capacity * sizeof(regex_set));
         if (work == nullptr)
             return REG_ESPACE;
+        regex_automaton_owner = 0;
         nodes = reinterpret_cast<node *>(work);
         sets = reinterpret_cast<regex_set *>(work + node_bytes);
     } else {

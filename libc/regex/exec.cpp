@@ -94,6 +94,8 @@ constinit regex_work_block regex_work = {nullptr, 0};
 
 }  // namespace
 
+constinit uint32_t regex_automaton_owner = 0;
+
 unsigned char *regex_work_memory(size_t size)
 {
     if (regex_work.size >= size)
@@ -103,6 +105,7 @@ unsigned char *regex_work_memory(size_t size)
         return nullptr;
     free(regex_work.bytes);
     regex_work = {bytes, size};
+    regex_automaton_owner = 0;
     return bytes;
 }
 
@@ -119,21 +122,30 @@ struct call_memory {
     regex_thread *list_a;
     regex_thread *list_b;
     int32_t *stack;
+    int32_t *starts_a;    // start positions beside the automaton's states
+    int32_t *starts_b;
     unsigned char *rest;  // what the pass with offsets or the back-reference search uses
+    unsigned char *automaton;  // AUTOMATON_BYTES at the block's start
 };
+
+// The cached states of the deterministic automaton live at the start of
+// the block, so that a pattern's later calls find them again.
+constexpr size_t AUTOMATON_BYTES = 16384;
 
 size_t plain_bytes(size_t n)
 {
     return round_up(n * sizeof(uint32_t)) + 2 * round_up(n * sizeof(regex_thread)) +
-           round_up(n * sizeof(int32_t));
+           3 * round_up(n * sizeof(int32_t));
 }
 
 bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory *mem)
 {
     size_t n = static_cast<size_t>(prog.count);
-    unsigned char *at = regex_work_memory(plain_bytes(n) + rest_bytes);
+    unsigned char *at = regex_work_memory(AUTOMATON_BYTES + plain_bytes(n) + rest_bytes);
     if (at == nullptr)
         return false;
+    mem->automaton = at;
+    at += AUTOMATON_BYTES;
     mem->stamps = reinterpret_cast<uint32_t *>(at);
     at += round_up(n * sizeof(uint32_t));
     mem->list_a = reinterpret_cast<regex_thread *>(at);
@@ -141,6 +153,10 @@ bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory 
     mem->list_b = reinterpret_cast<regex_thread *>(at);
     at += round_up(n * sizeof(regex_thread));
     mem->stack = reinterpret_cast<int32_t *>(at);
+    at += round_up(n * sizeof(int32_t));
+    mem->starts_a = reinterpret_cast<int32_t *>(at);
+    at += round_up(n * sizeof(int32_t));
+    mem->starts_b = reinterpret_cast<int32_t *>(at);
     at += round_up(n * sizeof(int32_t));
     mem->rest = at;
     memset(mem->stamps, 0, n * sizeof(uint32_t));
@@ -302,6 +318,371 @@ bool offsets_before(const int32_t *a, const int32_t *b, int32_t width)
         }
     }
     return false;
+}
+
+
+// ---- the deterministic automaton ----
+//
+// A state of the automaton is a thread list of the plain simulation
+// without its start positions: the states in order, and whether new
+// threads are still started.  A transition, for a class of bytes and for
+// whether the new position is at an end of line, gives the next state,
+// where each of its threads came from (an index into the list, or SEED
+// for a new thread), and which thread reached the match first, if any.
+// The start positions travel beside the automaton, one array per
+// position.  States are built when first needed and kept for the
+// pattern's later calls; when the cache is full it is emptied and filled
+// again from the current state.
+
+constexpr int32_t SEED = -1;
+constexpr int32_t NO_SOURCE = -2;
+constexpr int32_t UNKNOWN = -1;
+constexpr int32_t MIN_STATES = 8;
+constexpr int32_t MAX_STATES = 128;
+constexpr size_t HASH_SLOTS = 256;  // at least twice MAX_STATES
+constexpr size_t POOL_ENTRIES = 1024;
+
+struct dfa_state {
+    int32_t list;  // offset in the pool
+    int32_t length;
+    int32_t seeding;
+    int32_t twin;  // the same list without seeding, or UNKNOWN
+    uint32_t hash;
+};
+
+struct dfa_trans {
+    int32_t next;  // UNKNOWN until built
+    int32_t sources;
+    int32_t match_source;
+};
+
+struct dfa_cache {
+    int32_t classes;
+    int32_t max_states;
+    int32_t state_count;
+    int32_t pool_used;
+    int32_t initial[2][2];        // [beginning of line][end of line]
+    int32_t initial_match[2][2];  // SEED when the start state's position already matches
+    dfa_state *states;
+    dfa_trans *trans;
+    int32_t *pool;
+    int32_t *hash;
+};
+
+constinit dfa_cache regex_dfa = {};
+
+void dfa_reset()
+{
+    regex_dfa.state_count = 0;
+    regex_dfa.pool_used = 0;
+    for (size_t i = 0; i < HASH_SLOTS; ++i)
+        regex_dfa.hash[i] = UNKNOWN;
+    for (auto &row : regex_dfa.initial)
+        row[0] = row[1] = UNKNOWN;
+}
+
+// Lays the cache out for prog; false when too few states would fit.
+bool dfa_prepare(const regex_program &prog, call_memory &mem)
+{
+    if (static_cast<size_t>(prog.count) * 4 > POOL_ENTRIES)
+        return false;
+    size_t per_state = sizeof(dfa_state) + 2 * static_cast<size_t>(prog.classes) * sizeof(dfa_trans);
+    size_t fixed = HASH_SLOTS * sizeof(int32_t) + POOL_ENTRIES * sizeof(int32_t);
+    size_t states = (AUTOMATON_BYTES - fixed) / per_state;
+    if (states < static_cast<size_t>(MIN_STATES))
+        return false;
+    if (regex_automaton_owner == prog.serial)
+        return true;
+    unsigned char *at = mem.automaton;
+    regex_dfa.classes = prog.classes;
+    regex_dfa.max_states = states > static_cast<size_t>(MAX_STATES) ? MAX_STATES : static_cast<int32_t>(states);
+    regex_dfa.hash = reinterpret_cast<int32_t *>(at);
+    at += HASH_SLOTS * sizeof(int32_t);
+    regex_dfa.pool = reinterpret_cast<int32_t *>(at);
+    at += POOL_ENTRIES * sizeof(int32_t);
+    regex_dfa.states = reinterpret_cast<dfa_state *>(at);
+    at += static_cast<size_t>(regex_dfa.max_states) * sizeof(dfa_state);
+    regex_dfa.trans = reinterpret_cast<dfa_trans *>(at);
+    dfa_reset();
+    regex_automaton_owner = prog.serial;
+    return true;
+}
+
+uint32_t dfa_hash(const int32_t *list, int32_t length, int32_t seeding)
+{
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(seeding);
+    for (int32_t i = 0; i < length; ++i)
+        h = (h ^ static_cast<uint32_t>(list[i])) * 16777619u;
+    return h;
+}
+
+// The state of list, made if it is new; UNKNOWN when the cache has no room.
+int32_t dfa_intern(const int32_t *list, int32_t length, int32_t seeding)
+{
+    uint32_t h = dfa_hash(list, length, seeding);
+    size_t slot = h & (HASH_SLOTS - 1);
+    for (;; slot = (slot + 1) & (HASH_SLOTS - 1)) {
+        int32_t id = regex_dfa.hash[slot];
+        if (id == UNKNOWN)
+            break;
+        const dfa_state &st = regex_dfa.states[id];
+        if (st.hash == h && st.length == length && st.seeding == seeding &&
+            memcmp(regex_dfa.pool + st.list, list, static_cast<size_t>(length) * sizeof(int32_t)) == 0)
+            return id;
+    }
+    if (regex_dfa.state_count == regex_dfa.max_states ||
+        static_cast<size_t>(regex_dfa.pool_used + length) > POOL_ENTRIES)
+        return UNKNOWN;
+    int32_t id = regex_dfa.state_count++;
+    dfa_state &st = regex_dfa.states[id];
+    st = {regex_dfa.pool_used, length, seeding, UNKNOWN, h};
+    memcpy(regex_dfa.pool + st.list, list, static_cast<size_t>(length) * sizeof(int32_t));
+    regex_dfa.pool_used += length;
+    dfa_trans *t = regex_dfa.trans + static_cast<size_t>(id) * 2 * static_cast<size_t>(regex_dfa.classes);
+    for (int32_t i = 0; i < 2 * regex_dfa.classes; ++i)
+        t[i] = {UNKNOWN, 0, NO_SOURCE};
+    regex_dfa.hash[slot] = id;
+    return id;
+}
+
+// The list a transition builds: states in mem.list_b (pc, and the index
+// of the thread it came from in .start), and the first source to match.
+struct dfa_build {
+    int32_t count;
+    int32_t match_source;
+};
+
+void dfa_closure(const regex_program &prog, call_memory &mem, dfa_build &out, int32_t pc,
+                 int32_t source, bool bol, bool eol)
+{
+    uint32_t *stamps = mem.stamps;
+    uint32_t stamp = mem.stamp;
+    int32_t *stack = mem.stack;
+    int32_t depth = 0;
+    auto push = [&](int32_t to) {
+        if (stamps[to] != stamp) {
+            stamps[to] = stamp;
+            stack[depth++] = to;
+        }
+    };
+    push(pc);
+    while (depth > 0) {
+        int32_t at = stack[--depth];
+        const regex_instr &in = prog.code[at];
+        switch (in.op) {
+        case RX_CHAR:
+        case RX_FOLD:
+        case RX_ANY:
+        case RX_ANY_NL:
+        case RX_SET:
+            mem.list_b[out.count++] = {at, source};
+            if (in.loops)
+                push(at + 1);
+            break;
+        case RX_SPLIT:
+        case RX_LOOP_STAR:
+        case RX_LOOP_PLUS:
+            push(at + in.jump);
+            push(at + 1);
+            break;
+        case RX_JUMP:
+            push(at + in.jump);
+            break;
+        case RX_BOL:
+            if (bol)
+                push(at + 1);
+            break;
+        case RX_EOL:
+            if (eol)
+                push(at + 1);
+            break;
+        case RX_MATCH:
+            if (out.match_source == NO_SOURCE)
+                out.match_source = source;
+            break;
+        default:
+            push(at + 1);
+            break;
+        }
+    }
+}
+
+// The start state at a position with the given line context.
+int32_t dfa_initial(const regex_program &prog, call_memory &mem, bool bol, bool eol, int32_t *match_source)
+{
+    int32_t &id = regex_dfa.initial[bol][eol];
+    if (id != UNKNOWN) {
+        *match_source = regex_dfa.initial_match[bol][eol];
+        return id;
+    }
+    next_stamp(mem);
+    dfa_build out = {0, NO_SOURCE};
+    dfa_closure(prog, mem, out, 0, SEED, bol, eol);
+    int32_t *pcs = mem.stack;  // free again once the closure is done
+    for (int32_t i = 0; i < out.count; ++i)
+        pcs[i] = mem.list_b[i].pc;
+    int32_t made = dfa_intern(pcs, out.count, 1);
+    if (made == UNKNOWN) {
+        dfa_reset();
+        made = dfa_intern(pcs, out.count, 1);
+    }
+    regex_dfa.initial[bol][eol] = made;
+    regex_dfa.initial_match[bol][eol] = out.match_source;
+    *match_source = out.match_source;
+    return made;
+}
+
+// Follows the transition of state *cur on class k into a position with
+// end-of-line context eol.  Sets *cur to the next state and returns the
+// sources of its threads (valid until the next call).
+const int32_t *dfa_step(const regex_program &prog, call_memory &mem, int32_t *cur, int32_t k, bool eol,
+                        int32_t *match_source)
+{
+    dfa_trans *t = regex_dfa.trans + (static_cast<size_t>(*cur) * static_cast<size_t>(regex_dfa.classes) +
+                                      static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
+    if (t->next != UNKNOWN) {
+        *cur = t->next;
+        *match_source = t->match_source;
+        return regex_dfa.pool + t->sources;
+    }
+    dfa_state from = regex_dfa.states[*cur];
+    int32_t *list = reinterpret_cast<int32_t *>(mem.list_a);  // a copy, safe from a reset
+    memcpy(list, regex_dfa.pool + from.list, static_cast<size_t>(from.length) * sizeof(int32_t));
+    unsigned char c = 0;
+    while (prog.byte_class[c] != k)
+        ++c;
+    bool bol = (prog.cflags & REG_NEWLINE) && c == '\n';
+    next_stamp(mem);
+    dfa_build out = {0, NO_SOURCE};
+    for (int32_t i = 0; i < from.length; ++i) {
+        const regex_instr &in = prog.code[list[i]];
+        if (consumes(prog, in, c))
+            dfa_closure(prog, mem, out, in.loops ? list[i] : list[i] + 1, i, bol, eol);
+    }
+    if (from.seeding)
+        dfa_closure(prog, mem, out, 0, SEED, bol, eol);
+    int32_t *pcs = mem.stack;
+    for (int32_t i = 0; i < out.count; ++i)
+        pcs[i] = mem.list_b[i].pc;
+    *match_source = out.match_source;
+    // Room for the next state and the transition's sources.
+    bool room = regex_dfa.state_count < regex_dfa.max_states &&
+                static_cast<size_t>(regex_dfa.pool_used + 2 * out.count) <= POOL_ENTRIES;
+    int32_t next = room ? dfa_intern(pcs, out.count, from.seeding) : UNKNOWN;
+    if (next == UNKNOWN || static_cast<size_t>(regex_dfa.pool_used + out.count) > POOL_ENTRIES) {
+        // The cache is emptied; this transition is not kept.
+        dfa_reset();
+        *cur = dfa_intern(pcs, out.count, from.seeding);
+        for (int32_t i = 0; i < out.count; ++i)
+            pcs[i] = mem.list_b[i].start;
+        return pcs;
+    }
+    t->next = next;
+    t->sources = regex_dfa.pool_used;
+    t->match_source = out.match_source;
+    for (int32_t i = 0; i < out.count; ++i)
+        regex_dfa.pool[regex_dfa.pool_used + i] = mem.list_b[i].start;
+    regex_dfa.pool_used += out.count;
+    *cur = next;
+    return regex_dfa.pool + t->sources;
+}
+
+// The state with the first length threads of state id, without seeding.
+int32_t dfa_without_seeding(call_memory &mem, int32_t id, int32_t length)
+{
+    const dfa_state &st = regex_dfa.states[id];
+    if (length == st.length && st.twin != UNKNOWN)
+        return st.twin;
+    int32_t *list = reinterpret_cast<int32_t *>(mem.list_a);
+    memcpy(list, regex_dfa.pool + st.list, static_cast<size_t>(length) * sizeof(int32_t));
+    bool whole = length == st.length;
+    int32_t made = dfa_intern(list, length, 0);
+    if (made == UNKNOWN) {
+        dfa_reset();
+        return dfa_intern(list, length, 0);
+    }
+    if (whole)
+        regex_dfa.states[id].twin = made;
+    return made;
+}
+
+// The leftmost-longest match through the automaton: 1 when found, 0 when
+// there is none, -1 when the automaton cannot serve this pattern.
+int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bool any_match, int32_t *so,
+               int32_t *eo)
+{
+    if (!dfa_prepare(prog, mem))
+        return -1;
+    int32_t best_start = -1, best_end = -1;
+    int32_t *starts = mem.starts_a;
+    int32_t *next_starts = mem.starts_b;
+    int32_t pos = 0;
+    int32_t match_source;
+    int32_t cur = dfa_initial(prog, mem, at_bol(s, 0), at_eol(s, 0), &match_source);
+    for (int32_t i = 0; i < regex_dfa.states[cur].length; ++i)
+        starts[i] = 0;
+    if (match_source != NO_SOURCE) {
+        best_start = 0;
+        best_end = 0;
+    }
+    for (;;) {
+        const dfa_state *st = &regex_dfa.states[cur];
+        if (best_start >= 0) {
+            if (any_match)
+                break;
+            // Threads that began after the best match cannot beat it.
+            int32_t keep = st->length;
+            while (keep > 0 && starts[keep - 1] > best_start)
+                --keep;
+            if (st->seeding || keep < st->length) {
+                cur = dfa_without_seeding(mem, cur, keep);
+                st = &regex_dfa.states[cur];
+            }
+            if (st->length == 0)
+                break;
+        }
+        if (pos == s.length)
+            break;
+        // With nothing but threads begun here, skip to where a match can begin.
+        if (st->seeding && prog.first_byte >= 0 && (st->length == 0 || starts[0] == pos)) {
+            const void *hit = memchr(s.text + pos, prog.first_byte, static_cast<size_t>(s.length - pos));
+            if (hit == nullptr)
+                break;
+            int32_t found = static_cast<int32_t>(static_cast<const unsigned char *>(hit) - s.text);
+            if (found > pos) {
+                pos = found;
+                cur = dfa_initial(prog, mem, at_bol(s, pos), at_eol(s, pos), &match_source);
+                for (int32_t i = 0; i < regex_dfa.states[cur].length; ++i)
+                    starts[i] = pos;
+                if (match_source != NO_SOURCE) {
+                    best_start = pos;
+                    best_end = pos;
+                }
+                continue;
+            }
+        }
+        unsigned char c = s.text[pos];
+        ++pos;
+        const int32_t *sources = dfa_step(prog, mem, &cur, prog.byte_class[c], at_eol(s, pos), &match_source);
+        int32_t length = regex_dfa.states[cur].length;
+        for (int32_t i = 0; i < length; ++i)
+            next_starts[i] = sources[i] == SEED ? pos : starts[sources[i]];
+        if (match_source != NO_SOURCE) {
+            int32_t start = match_source == SEED ? pos : starts[match_source];
+            if (best_start < 0 || start < best_start || (start == best_start && pos > best_end)) {
+                best_start = start;
+                best_end = pos;
+            }
+        }
+        int32_t *swap = starts;
+        starts = next_starts;
+        next_starts = swap;
+    }
+    if (best_start < 0)
+        return 0;
+    *so = best_start;
+    *eo = best_end;
+    return 1;
 }
 
 // ---- the pass with offsets ----
@@ -744,7 +1125,10 @@ extern "C" {
         if (result != 0)
             return result;
     } else {
-        if (!plain_search(*prog, mem, s, nmatch == 0, &so, &eo))
+        int found = dfa_search(*prog, mem, s, nmatch == 0, &so, &eo);
+        if (found < 0)
+            found = plain_search(*prog, mem, s, nmatch == 0, &so, &eo) ? 1 : 0;
+        if (found == 0)
             return REG_NOMATCH;
         if (reported > 0 && !tagged_search(*prog, mem, s, width, so, eo, &groups))
             return REG_ESPACE;

@@ -52,9 +52,15 @@ struct regex_program {
     int32_t first_byte;   // a byte every match starts with, or -1
     int32_t needed_byte;  // a byte every match contains, or -1
     bool backrefs;
+    uint32_t serial;      // tells this pattern's cached automaton states from others'
+    int32_t classes;      // bytes no instruction tells apart share a class
+    uint8_t byte_class[256];
     regex_instr *code;
     regex_set *sets;
 };
+
+// The serial number of the latest compiled pattern.
+extern uint32_t regex_serial;
 
 // Limits of one compiled pattern.
 constexpr int32_t REGEX_MAX_INSTRUCTIONS = 4096;
@@ -64,6 +70,9 @@ constexpr int REGEX_MAX_NESTING = 128;
 // least size bytes, replaced by a larger block from malloc only when it is
 // too small; null when malloc fails.
 unsigned char *regex_work_memory(size_t size);
+// The serial of the pattern whose automaton states the block holds, or 0;
+// whoever writes the block for anything else sets it to 0.
+extern uint32_t regex_automaton_owner;
 
 inline bool regex_set_has(const regex_set &set, unsigned char c)
 {

@@ -28,7 +28,7 @@ using host_compare::printable;
 constexpr int SUBJECTS = 12;
 // Each guest run compiles at most this many patterns, since the arena
 // gives nothing back.
-constexpr long PATTERNS_PER_RUN = 100;
+constexpr long PATTERNS_PER_RUN = 60;
 // Longer patterns with nested intervals can take much of the arena.
 constexpr size_t PATTERN_MAX = 60;
 

@@ -262,3 +262,33 @@ TEST(regexec_after_regfree_reports_a_bad_pattern)
     CHECK_EQ(regexec(&re, "a", 0, nullptr, 0), REG_BADPAT);
     regfree(&re);
 }
+
+// (a|b)*a(a|b){7} needs more automaton states than the cache holds, so a
+// long subject empties it many times; the match still ends 8 bytes after
+// the last 'a' that has 7 bytes after it.
+TEST(automaton_cache_refills_on_long_subjects)
+{
+    static char subject[4001];
+    unsigned x = 2463534242u;
+    for (int i = 0; i < 4000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        subject[i] = (x >> 7) % 2 ? 'a' : 'b';
+    }
+    subject[4000] = '\0';
+    regoff_t last = -1;
+    for (int i = 0; i + 8 <= 4000; ++i)
+        if (subject[i] == 'a')
+            last = i;
+    regex_t re;
+    CHECK_EQ(regcomp(&re, "(a|b)*a(a|b){7}", E), 0);
+    for (int round = 0; round < 3; ++round) {
+        regmatch_t m[1] = {{-7, -7}};
+        CHECK_EQ(regexec(&re, subject, 1, m, 0), 0);
+        CHECK_EQ(m[0].rm_so, 0);
+        CHECK_EQ(m[0].rm_eo, last + 8);
+        CHECK_EQ(regexec(&re, subject + last + 1, 0, nullptr, 0), REG_NOMATCH);
+    }
+    regfree(&re);
+}
