@@ -14,8 +14,10 @@
 // Most texts never need the big integers: their first 19 significant
 // digits times a 128-bit approximation of the power of five give an
 // interval that holds the exact value, and when both ends of it round to
-// the same number that number is the answer (see fast_decimal).  Hex texts
-// of up to 30 digits round directly.
+// the same number that number is the answer (see fast_decimal).  Hex
+// mantissas round directly from their kept digits.  Results that are
+// subnormal, zero or out of range always take the exact method, which
+// also decides the range errors.
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
