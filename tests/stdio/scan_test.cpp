@@ -518,6 +518,24 @@ TEST(fscanf_through_a_pipe_keeps_the_unread_byte_in_the_stream)
     fclose(f);
 }
 
+TEST(fscanf_reads_a_memory_stream_and_pushes_back_into_it)
+{
+    char data[] = "12 ab";
+    FILE *f = fmemopen(data, 5, "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    int a = 0;
+    CHECK_EQ(fscanf(f, "%d", &a), 1);
+    CHECK_EQ(a, 12);
+    CHECK_EQ(fgetc(f), ' ');
+    char word[4] = {};
+    CHECK_EQ(fscanf(f, "%3s", word), 1);
+    CHECK_STR(word, "ab");
+    CHECK_EQ(fgetc(f), EOF);
+    fclose(f);
+}
+
 TEST(scanf_reads_stdin_a_byte_at_a_time_and_pushes_back_one)
 {
     fx::make_file("/tmp/scan_in", "123 x");
