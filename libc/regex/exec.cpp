@@ -6,7 +6,9 @@
 //    order of that position (older threads first, a new one is started
 //    behind them at every position until a match is found), so the first
 //    thread to reach a state is the one with the leftmost start, and no
-//    state holds more than one thread.
+//    state holds more than one thread.  The simulation runs as a
+//    deterministic automaton built as it goes (see below); a pattern too
+//    large for the automaton's cache runs the simulation itself.
 // 2. When subexpression offsets are asked for, a second pass over the
 //    match alone carries every thread's offsets.  Where two threads reach
 //    the same state it keeps the one whose offsets come first in POSIX's
@@ -354,6 +356,7 @@ struct dfa_trans {
     int32_t next;  // UNKNOWN until built
     int32_t sources;
     int32_t match_source;
+    int32_t seeded;  // whether a source is SEED
 };
 
 struct dfa_cache {
@@ -440,7 +443,7 @@ int32_t dfa_intern(const int32_t *list, int32_t length, int32_t seeding)
     regex_dfa.pool_used += length;
     dfa_trans *t = regex_dfa.trans + static_cast<size_t>(id) * 2 * static_cast<size_t>(regex_dfa.classes);
     for (int32_t i = 0; i < 2 * regex_dfa.classes; ++i)
-        t[i] = {UNKNOWN, 0, NO_SOURCE};
+        t[i] = {UNKNOWN, 0, NO_SOURCE, 0};
     regex_dfa.hash[slot] = id;
     return id;
 }
@@ -536,7 +539,7 @@ int32_t dfa_initial(const regex_program &prog, call_memory &mem, bool bol, bool 
 // end-of-line context eol.  Sets *cur to the next state and returns the
 // sources of its threads (valid until the next call).
 const int32_t *dfa_step(const regex_program &prog, call_memory &mem, int32_t *cur, int32_t k, bool eol,
-                        int32_t *match_source)
+                        int32_t *match_source, int32_t *seeded)
 {
     dfa_trans *t = regex_dfa.trans + (static_cast<size_t>(*cur) * static_cast<size_t>(regex_dfa.classes) +
                                       static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
@@ -565,6 +568,7 @@ const int32_t *dfa_step(const regex_program &prog, call_memory &mem, int32_t *cu
     for (int32_t i = 0; i < out.count; ++i)
         pcs[i] = mem.list_b[i].pc;
     *match_source = out.match_source;
+    *seeded = out.count > 0 && mem.list_b[out.count - 1].start == SEED;
     // Room for the next state and the transition's sources.
     bool room = regex_dfa.state_count < regex_dfa.max_states &&
                 static_cast<size_t>(regex_dfa.pool_used + 2 * out.count) <= POOL_ENTRIES;
@@ -580,6 +584,7 @@ const int32_t *dfa_step(const regex_program &prog, call_memory &mem, int32_t *cu
     t->next = next;
     t->sources = regex_dfa.pool_used;
     t->match_source = out.match_source;
+    t->seeded = *seeded;
     for (int32_t i = 0; i < out.count; ++i)
         regex_dfa.pool[regex_dfa.pool_used + i] = mem.list_b[i].start;
     regex_dfa.pool_used += out.count;
@@ -613,14 +618,19 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
 {
     if (!dfa_prepare(prog, mem))
         return -1;
+    int32_t first_pc = 0;
+    while (prog.code[first_pc].op == RX_SAVE)
+        ++first_pc;
     int32_t best_start = -1, best_end = -1;
+    // While every thread began at the same position (uniform), the start
+    // positions are that one value and the arrays are not kept up.
+    bool uniform = true;
+    int32_t value = 0;
     int32_t *starts = mem.starts_a;
     int32_t *next_starts = mem.starts_b;
     int32_t pos = 0;
     int32_t match_source;
     int32_t cur = dfa_initial(prog, mem, at_bol(s, 0), at_eol(s, 0), &match_source);
-    for (int32_t i = 0; i < regex_dfa.states[cur].length; ++i)
-        starts[i] = 0;
     if (match_source != NO_SOURCE) {
         best_start = 0;
         best_end = 0;
@@ -632,8 +642,11 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
                 break;
             // Threads that began after the best match cannot beat it.
             int32_t keep = st->length;
-            while (keep > 0 && starts[keep - 1] > best_start)
-                --keep;
+            if (uniform)
+                keep = value > best_start ? 0 : keep;
+            else
+                while (keep > 0 && starts[keep - 1] > best_start)
+                    --keep;
             if (st->seeding || keep < st->length) {
                 cur = dfa_without_seeding(mem, cur, keep);
                 st = &regex_dfa.states[cur];
@@ -643,8 +656,10 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
         }
         if (pos == s.length)
             break;
-        // With nothing but threads begun here, skip to where a match can begin.
-        if (st->seeding && prog.first_byte >= 0 && (st->length == 0 || starts[0] == pos)) {
+        // With no thread but the one a match must begin with, skip to
+        // where that byte is.
+        if (st->seeding && prog.first_byte >= 0 &&
+            (st->length == 0 || (st->length == 1 && regex_dfa.pool[st->list] == first_pc))) {
             const void *hit = memchr(s.text + pos, prog.first_byte, static_cast<size_t>(s.length - pos));
             if (hit == nullptr)
                 break;
@@ -652,8 +667,8 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
             if (found > pos) {
                 pos = found;
                 cur = dfa_initial(prog, mem, at_bol(s, pos), at_eol(s, pos), &match_source);
-                for (int32_t i = 0; i < regex_dfa.states[cur].length; ++i)
-                    starts[i] = pos;
+                uniform = true;
+                value = pos;
                 if (match_source != NO_SOURCE) {
                     best_start = pos;
                     best_end = pos;
@@ -661,22 +676,47 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
                 continue;
             }
         }
-        unsigned char c = s.text[pos];
+        int32_t k = prog.byte_class[s.text[pos]];
         ++pos;
-        const int32_t *sources = dfa_step(prog, mem, &cur, prog.byte_class[c], at_eol(s, pos), &match_source);
+        bool eol = at_eol(s, pos);
+        const dfa_trans *t = regex_dfa.trans + (static_cast<size_t>(cur) * static_cast<size_t>(regex_dfa.classes) +
+                                                static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
+        const int32_t *sources;
+        int32_t seeded;
+        if (t->next != UNKNOWN) {
+            cur = t->next;
+            match_source = t->match_source;
+            sources = regex_dfa.pool + t->sources;
+            seeded = t->seeded;
+        } else {
+            sources = dfa_step(prog, mem, &cur, k, eol, &match_source, &seeded);
+        }
+        if (any_match) {
+            if (match_source != NO_SOURCE)
+                return 1;
+            continue;
+        }
         int32_t length = regex_dfa.states[cur].length;
-        for (int32_t i = 0; i < length; ++i)
-            next_starts[i] = sources[i] == SEED ? pos : starts[sources[i]];
         if (match_source != NO_SOURCE) {
-            int32_t start = match_source == SEED ? pos : starts[match_source];
+            int32_t start = match_source == SEED ? pos : uniform ? value : starts[match_source];
             if (best_start < 0 || start < best_start || (start == best_start && pos > best_end)) {
                 best_start = start;
                 best_end = pos;
             }
         }
+        if (uniform && (!seeded || length == 0))
+            continue;
+        if (uniform && sources[0] == SEED) {
+            value = pos;  // every thread is new
+            continue;
+        }
+        for (int32_t i = 0; i < length; ++i)
+            next_starts[i] = sources[i] == SEED ? pos : uniform ? value : starts[sources[i]];
         int32_t *swap = starts;
         starts = next_starts;
         next_starts = swap;
+        uniform = starts[0] == starts[length - 1];
+        value = starts[0];
     }
     if (best_start < 0)
         return 0;
