@@ -8,14 +8,16 @@ extern "C" {
 #endif
 
 /* ---- regular expressions ----
- * POSIX basic and extended syntax for single bytes in the C locale.
- * Patterns without back-references are matched by an automaton, in time
- * linear in the subject; patterns with them by a backtracking search with
- * a fixed budget, which reports REG_ESPACE when it runs out.  regcomp
- * takes one block from malloc for the compiled pattern; the first regexec
- * that reports subexpressions (or runs a back-reference search) takes a
- * second block for its working memory and keeps it with the pattern for
- * later calls.  regfree gives both back to free. */
+ * POSIX basic and extended syntax for single bytes in the C locale, with
+ * \+, \? and \| in basic syntax as well.  Patterns without back-references
+ * are matched by an automaton, in time linear in the subject; patterns
+ * with them by a backtracking search with a fixed budget, which returns
+ * REG_ESPACE when it runs out.  regcomp takes one block from malloc for the
+ * compiled pattern (at most 4096 instructions: larger patterns and
+ * intervals give REG_ESPACE).  regexec's working memory is one block from
+ * malloc that all patterns share: taken at the first call, replaced only
+ * when a call needs more, and otherwise reused, so repeated calls allocate
+ * nothing.  Subjects are limited to 2^31 - 1 bytes. */
 
 typedef long regoff_t;
 
