@@ -121,16 +121,6 @@ void big_shift_left(big_number &n, long bits)
         n.limb[i] = 0;
 }
 
-void big_shift_right_one(big_number &n)
-{
-    for (int i = 0; i < n.length; ++i) {
-        uint32_t next = i + 1 < n.length ? n.limb[i + 1] : 0;
-        n.limb[i] = (n.limb[i] >> 1) | (next << 31);
-    }
-    if (n.length > 0 && n.limb[n.length - 1] == 0)
-        --n.length;
-}
-
 int big_compare(const big_number &a, const big_number &b)
 {
     if (a.length != b.length)
@@ -153,6 +143,69 @@ void big_subtract(big_number &a, const big_number &b)
     }
     while (a.length > 0 && a.limb[a.length - 1] == 0)
         --a.length;
+}
+
+// Whether a >= b * 2^(32 * j), looking at b's limbs and the limb above.
+bool big_at_least_shifted(const big_number &a, const big_number &b, int j)
+{
+    if (a.limb[b.length + j] != 0)
+        return true;
+    for (int i = b.length - 1; i >= 0; --i) {
+        if (a.limb[i + j] != b.limb[i])
+            return a.limb[i + j] > b.limb[i];
+    }
+    return true;
+}
+
+// a -= q * b * 2^(32 * j), where that is at most a.
+void big_subtract_multiple(big_number &a, const big_number &b, uint32_t q, int j)
+{
+    uint64_t carry = 0;
+    uint64_t borrow = 0;
+    for (int i = 0; i < b.length; ++i) {
+        uint64_t product = static_cast<uint64_t>(q) * b.limb[i] + carry;
+        carry = product >> 32;
+        uint64_t v = static_cast<uint64_t>(a.limb[i + j]) - static_cast<uint32_t>(product) - borrow;
+        a.limb[i + j] = static_cast<uint32_t>(v);
+        borrow = (v >> 32) != 0;
+    }
+    a.limb[b.length + j] -= static_cast<uint32_t>(carry + borrow);
+}
+
+// num / den for a quotient below 2^128, one 32-bit quotient digit at a
+// time; num is left holding the remainder.  Both come back multiplied by
+// the power of two that fills den's top limb, which keeps every
+// comparison between them.
+unsigned __int128 big_divide(big_number &num, big_number &den)
+{
+    const int shift = __builtin_clz(den.limb[den.length - 1]);
+    big_shift_left(den, shift);
+    big_shift_left(num, shift);
+    const int n = den.length;
+    if (num.length < n)
+        return 0;
+    // Each step's remainder is below den * 2^(32 * (j + 1)), so its top two
+    // limbs over den's top limb plus one give the digit or at most a few
+    // below it.
+    const int top = num.length - n;
+    num.limb[num.length] = 0;
+    const uint64_t divisor = static_cast<uint64_t>(den.limb[n - 1]) + 1;
+    unsigned __int128 quotient = 0;
+    for (int j = top; j >= 0; --j) {
+        uint64_t high = static_cast<uint64_t>(num.limb[n + j]) << 32 | num.limb[n + j - 1];
+        uint32_t q = static_cast<uint32_t>(high / divisor);
+        if (q != 0)
+            big_subtract_multiple(num, den, q, j);
+        while (big_at_least_shifted(num, den, j)) {
+            big_subtract_multiple(num, den, 1, j);
+            ++q;
+        }
+        quotient = quotient << 32 | q;
+    }
+    num.length = n + top + 1;
+    while (num.length > 0 && num.limb[num.length - 1] == 0)
+        --num.length;
+    return quotient;
 }
 
 // ---- the formats and the rounding ----
@@ -200,17 +253,7 @@ rounded_value round_ratio(big_number &num, big_number &den, const float_format &
     else
         big_shift_left(den, -scale);
 
-    big_shift_left(den, bits);
-    unsigned __int128 quotient = 0;
-    for (long i = bits;; --i) {
-        if (big_compare(num, den) >= 0) {
-            big_subtract(num, den);
-            quotient |= static_cast<unsigned __int128>(1) << i;
-        }
-        if (i == 0)
-            break;
-        big_shift_right_one(den);
-    }
+    unsigned __int128 quotient = big_divide(num, den);
 
     rounded_value r = {0, -scale, false, false, false};
     bool round_up;
