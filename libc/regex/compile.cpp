@@ -17,7 +17,6 @@ constinit uint32_t regex_serial = 0;
 namespace {
 
 enum node_kind : uint8_t {
-    NODE_EMPTY,
     NODE_CHAR,     // a: the byte
     NODE_FOLD,     // a: the byte, either case
     NODE_ANY,
@@ -289,6 +288,7 @@ bool parse_interval(parser &ps, int *low, int *high)
 }
 
 // Reads one repetition operator if one stands at p; false when none does.
+// A malformed interval still counts as one, with the error set.
 bool take_repeat(parser &ps, int *low, int *high)
 {
     const unsigned char *p = ps.p;
@@ -307,7 +307,8 @@ bool take_repeat(parser &ps, int *low, int *high)
         }
         if (p[0] == '{' && isdigit(p[1])) {
             ps.p += 1;
-            return parse_interval(ps, low, high) || true;
+            parse_interval(ps, low, high);
+            return true;
         }
         return false;
     }
@@ -319,7 +320,8 @@ bool take_repeat(parser &ps, int *low, int *high)
     }
     if (p[0] == '\\' && p[1] == '{') {
         ps.p += 2;
-        return parse_interval(ps, low, high) || true;
+        parse_interval(ps, low, high);
+        return true;
     }
     return false;
 }
@@ -531,8 +533,6 @@ int32_t size_of(const parser &ps, int32_t at)
 {
     const node &n = ps.nodes[at];
     switch (n.kind) {
-    case NODE_EMPTY:
-        return 0;
     case NODE_GROUP:
         return capped_add(2, size_of(ps, n.child));
     case NODE_CONCAT: {
@@ -643,8 +643,6 @@ void emit(emitter &em, int32_t at)
 {
     const node &n = em.ps->nodes[at];
     switch (n.kind) {
-    case NODE_EMPTY:
-        return;
     case NODE_CHAR:
     case NODE_FOLD:
     case NODE_ANY:
