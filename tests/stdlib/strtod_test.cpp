@@ -100,9 +100,9 @@ constexpr double_row double_rows[] = {
     {"-1e-999999999999999999999", 0x8000000000000000, 25, ERANGE},
 };
 
-TEST(strtod_converts_the_table)
+template <size_t N> void check_double_rows(const double_row (&rows)[N])
 {
-    for (const double_row &r : double_rows) {
+    for (const double_row &r : rows) {
         th::set_case(r.text);
         char *end = nullptr;
         errno = 0;
@@ -112,6 +112,11 @@ TEST(strtod_converts_the_table)
         CHECK_EQ(end - r.text, r.end);
         CHECK_EQ(error, r.error);
     }
+}
+
+TEST(strtod_converts_the_table)
+{
+    check_double_rows(double_rows);
 }
 
 // Texts known for breaking conversions: halfway points spelled out to
@@ -142,18 +147,38 @@ constexpr double_row hard_rows[] = {
      0x7FEFFFFFFFFFFFFF, 311, 0},
 };
 
+// Around the short-text path: 19 significant digits and more, digits cut
+// off that are all zeros but the last, powers of ten at the ends of its
+// table and where 5^q stops being exact in 128 bits, results it hands on
+// (subnormal, zero, the largest finite), and ties it cannot decide.
+constexpr double_row short_path_rows[] = {
+    {"9999999999999999999", 0x43E158E460913D00, 19, 0},
+    {"99999999999999999999", 0x4415AF1D78B58C40, 20, 0},
+    {"12345678901234567890123", 0x4484EA15B273B38A, 23, 0},
+    {"1234567890123456789000000000000000000000001", 0x48AC58234D97F2B6, 43, 0},
+    {"1e308", 0x7FE1CCF385EBC8A0, 5, 0},
+    {"1234567890123456789e290", 0x7FE5F9DD9EDB185D, 23, 0},
+    {"1e-307", 0x0031FA182C40C60D, 6, 0},
+    {"1e-320", 0x00000000000007E8, 6, ERANGE},
+    {"1234567890123456789e-326", 0x0008E0A3A2BC301F, 24, ERANGE},
+    {"5e-343", 0, 6, ERANGE},
+    {"1e55", 0x4B5A19E96A19FC41, 4, 0},
+    {"1e56", 0x4B905031E2503DA9, 4, 0},
+    {"3.0517578125e-5", 0x3F00000000000000, 15, 0},
+    {"0.30000000000000004", 0x3FD3333333333334, 19, 0},
+    {"72057594037927945", 0x4370000000000001, 17, 0},
+    {"7.2057594037927945e16", 0x4370000000000001, 21, 0},
+    {"4503599627370497.5", 0x4330000000000002, 18, 0},
+};
+
+TEST(strtod_converts_around_the_short_text_path)
+{
+    check_double_rows(short_path_rows);
+}
+
 TEST(strtod_converts_the_classic_hard_cases)
 {
-    for (const double_row &r : hard_rows) {
-        th::set_case(r.text);
-        char *end = nullptr;
-        errno = 0;
-        double v = strtod(r.text, &end);
-        int error = errno;
-        CHECK_EQ(bits_of(v), r.bits);
-        CHECK_EQ(end - r.text, r.end);
-        CHECK_EQ(error, r.error);
-    }
+    check_double_rows(hard_rows);
 }
 
 struct float_row {
