@@ -136,8 +136,12 @@ bool match_one(const char **pp, const char *string, const char *s, int flags)
         }
         // Not a bracket: an ordinary '['.
     }
-    if (*p == '\\' && !(flags & FNM_NOESCAPE) && p[1] != '\0')
+    if (*p == '\\' && !(flags & FNM_NOESCAPE)) {
+        // A pattern ending in an unescaped backslash matches nothing.
+        if (p[1] == '\0')
+            return false;
         ++p;
+    }
     if (fold(static_cast<unsigned char>(*p), casefold) != fold(c, casefold))
         return false;
     *pp = p + 1;

@@ -61,6 +61,9 @@ constexpr row ROWS[] = {
     {"\\*", "\\*", FNM_NOESCAPE, 0},
     {"a\\?", "a?", 0, 0},
     {"\\a", "a", 0, 0},
+    {"a\\", "a\\", 0, N},
+    {"a\\", "a\\", FNM_NOESCAPE, 0},
+    {"*\\", "a\\", 0, N},
     // Path names.
     {"*", "a/b", 0, 0},
     {"*", "a/b", P, N},
