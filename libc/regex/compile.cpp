@@ -820,6 +820,8 @@ extern "C" {
 [[gnu::weak]] int regcomp(regex_t *preg, const char *pattern, int cflags)
 {
     using namespace libc;
+    // A failed compilation leaves a pattern regexec refuses with REG_BADPAT.
+    preg->__re_program = nullptr;
     size_t length = strlen(pattern);
     // Every byte of the pattern makes at most one node besides the branch
     // and group nodes, which need at most three per byte; every bracket

@@ -254,9 +254,11 @@ TEST(later_calls_reuse_the_working_memory)
     regfree(&refs);
 }
 
-TEST(regexec_after_regfree_reports_a_bad_pattern)
+TEST(regexec_after_regfree_or_a_failed_regcomp_reports_a_bad_pattern)
 {
     regex_t re;
+    CHECK_EQ(regcomp(&re, "a\\(", 0), REG_EPAREN);
+    CHECK_EQ(regexec(&re, "a", 0, nullptr, 0), REG_BADPAT);
     CHECK_EQ(regcomp(&re, "a", 0), 0);
     regfree(&re);
     CHECK_EQ(regexec(&re, "a", 0, nullptr, 0), REG_BADPAT);
