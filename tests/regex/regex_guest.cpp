@@ -3,7 +3,8 @@
 // beginning of a line, L not at the end), the pattern in hexadecimal and
 // one or more subjects in hexadecimal, tab-separated; the answer is one
 // field per subject: regexec's result and, for a match, the offsets of
-// the whole match ("0:1:4"), or "C" and regcomp's result.
+// the whole match ("0:1:4"), or "C" and regcomp's result.  A subject
+// for which regexec without pmatch gives another result is marked "X".
 #include <regex.h>
 
 #include "tests/harness/compare_guest.h"
@@ -46,6 +47,9 @@ bool answer(char *line)
             put('\t');
         regmatch_t m = {-1, -1};
         rc = regexec(&re, fields[i], 1, &m, eflags);
+        // Asked only whether it matches, regexec must agree ("X" if not).
+        if (regexec(&re, fields[i], 0, nullptr, eflags) != rc)
+            put('X');
         put_decimal(rc);
         if (rc == 0) {
             put(':');
