@@ -9,6 +9,7 @@
 #include <err.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <getopt.h>
 #include <grp.h>
 #include <inttypes.h>
@@ -17,6 +18,7 @@
 #include <limits.h>
 #include <locale.h>
 #include <pwd.h>
+#include <regex.h>
 #include <search.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -256,6 +258,31 @@ static void show_search(void)
            "tree in order %s, hsearch colour=%s", walked, found ? (char *)found->data : "-");
 }
 
+static void show_scanning_and_patterns(void)
+{
+    int day = 0, used = 0;
+    double ratio = 0;
+    char word[16] = "";
+    int items = sscanf("day 17: 0x1.8p1 ratio", "day %d: %lf %15s%n", &day, &ratio, word, &used);
+    report("sscanf", items == 3 && day == 17 && ratio == 3.0 && !strcmp(word, "ratio") && used == 21,
+           "%d items: %d %g %s, %d bytes", items, day, ratio, word, used);
+
+    regex_t re;
+    regmatch_t m[3];
+    int compiled = regcomp(&re, "([a-z]+)-([0-9]+)", REG_EXTENDED) == 0;
+    int found = compiled && regexec(&re, "id: abc-42;", 3, m, 0) == 0;
+    report("regex", found && m[0].rm_so == 4 && m[0].rm_eo == 10 && m[1].rm_eo == 7 && m[2].rm_so == 8,
+           "whole %d-%d, groups %d-%d %d-%d", found ? (int)m[0].rm_so : -1, found ? (int)m[0].rm_eo : -1,
+           found ? (int)m[1].rm_so : -1, found ? (int)m[1].rm_eo : -1, found ? (int)m[2].rm_so : -1,
+           found ? (int)m[2].rm_eo : -1);
+    if (compiled)
+        regfree(&re);
+
+    report("fnmatch", fnmatch("*.c", "src/x.c", 0) == 0 && fnmatch("*.c", "src/x.c", FNM_PATHNAME) == FNM_NOMATCH &&
+                          fnmatch("*", ".hidden", FNM_PERIOD) == FNM_NOMATCH,
+           "*.c matches src/x.c unless FNM_PATHNAME; * skips a leading dot under FNM_PERIOD");
+}
+
 static void on_interrupt(int sig) { (void)sig; }
 
 static void show_time_and_signals(void)
@@ -294,6 +321,7 @@ int main(void)
     show_files();
     show_system_data();
     show_search();
+    show_scanning_and_patterns();
     show_time_and_signals();
     if (failures != 0) {
         printf("families: FAIL, %d checks failed\n", failures);
