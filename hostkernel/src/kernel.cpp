@@ -2,6 +2,7 @@
 // signal handlers and the jump to the entry point.
 #include "kernel.h"
 
+#include "direct.h"
 #include "elf_loader.h"
 #include "guest_memory.h"
 #include "start_stack.h"
@@ -103,6 +104,10 @@ uint64_t context_rip(void *context)
     return static_cast<uint64_t>(static_cast<ucontext_t *>(context)->uc_mcontext.gregs[REG_RIP]);
 }
 
+// The instruction the program was at, as it sees it (a direct call is at
+// its gate).
+uint64_t program_rip(void *context) { return direct_program_address(context_rip(context)); }
+
 [[noreturn]] void die_of_signal(int sig, uint64_t at)
 {
     Text t;
@@ -151,10 +156,7 @@ void service(ucontext_t *uc, uint64_t at)
 {
     greg_t *g = uc->uc_mcontext.gregs;
     long args[6] = {g[REG_RDI], g[REG_RSI], g[REG_RDX], g[REG_R10], g[REG_R8], g[REG_R9]};
-    servicing_at = at;
-    long result = carry_out(g[REG_RAX], args, at);
-    servicing_at = 0;
-    g[REG_RAX] = result;
+    g[REG_RAX] = dispatch(g[REG_RAX], args, at);
 }
 
 void on_sigsys(int, siginfo_t *info, void *context)
@@ -195,12 +197,12 @@ void on_sigsegv(int sig, siginfo_t *, void *context)
         errno = saved_errno;
         return;
     }
-    die_of_signal(sig, rip);
+    die_of_signal(sig, program_rip(context));
 }
 
 void on_fatal(int sig, siginfo_t *, void *context)
 {
-    uint64_t at = servicing_at != 0 ? servicing_at : context_rip(context);
+    uint64_t at = servicing_at != 0 ? servicing_at : program_rip(context);
     die_of_signal(sig, at);
 }
 
@@ -323,10 +325,20 @@ std::vector<std::string> options_to_pass_on(const Options &o)
         words.push_back("--inject=" + spec);
     for (const PathMapping &m : o.maps)
         words.push_back("--map=" + m.guest + "=" + m.host);
+    if (o.direct)
+        words.emplace_back("--direct");
     return words;
 }
 
 }  // namespace
+
+long dispatch(long number, const long args[6], uint64_t at)
+{
+    servicing_at = at;
+    long result = carry_out(number, args, at);
+    servicing_at = 0;
+    return result;
+}
 
 void say(const std::string &line)
 {
@@ -450,6 +462,9 @@ int run(const Options &o, char **environment, char *self_name)
         say("hostkernel: " + o.program + ": " + r.reason);
         return r.status;
     }
+    DirectPlan direct;
+    if (o.direct)
+        direct = plan_direct_gates(bytes, image);
     bytes.clear();
     bytes.shrink_to_fit();
     kernel.guest_low = image.lowest;
@@ -489,7 +504,8 @@ int run(const Options &o, char **environment, char *self_name)
 
     guest_memory_set_pid(getpid());
     std::string error;
-    if (!install_handlers(error) || !install_filter(kernel.guest_low, kernel.guest_high, error)) {
+    if ((o.direct && !install_direct_gates(direct, image, error)) || !install_handlers(error) ||
+        !install_filter(kernel.guest_low, kernel.guest_high, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;
     }

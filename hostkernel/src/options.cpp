@@ -73,6 +73,8 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.exec_line = value_of("--hk-exec-line=");
         } else if (a == "--test-calls") {
             out.test_calls = true;
+        } else if (a == "--direct") {
+            out.direct = true;
         } else if (starts_with(a, "--inject=")) {
             out.inject.emplace_back(value_of("--inject="));
         } else if (starts_with(a, "--map=")) {

@@ -46,6 +46,7 @@ struct Options {
     bool after_execve = false;  // --hk-execve: keep the descriptors inherited
     std::string exec_line;    // --hk-exec-line: the execve's trace line
     bool test_calls = false;
+    bool direct = false;      // --direct: the library's gates call in without a trap
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;
     bool env_clear = false;
