@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -227,6 +228,11 @@ constexpr int64_t REACH = (int64_t{1} << 31) - (int64_t{1} << 20);
 // Where the stubs the gates jump to were placed; 0 before.
 uint64_t direct_stub_page = 0;
 
+// The trampoline's save area, big enough for every xsave layout up to
+// AVX-512 (a larger one is mapped), and its stack.
+alignas(64) unsigned char save_area[16384];
+alignas(64) unsigned char direct_stack[DIRECT_STACK_SIZE];
+
 const char *const GATE_NAMES[GATE_COUNT] = {"sys_raw0", "sys_raw1", "sys_raw2", "sys_raw3",
                                             "sys_raw4", "sys_raw5", "sys_raw6"};
 
@@ -325,20 +331,15 @@ const Segment *code_segment_of(const ProgramImage &image, uint64_t address, uint
     return nullptr;
 }
 
-int protection_of(const Segment &s)
-{
-    return ((s.flags & PF_R) ? PROT_READ : 0) | ((s.flags & PF_W) ? PROT_WRITE : 0) |
-           ((s.flags & PF_X) ? PROT_EXEC : 0);
-}
-
 bool within_reach(uint64_t from, uint64_t to)
 {
     int64_t distance = static_cast<int64_t>(to - from);
     return distance < REACH && distance > -REACH;
 }
 
-// Maps the stub page at a free address from which every recognised gate's
-// jump reaches it; 0 when there is none.
+// Maps the stub page at a free address, clear of the program's segments
+// (which are not mapped yet), that every recognised gate's jump reaches;
+// 0 when there is none.
 uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
 {
     auto reaches_all = [&](uint64_t page) {
@@ -357,8 +358,16 @@ uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
             if (start > k * 16 * PAGE + 0x10000)
                 candidates.push_back(start - k * 16 * PAGE);
     }
+    auto clear_of_segments = [&](uint64_t page) {
+        for (const Segment &s : image.segments) {
+            uint64_t start = s.vaddr & ~(PAGE - 1), end = (s.vaddr + s.memsz + PAGE - 1) & ~(PAGE - 1);
+            if (page + PAGE > start && page < end)
+                return false;
+        }
+        return true;
+    };
     for (uint64_t page : candidates) {
-        if (!reaches_all(page))
+        if (!reaches_all(page) || !clear_of_segments(page))
             continue;
         void *where = mmap(reinterpret_cast<void *>(page), PAGE, PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
@@ -398,6 +407,20 @@ size_t choose_save_area()
     return b > 512 + 64 ? b : 512 + 64;
 }
 
+// Chooses how the vector state is kept and gives the trampoline its area.
+bool prepare_save_area()
+{
+    size_t size = choose_save_area();
+    void *area = save_area;
+    if (size > sizeof save_area) {
+        area = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
+            return false;
+    }
+    hk_direct_area = reinterpret_cast<uint64_t>(area);
+    return true;
+}
+
 void trace_gate_mode(int n, const GatePlan &g)
 {
     if (!kernel.tracing || kernel.trace_fd < 0)
@@ -415,19 +438,28 @@ void trace_gate_mode(int n, const GatePlan &g)
     (void)ignored;
 }
 
-bool patch_gate(const GatePlan &g, const Segment &segment, uint64_t stub)
+// Fills the stub page: stub n is `jmp *0(%rip)` followed by the address of
+// entry n.  Then it can only be run.
+bool fill_stubs(uint64_t page)
+{
+    unsigned char *stubs = reinterpret_cast<unsigned char *>(page);
+    const uint64_t entries = reinterpret_cast<uint64_t>(&hk_direct_entries);
+    static const unsigned char jump[6] = {0xff, 0x25, 0, 0, 0, 0};
+    for (int n = 0; n < GATE_COUNT; ++n) {
+        uint64_t target = entries + static_cast<uint64_t>(n) * STUB_SIZE;
+        memcpy(stubs + n * STUB_SIZE, jump, sizeof jump);
+        memcpy(stubs + n * STUB_SIZE + sizeof jump, &target, sizeof target);
+    }
+    return mprotect(stubs, PAGE, PROT_READ | PROT_EXEC) == 0;
+}
+
+// Gate g's `int 0x80; ret; ud2` in the file becomes `jmp stub`.
+void write_jump(std::vector<unsigned char> &file, const Segment &segment, const GatePlan &g, uint64_t stub)
 {
     unsigned char jump[JUMP_SIZE] = {0xe9};
     int32_t displacement = static_cast<int32_t>(static_cast<int64_t>(stub - (g.site + JUMP_SIZE)));
     memcpy(jump + 1, &displacement, sizeof displacement);
-    uint64_t first = g.site & ~(PAGE - 1);
-    uint64_t last = (g.site + JUMP_SIZE - 1) & ~(PAGE - 1);
-    size_t length = static_cast<size_t>(last - first + PAGE);
-    void *pages = reinterpret_cast<void *>(first);
-    if (mprotect(pages, length, PROT_READ | PROT_WRITE) != 0)
-        return false;
-    memcpy(reinterpret_cast<void *>(g.site), jump, sizeof jump);
-    return mprotect(pages, length, protection_of(segment)) == 0;
+    memcpy(file.data() + segment.offset + (g.site - segment.vaddr), jump, sizeof jump);
 }
 
 }  // namespace
@@ -443,11 +475,12 @@ std::vector<unsigned char> expected_gate_bytes(int n)
 
 size_t gate_site_offset(int n) { return expected_gate_bytes(n).size() - JUMP_SIZE; }
 
-DirectPlan plan_direct_gates(const std::vector<unsigned char> &file, const ProgramImage &image)
+DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &image)
 {
     DirectPlan plan;
     Symbol symbols[GATE_COUNT];
     bool have_symbols = find_gate_symbols(file, symbols);
+    bool any = false;
     for (int n = 0; n < GATE_COUNT; ++n) {
         GatePlan &g = plan.gates[n];
         const Symbol &s = symbols[n];
@@ -469,68 +502,51 @@ DirectPlan plan_direct_gates(const std::vector<unsigned char> &file, const Progr
         } else {
             g.recognised = true;
             g.site = s.value + gate_site_offset(n);
+            any = true;
         }
+    }
+    if (!any)
+        return plan;
+    const char *trouble = nullptr;
+    uint64_t stub = 0;
+    if (!prepare_save_area()) {
+        trouble = "no memory for the vector state";
+    } else if ((stub = map_stub_page(plan, image)) == 0) {
+        trouble = "no room for a stub within reach";
+    } else if (!fill_stubs(stub)) {
+        munmap(reinterpret_cast<void *>(stub), PAGE);
+        trouble = "stubs not protected";
+    }
+    if (trouble) {
+        for (GatePlan &g : plan.gates) {
+            if (g.recognised) {
+                g.recognised = false;
+                g.reason = trouble;
+            }
+        }
+        return plan;
+    }
+    plan.stub_page = stub;
+    for (int n = 0; n < GATE_COUNT; ++n) {
+        const GatePlan &g = plan.gates[n];
+        if (g.recognised)
+            write_jump(file, *code_segment_of(image, g.address, expected_gate_bytes(n).size()), g,
+                       stub + static_cast<uint64_t>(n) * STUB_SIZE);
     }
     return plan;
 }
 
-bool install_direct_gates(DirectPlan &plan, const ProgramImage &image, std::string &error)
+void install_direct_gates(const DirectPlan &plan)
 {
-    bool any = false;
-    for (const GatePlan &g : plan.gates)
-        any = any || g.recognised;
-    uint64_t stub = any ? map_stub_page(plan, image) : 0;
-    if (any && stub == 0) {
-        for (GatePlan &g : plan.gates) {
-            if (g.recognised) {
-                g.recognised = false;
-                g.reason = "no room for a stub within reach";
-            }
-        }
-        any = false;
-    }
-    if (any) {
-        size_t area_size = (choose_save_area() + PAGE - 1) & ~(PAGE - 1);
-        void *area = mmap(nullptr, area_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        void *stack = mmap(nullptr, DIRECT_STACK_SIZE + PAGE, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (area == MAP_FAILED || stack == MAP_FAILED) {
-            error = std::string("cannot map the direct-call stack: ") + strerror(errno);
-            return false;
-        }
-        mprotect(stack, PAGE, PROT_NONE);
-        hk_direct_area = reinterpret_cast<uint64_t>(area);
-        hk_direct_stack_top = reinterpret_cast<uint64_t>(stack) + PAGE + DIRECT_STACK_SIZE;
-
-        unsigned char *stubs = reinterpret_cast<unsigned char *>(stub);
-        const uint64_t entries = reinterpret_cast<uint64_t>(&hk_direct_entries);
-        for (int n = 0; n < GATE_COUNT; ++n) {
-            // jmp *0(%rip), followed by the address of entry n.
-            static const unsigned char jump[6] = {0xff, 0x25, 0, 0, 0, 0};
-            uint64_t target = entries + static_cast<uint64_t>(n) * STUB_SIZE;
-            memcpy(stubs + n * STUB_SIZE, jump, sizeof jump);
-            memcpy(stubs + n * STUB_SIZE + sizeof jump, &target, sizeof target);
-        }
-        if (mprotect(stubs, PAGE, PROT_READ | PROT_EXEC) != 0) {
-            error = std::string("cannot protect the direct-call stubs: ") + strerror(errno);
-            return false;
-        }
-        for (int n = 0; n < GATE_COUNT; ++n) {
-            GatePlan &g = plan.gates[n];
-            if (!g.recognised)
-                continue;
-            const Segment *segment = code_segment_of(image, g.address, expected_gate_bytes(n).size());
-            if (!segment || !patch_gate(g, *segment, stub + static_cast<uint64_t>(n) * STUB_SIZE)) {
-                error = std::string("cannot rewrite ") + GATE_NAMES[n] + ": " + strerror(errno);
-                return false;
-            }
-            hk_direct_sites[n] = g.site;
-        }
-        direct_stub_page = stub;
+    if (plan.stub_page != 0) {
+        hk_direct_stack_top = reinterpret_cast<uint64_t>(direct_stack) + sizeof direct_stack;
+        for (int n = 0; n < GATE_COUNT; ++n)
+            if (plan.gates[n].recognised)
+                hk_direct_sites[n] = plan.gates[n].site;
+        direct_stub_page = plan.stub_page;
     }
     for (int n = 0; n < GATE_COUNT; ++n)
         trace_gate_mode(n, plan.gates[n]);
-    return true;
 }
 
 uint64_t direct_program_address(uint64_t rip)

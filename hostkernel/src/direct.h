@@ -1,7 +1,7 @@
 // --direct: the library's gates jump into hostkernel instead of trapping.
 //
-// After loading, each gate sys_raw0 ... sys_raw6 that the program's symbol
-// table names and whose bytes are exactly the library's has its
+// Before mapping, each gate sys_raw0 ... sys_raw6 that the program's
+// symbol table names and whose bytes are exactly the library's has its
 // `int 0x80; ret; ud2` replaced by a `jmp` to a stub page placed within
 // reach of the program's code; the stub jumps on into hostkernel's
 // trampoline, which keeps every register the trap keeps, runs the call on
@@ -31,6 +31,7 @@ struct GatePlan {
 
 struct DirectPlan {
     GatePlan gates[GATE_COUNT];
+    uint64_t stub_page = 0;  // where the stubs are; 0 when no gate was rewritten
 };
 
 // The bytes gate N must consist of to be rewritten, and where in them its
@@ -38,15 +39,15 @@ struct DirectPlan {
 std::vector<unsigned char> expected_gate_bytes(int n);
 size_t gate_site_offset(int n);
 
-// Finds the gates by symbol in `file`, the program's bytes, and checks
-// their bytes; `image` is what the loader made of the file.
-DirectPlan plan_direct_gates(const std::vector<unsigned char> &file, const ProgramImage &image);
+// Finds the gates by symbol in `file`, the program's bytes, checks their
+// bytes, and rewrites each recognised one in `file` itself, before it is
+// mapped, into a jump to its stub (mapped here, within reach, clear of the
+// segments of `image`, what the loader made of the file).
+DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &image);
 
-// Rewrites the recognised gates of the mapped program and sets up the
-// trampoline's stack and save area; writes one trace line per gate with
-// the mode it got.  False (with `error`) when hostkernel cannot set itself
-// up.
-bool install_direct_gates(DirectPlan &plan, const ProgramImage &image, std::string &error);
+// Once the program is mapped: readies the trampoline for the rewritten
+// gates and writes one trace line per gate with the mode it got.
+void install_direct_gates(const DirectPlan &plan);
 
 // The program's view of an instruction address: inside the direct-call
 // machinery it is the gate's int 0x80 (or its ret, for the return), as if

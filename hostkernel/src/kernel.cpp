@@ -456,15 +456,15 @@ int run(const Options &o, char **environment, char *self_name)
     ProgramImage image;
     if (r.status == 0)
         r = check_program(bytes.data(), bytes.size(), image);
+    DirectPlan direct;
+    if (r.status == 0 && o.direct)
+        direct = rewrite_gates(bytes, image);
     if (r.status == 0)
         r = map_program(image, bytes);
     if (r.status != 0) {
         say("hostkernel: " + o.program + ": " + r.reason);
         return r.status;
     }
-    DirectPlan direct;
-    if (o.direct)
-        direct = plan_direct_gates(bytes, image);
     bytes.clear();
     bytes.shrink_to_fit();
     kernel.guest_low = image.lowest;
@@ -504,8 +504,9 @@ int run(const Options &o, char **environment, char *self_name)
 
     guest_memory_set_pid(getpid());
     std::string error;
-    if ((o.direct && !install_direct_gates(direct, image, error)) || !install_handlers(error) ||
-        !install_filter(kernel.guest_low, kernel.guest_high, error)) {
+    if (o.direct)
+        install_direct_gates(direct);
+    if (!install_handlers(error) || !install_filter(kernel.guest_low, kernel.guest_high, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;
     }
