@@ -1,6 +1,7 @@
 // --direct end to end: the gate fixture (built with the library, so its
 // calls go through sys_raw0 ... sys_raw6) run trapped and direct.
 #include <elf.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +48,9 @@ std::string scratch_dir()
     return dir ? dir : "/tmp";
 }
 
-// Runs hostkernel with `args`, its stdout and stderr into files.
-Outcome run(const std::vector<std::string> &args)
+// Runs hostkernel with `args`, its stdout and stderr into files; with
+// `signal_after_ms`, sends it SIGTERM that long after starting it.
+Outcome run(const std::vector<std::string> &args, int signal_after_ms = 0)
 {
     static const std::string dir = scratch_dir();
     const std::string out = dir + "/out", err = dir + "/err";
@@ -65,6 +67,10 @@ Outcome run(const std::vector<std::string> &args)
         argv.push_back(nullptr);
         execv(HOSTKERNEL.c_str(), argv.data());
         _exit(127);
+    }
+    if (signal_after_ms > 0) {
+        usleep(static_cast<useconds_t>(signal_after_ms) * 1000);
+        kill(pid, SIGTERM);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -203,6 +209,32 @@ TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
              gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
     EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
     EXPECT_FALSE(has(direct.out, "came back"));
+}
+
+TEST(Direct, SigpipeAndSigtermDuringADirectCallEndTheProgramAtItsGate)
+{
+    std::string dir = scratch_dir();
+    struct Case {
+        const char *what;
+        int signal_after_ms;
+        const char *gate;
+        unsigned long site;  // its int 0x80, after the gate's moves
+        const char *line;
+    };
+    const Case cases[] = {
+        {"pipe", 0, "sys_raw3", 12, " killed by signal 13 (SIGPIPE) at "},
+        {"sleep", 300, "sys_raw1", 6, " killed by signal 15 (SIGTERM) at "},
+    };
+    for (const Case &c : cases) {
+        Outcome trapped = run({GATES, c.what}, c.signal_after_ms);
+        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
+        EXPECT_EQ(direct.err, trapped.err) << c.what;
+        char expected[80];
+        snprintf(expected, sizeof expected, "%s%#lx\n", c.line,
+                 gate_address(read_file(dir + "/trace"), c.gate) + c.site);
+        EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
+        EXPECT_FALSE(has(direct.out, "came back")) << c.what;
+    }
 }
 
 TEST(Direct, ForkAndExecveKeepTheMode)
