@@ -1,7 +1,8 @@
-// Cost of one trapped call: a program for the OS makes getpid calls through
-// int 0x80 under hostkernel; the same run measures a native getpid system
-// call and the delivery of one signal to an empty handler, which every
-// trapped call needs.  Prints cycles per call and the ratios.
+// Cost of one call through the gate: a program for the OS makes getpid
+// calls through sys_raw0 under hostkernel, trapped (int 0x80) and with
+// --direct; the same run measures a native getpid system call and the
+// delivery of one signal to an empty handler, which every trapped call
+// needs.  Prints cycles per call and the ratios.
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -42,10 +43,10 @@ double signal_cycles(unsigned long count)
     return double(cycles() - start) / double(count);
 }
 
-double trapped_call_cycles(unsigned long calls)
+double guest_call_cycles(unsigned long calls, const char *mode)
 {
     // The paths are quoted: a build directory may contain spaces.
-    std::string command = std::string("'") + HOSTKERNEL_PATH + "' '" + GATE_GUEST_PATH + "' " +
+    std::string command = std::string("'") + HOSTKERNEL_PATH + "' " + mode + " '" + GATE_GUEST_PATH + "' " +
                           std::to_string(calls);
     FILE *p = popen(command.c_str(), "r");
     if (p == nullptr)
@@ -65,14 +66,16 @@ int main(int argc, char **argv)
     native_call_cycles(calls / 10);  // warm up
     double native = native_call_cycles(calls);
     double signal = signal_cycles(calls);
-    double trapped = trapped_call_cycles(calls);
-    if (trapped <= 0) {
+    double trapped = guest_call_cycles(calls, "");
+    double direct = guest_call_cycles(calls, "--direct");
+    if (trapped <= 0 || direct <= 0) {
         std::fprintf(stderr, "gate_bench: running the guest under hostkernel failed\n");
         return 1;
     }
-    std::printf("cycles per call: native getpid %.0f, signal delivery %.0f, trapped getpid %.0f\n",
-                native, signal, trapped);
-    std::printf("ratios: trapped/native = %.2f, trapped/signal delivery = %.2f\n",
-                trapped / native, trapped / signal);
+    std::printf("cycles per call: native getpid %.0f, signal delivery %.0f, trapped getpid %.0f, "
+                "direct getpid %.0f\n",
+                native, signal, trapped, direct);
+    std::printf("ratios: trapped/native = %.2f, trapped/signal delivery = %.2f, direct/native = %.2f\n",
+                trapped / native, trapped / signal, direct / native);
     return 0;
 }

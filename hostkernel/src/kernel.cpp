@@ -2,6 +2,7 @@
 // signal handlers and the jump to the entry point.
 #include "kernel.h"
 
+#include "direct.h"
 #include "elf_loader.h"
 #include "guest_memory.h"
 #include "start_stack.h"
@@ -105,6 +106,10 @@ uint64_t context_rip(void *context)
     return static_cast<uint64_t>(static_cast<ucontext_t *>(context)->uc_mcontext.gregs[REG_RIP]);
 }
 
+// The instruction the program was at, as it sees it (a direct call is at
+// its gate).
+uint64_t program_rip(void *context) { return direct_program_address(context_rip(context)); }
+
 [[noreturn]] void die_of_signal(int sig, uint64_t at)
 {
     Text t;
@@ -155,8 +160,7 @@ void apply_clobber(greg_t *g)
 {
     static constexpr int REGISTERS[] = {REG_RBX, REG_RBP, REG_R12, REG_R13, REG_R14, REG_R15};
     static_assert(std::size(REGISTERS) == std::size(CLOBBER_REGISTERS));
-    int index = kernel.clobber_on_return;
-    kernel.clobber_on_return = -1;
+    int index = take_clobber_register();
     if (index >= 0 && static_cast<size_t>(index) < std::size(REGISTERS))
         g[REGISTERS[index]] = ~g[REGISTERS[index]];
 }
@@ -165,10 +169,7 @@ void service(ucontext_t *uc, uint64_t at)
 {
     greg_t *g = uc->uc_mcontext.gregs;
     long args[6] = {g[REG_RDI], g[REG_RSI], g[REG_RDX], g[REG_R10], g[REG_R8], g[REG_R9]};
-    servicing_at = at;
-    long result = carry_out(g[REG_RAX], args, at);
-    servicing_at = 0;
-    g[REG_RAX] = result;
+    g[REG_RAX] = dispatch(g[REG_RAX], args, at);
     apply_clobber(g);
 }
 
@@ -210,12 +211,12 @@ void on_sigsegv(int sig, siginfo_t *, void *context)
         errno = saved_errno;
         return;
     }
-    die_of_signal(sig, rip);
+    die_of_signal(sig, program_rip(context));
 }
 
 void on_fatal(int sig, siginfo_t *, void *context)
 {
-    uint64_t at = servicing_at != 0 ? servicing_at : context_rip(context);
+    uint64_t at = servicing_at != 0 ? servicing_at : program_rip(context);
     die_of_signal(sig, at);
 }
 
@@ -395,10 +396,27 @@ std::vector<std::string> options_to_pass_on(const Options &o)
         words.push_back("--inject=" + spec);
     for (const PathMapping &m : o.maps)
         words.push_back("--map=" + m.guest + "=" + m.host);
+    if (o.direct)
+        words.emplace_back("--direct");
     return words;
 }
 
 }  // namespace
+
+int take_clobber_register()
+{
+    int index = kernel.clobber_on_return;
+    kernel.clobber_on_return = -1;
+    return index;
+}
+
+long dispatch(long number, const long args[6], uint64_t at)
+{
+    servicing_at = at;
+    long result = carry_out(number, args, at);
+    servicing_at = 0;
+    return result;
+}
 
 void say(const std::string &line)
 {
@@ -500,6 +518,9 @@ int run(const Options &o, char **environment, char *self_name)
     ProgramImage image;
     if (r.status == 0)
         r = check_program(bytes.data(), bytes.size(), image);
+    DirectPlan direct;
+    if (r.status == 0 && o.direct)
+        direct = rewrite_gates(bytes, image);
     if (r.status == 0)
         r = map_program(image, bytes);
     if (r.status != 0) {
@@ -573,6 +594,8 @@ int run(const Options &o, char **environment, char *self_name)
 
     guest_memory_set_pid(getpid());
     std::string error;
+    if (o.direct)
+        install_direct_gates(direct);
     if (!install_handlers(error) || !install_filter(image.code, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;

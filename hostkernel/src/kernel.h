@@ -68,6 +68,13 @@ void say(const std::string &line);
 // for rax.  `at` is the address of the trapping instruction.
 long carry_out(long number, const long args[6], uint64_t at);
 
+// What both a trapped and a direct call go through: carry_out, with the
+// call's address kept for a signal that ends the program meanwhile.
+long dispatch(long number, const long args[6], uint64_t at);
+// The CLOBBER_REGISTERS index a clobber= rule chose for the call just
+// carried out (-1 for none); taking it clears it.
+int take_clobber_register();
+
 // Sets up everything and runs the program; returns only on failure, with
 // the exit status.
 int run(const Options &options, char **environment, char *self_name);

@@ -171,6 +171,8 @@ std::string parse_options(int argc, char **argv, Options &out)
                 return "--trace=FILE needs a file name";
         } else if (a == "--test-calls") {
             out.test_calls = true;
+        } else if (a == "--direct") {
+            out.direct = true;
         } else if (starts_with(a, "--inject=")) {
             out.inject.emplace_back(value_of("--inject="));
         } else if (starts_with(a, "--map=")) {
@@ -245,6 +247,16 @@ Options (all before PROGRAM; `--` ends them):
                        since the last HK_TEST_LOG_RESET; at most 4096 fault
                        rules, 65536 queued calls and 64 MiB of guard
                        buffers in all (then ENOMEM)
+  --direct             the library's gates (sys_raw0 ... sys_raw6, found by
+                       symbol and exact bytes) call hostkernel directly
+                       instead of trapping: the same calls, trace, call log,
+                       faults and path mapping, without a signal each.  The
+                       program sees the registers a trapped call leaves.
+                       Every other int 0x80 still traps; a gate that is not
+                       recognised stays trapped, and --trace says which mode
+                       each gate got ("direct: sys_raw3 at 0x401234",
+                       "trapped: sys_raw3 (bytes differ)").  Passed on
+                       across execve.  Trapped is the default.
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -343,9 +355,9 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   EACCES, also for a directory, FIFO or device, or ENOEXEC back to the
   caller when it is not one), and the
   vectors (EFAULT, or E2BIG beyond what Linux's execve takes); then
-  hostkernel starts again with the same --trace/--test-calls/--inject/--map
-  options (rule counts start afresh, the call log and queue are empty) and
-  the argv and envp the program gave.
+  hostkernel starts again with the same --trace/--test-calls/--inject/--map/
+  --direct options (rule counts start afresh, the call log and queue are
+  empty) and the argv and envp the program gave.
   next_call(1, fn*, arg*): hands over the calls queued with
   HK_TEST_QUEUE_CALL, oldest first, and returns 0; -ENOENT when none is left.
   cancel(tid) makes a cancellation pending for the process (any tid);
@@ -354,7 +366,10 @@ equivalent; error numbers, open flags and `struct stat` are Linux's.
   cancellation while enabled ends the process with status 125 and the line
   "hostkernel: PROGRAM cancelled at testcancel".  The cancellation type
   (0 deferred, 1 asynchronous) is kept by the library alone.
-  Unknown numbers give -38 (ENOSYS); bad pointers -14 (EFAULT).
+  Unknown numbers give -38 (ENOSYS); bad pointers -14 (EFAULT).  A trapped
+  call's number is the low 32 bits of rax (Linux's int 0x80 passes no
+  more: 0x100000004 is getpid); through a --direct gate all 64 bits count,
+  so a number with any bit beyond the table's gives ENOSYS.
   hostkernel's own descriptors (its stderr copy, the trace file) sit at
   high numbers and every call naming one (by the low 32 bits, as Linux
   reads a descriptor) fails with EBADF, as does every path-taking call

@@ -49,6 +49,7 @@ struct Options {
     bool after_execve = false;  // keep the descriptors inherited
     std::string exec_line;    // the execve's trace line
     bool test_calls = false;
+    bool direct = false;      // --direct: the library's gates call in without a trap
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;
     bool env_clear = false;

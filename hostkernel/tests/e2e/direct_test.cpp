@@ -1,0 +1,264 @@
+// --direct end to end: the gate fixture (built with the library, so its
+// calls go through sys_raw0 ... sys_raw6) run trapped and direct.
+#include <elf.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string HOSTKERNEL = HK_HOSTKERNEL_PATH;
+const std::string GATES = HK_GATE_FIXTURE_PATH;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    chmod(path.c_str(), 0755);
+}
+
+std::string scratch_dir()
+{
+    char pattern[] = "/tmp/hk_direct_XXXXXX";
+    const char *dir = mkdtemp(pattern);
+    EXPECT_NE(dir, nullptr);
+    return dir ? dir : "/tmp";
+}
+
+// Runs hostkernel with `args`, its stdout and stderr into files; with
+// `signal_after_ms`, sends it SIGTERM that long after starting it.
+Outcome run(const std::vector<std::string> &args, int signal_after_ms = 0)
+{
+    static const std::string dir = scratch_dir();
+    const std::string out = dir + "/out", err = dir + "/err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(126);
+        std::vector<std::string> copy = args;
+        std::vector<char *> argv;
+        std::string self = HOSTKERNEL;
+        argv.push_back(self.data());
+        for (std::string &a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(HOSTKERNEL.c_str(), argv.data());
+        _exit(127);
+    }
+    if (signal_after_ms > 0) {
+        usleep(static_cast<useconds_t>(signal_after_ms) * 1000);
+        kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    o.out = read_file(out);
+    o.err = read_file(err);
+    return o;
+}
+
+bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+size_t count_of(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The address the trace gives for gate `name` ("direct: sys_raw1 at 0x...").
+unsigned long gate_address(const std::string &trace, const std::string &name)
+{
+    std::string prefix = "direct: " + name + " at ";
+    size_t at = trace.find(prefix);
+    return at == std::string::npos ? 0 : std::strtoul(trace.c_str() + at + prefix.size(), nullptr, 16);
+}
+
+const char *const GATE_NAMES[] = {"sys_raw0", "sys_raw1", "sys_raw2", "sys_raw3", "sys_raw4", "sys_raw5", "sys_raw6"};
+
+TEST(Direct, GatesAreRecognisedBySymbolAndExactBytes)
+{
+    std::string dir = scratch_dir();
+    std::string image = read_file(GATES);
+    ASSERT_GT(image.size(), sizeof(Elf64_Ehdr));
+
+    // Without section headers there is no symbol table to find them by.
+    std::string stripped = image;
+    Elf64_Ehdr eh;
+    memcpy(&eh, stripped.data(), sizeof eh);
+    eh.e_shoff = 0;
+    eh.e_shnum = 0;
+    eh.e_shstrndx = 0;
+    memcpy(stripped.data(), &eh, sizeof eh);
+    write_file(dir + "/stripped", stripped);
+
+    // sys_raw1 with its never-run ud2 made two nops: not the library's bytes.
+    std::string altered = image;
+    const std::string raw1("\x48\x89\xf8\x48\x89\xf7\xcd\x80\xc3\x0f\x0b", 11);
+    size_t at = altered.find(raw1);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(altered.find(raw1, at + 1), std::string::npos);
+    altered[at + 9] = '\x90';
+    altered[at + 10] = '\x90';
+    write_file(dir + "/altered", altered);
+
+    Outcome o = run({"--direct", "--trace=" + dir + "/trace", GATES, "hello"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "hello\n");
+    std::string trace = read_file(dir + "/trace");
+    for (const char *name : GATE_NAMES)
+        EXPECT_NE(gate_address(trace, name), 0u) << name << "\n" << trace;
+    EXPECT_EQ(trace.find("direct: sys_raw0 at 0x"), 0u) << trace;
+    EXPECT_EQ(o.err, "");
+
+    Outcome s = run({"--direct", "--trace=" + dir + "/trace-stripped", dir + "/stripped", "hello"});
+    EXPECT_EQ(s.out, "hello\n") << s.err;
+    std::string strace = read_file(dir + "/trace-stripped");
+    for (const char *name : GATE_NAMES)
+        EXPECT_TRUE(has(strace, std::string("trapped: ") + name + " (no symbol table)\n")) << strace;
+
+    Outcome a = run({"--direct", "--trace=" + dir + "/trace-altered", dir + "/altered", "hello"});
+    EXPECT_EQ(a.out, "hello\n") << a.err;
+    std::string atrace = read_file(dir + "/trace-altered");
+    EXPECT_TRUE(has(atrace, "trapped: sys_raw1 (bytes differ)\n")) << atrace;
+    EXPECT_EQ(count_of(atrace, "direct: sys_raw"), 6u) << atrace;
+
+    // Trapped, the default, says nothing about gates.
+    Outcome t = run({"--trace=" + dir + "/trace-trapped", GATES, "hello"});
+    EXPECT_EQ(t.out, "hello\n");
+    EXPECT_FALSE(has(read_file(dir + "/trace-trapped"), "sys_raw")) << read_file(dir + "/trace-trapped");
+}
+
+TEST(Direct, RegistersComeBackAsTheTrapLeavesThem)
+{
+    for (const char *state : {"sse", "x87", "avx"}) {
+        for (bool direct : {false, true}) {
+            std::vector<std::string> args;
+            if (direct)
+                args.emplace_back("--direct");
+            args.insert(args.end(), {GATES, "registers", state});
+            Outcome o = run(args);
+            EXPECT_EQ(o.status, 0) << state << (direct ? " direct\n" : " trapped\n") << o.out << o.err;
+            EXPECT_EQ(o.out.rfind("registers kept", 0), 0u) << state << (direct ? " direct\n" : " trapped\n")
+                                                             << o.out;
+        }
+    }
+}
+
+TEST(Direct, CallNumbersWithBitsAbove31)
+{
+    std::string dir = scratch_dir();
+    // Trapped, Linux hands over the low 32 bits only.
+    EXPECT_EQ(run({GATES, "number"}).out, "high=getpid\n");
+    // Direct, the whole register counts: no such call.
+    Outcome o = run({"--direct", "--trace=" + dir + "/trace", GATES, "number"});
+    EXPECT_EQ(o.out, "high=ENOSYS\n") << o.err;
+    EXPECT_TRUE(has(read_file(dir + "/trace"), "syscall_4294967300(0x100000004, ")) << read_file(dir + "/trace");
+}
+
+TEST(Direct, OtherTrapsStillTrapAndNativeSyscallsAreStillRefused)
+{
+    std::string dir = scratch_dir();
+    Outcome own = run({"--direct", "--trace=" + dir + "/trace", GATES, "owntrap"});
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, "own trap\n");
+    EXPECT_TRUE(has(read_file(dir + "/trace"), "write(1, \"own trap\\n\", 9) = 9\n")) << read_file(dir + "/trace");
+
+    Outcome native = run({"--direct", GATES, "native"});
+    EXPECT_EQ(native.status, 107);
+    EXPECT_TRUE(has(native.err, ": native syscall 39 at 0x")) << native.err;
+    EXPECT_FALSE(has(native.out, "came back"));
+}
+
+TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
+{
+    std::string dir = scratch_dir();
+    Outcome trapped = run({GATES, "alarm"});
+    Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "alarm"});
+    EXPECT_EQ(direct.status, 128 + 14);
+    EXPECT_EQ(trapped.status, 128 + 14);
+    EXPECT_EQ(direct.err, trapped.err);
+    // sys_raw1's int 0x80 follows its two moves.
+    char expected[64];
+    snprintf(expected, sizeof expected, " killed by signal 14 (SIGALRM) at %#lx\n",
+             gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
+    EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
+    EXPECT_FALSE(has(direct.out, "came back"));
+}
+
+TEST(Direct, SigpipeAndSigtermDuringADirectCallEndTheProgramAtItsGate)
+{
+    std::string dir = scratch_dir();
+    struct Case {
+        const char *what;
+        int signal_after_ms;
+        const char *gate;
+        unsigned long site;  // its int 0x80, after the gate's moves
+        const char *line;
+    };
+    const Case cases[] = {
+        {"pipe", 0, "sys_raw3", 12, " killed by signal 13 (SIGPIPE) at "},
+        {"sleep", 300, "sys_raw1", 6, " killed by signal 15 (SIGTERM) at "},
+    };
+    for (const Case &c : cases) {
+        Outcome trapped = run({GATES, c.what}, c.signal_after_ms);
+        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
+        EXPECT_EQ(direct.err, trapped.err) << c.what;
+        char expected[80];
+        snprintf(expected, sizeof expected, "%s%#lx\n", c.line,
+                 gate_address(read_file(dir + "/trace"), c.gate) + c.site);
+        EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
+        EXPECT_FALSE(has(direct.out, "came back")) << c.what;
+    }
+}
+
+TEST(Direct, ForkAndExecveKeepTheMode)
+{
+    std::string dir = scratch_dir();
+    Outcome f = run({"--direct", "--trace=" + dir + "/fork", GATES, "fork"});
+    EXPECT_EQ(f.status, 0) << f.err;
+    // The child may outlive its parent by a moment.
+    const std::string child_line = "] write(1, \"child: fork returned 0\\n\", 23) = 23\n";
+    std::string fork_trace = read_file(dir + "/fork");
+    for (int tries = 0; tries < 200 && !has(fork_trace, child_line); ++tries) {
+        usleep(10000);
+        fork_trace = read_file(dir + "/fork");
+    }
+    EXPECT_TRUE(has(fork_trace, "] fork() = 0\n")) << fork_trace;
+    EXPECT_TRUE(has(fork_trace, child_line)) << fork_trace;
+    EXPECT_TRUE(has(fork_trace, "] write(1, \"parent: fork returned a pid\\n\", 28) = 28\n")) << fork_trace;
+
+    Outcome e = run({"--direct", "--trace=" + dir + "/exec", GATES, "exec", GATES, "registers", "sse"});
+    EXPECT_EQ(e.status, 0) << e.out << e.err;
+    EXPECT_EQ(e.out, "registers kept\n");
+    std::string exec_trace = read_file(dir + "/exec");
+    EXPECT_EQ(count_of(exec_trace, "direct: sys_raw6 at 0x"), 2u) << exec_trace;
+    EXPECT_EQ(count_of(exec_trace, "execve("), 1u) << exec_trace;
+}
+
+}  // namespace
