@@ -127,6 +127,7 @@ endfunction()
 # builds the program NAME and runs it as the test NAME;
 #   os_test_run(NAME PROGRAM target [ARGS ...] [PROGRAM_ARGS ...])
 # runs an already built test program once more under other options.
+# Each program runs trapped and again as NAME.direct with --direct.
 # Each run gets its own scratch directory mapped over /tmp, so test runs in
 # parallel never share a file.
 function(os_test name)
@@ -138,7 +139,8 @@ function(os_test name)
   os_test_run(${name} PROGRAM ${name} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
 endfunction()
 
-function(os_test_run name)
+# One run of a test program under hostkernel, in its own scratch directory.
+function(os_test_run_in_mode name)
   cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
   add_test(NAME ${name}
@@ -150,4 +152,16 @@ function(os_test_run name)
   # returns into the tests) or prints after its summary must not pass.
   set_tests_properties(${name} PROPERTIES
     PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n$")
+endfunction()
+
+# Every run happens twice: as NAME with every call trapped, and as
+# NAME.direct with the library's gates calling hostkernel directly
+# (--direct); both must pass.  An option naming the run's scratch directory
+# (NAME.tmp) names the direct run's own.
+function(os_test_run name)
+  cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
+  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
+  string(REPLACE "${name}.tmp" "${name}.direct.tmp" direct_args "${T_ARGS}")
+  os_test_run_in_mode(${name}.direct PROGRAM ${T_PROGRAM} ARGS --direct ${direct_args}
+    PROGRAM_ARGS ${T_PROGRAM_ARGS})
 endfunction()
