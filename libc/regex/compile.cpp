@@ -24,7 +24,7 @@ enum node_kind : uint8_t {
     NODE_BOL,
     NODE_EOL,
     NODE_BACKREF,  // a: group
-    NODE_GROUP,    // a: group, child
+    NODE_GROUP,    // a: group, b: groups nested in it, child
     NODE_CONCAT,   // children from child along next
     NODE_ALTERNATE,
     NODE_REPEAT,   // a: minimum, b: maximum or -1, child
@@ -367,7 +367,7 @@ int32_t parse_group(parser &ps)
     ps.p += ps.extended ? 1 : 2;
     if (number <= 9)
         ps.closed_groups |= 1u << number;
-    int32_t g = new_node(ps, NODE_GROUP, number);
+    int32_t g = new_node(ps, NODE_GROUP, number, ps.groups - number);
     if (g >= 0)
         ps.nodes[g].child = inner;
     return g;
@@ -659,7 +659,7 @@ void emit(emitter &em, int32_t at)
         put(em, RX_BACKREF, n.a);
         return;
     case NODE_GROUP:
-        put(em, RX_SAVE, 2 * n.a);
+        put(em, RX_SAVE, 2 * n.a, n.b);
         emit(em, n.child);
         put(em, RX_SAVE, 2 * n.a + 1);
         return;

@@ -801,11 +801,13 @@ void tagged_closure(tagged_run &run, int32_t pc, const int32_t *offsets, int32_t
             break;
         case RX_SAVE: {
             int32_t slot = in.arg - 2;
-            if (slot < width) {
-                from[slot] = pos;
-                if ((slot & 1) == 0)
-                    from[slot + 1] = -1;
+            if ((slot & 1) == 0) {
+                int32_t end = slot + 2 + 2 * in.jump;
+                for (int32_t i = slot + 1; i < end && i < width; ++i)
+                    from[i] = -1;
             }
+            if (slot < width)
+                from[slot] = pos;
             tagged_reach(run, limit, &depth, at + 1, from);
             break;
         }
@@ -937,6 +939,16 @@ bool bt_set(bt_run &run, int32_t reg, int32_t value)
     return true;
 }
 
+// Unsets registers from to end - 1: the end of a group that starts again,
+// and the groups nested in it.
+bool bt_clear_groups(bt_run &run, int32_t from, int32_t end)
+{
+    for (int32_t reg = from; reg < end; ++reg)
+        if (run.regs[reg] != -1 && !bt_set(run, reg, -1))
+            return false;
+    return true;
+}
+
 bool same_text(const bt_run &run, int32_t at, int32_t from, int32_t length)
 {
     const unsigned char *t = run.s->text;
@@ -1001,7 +1013,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             int32_t reg = in.arg - 2;
             if (!bt_set(run, reg, pos))
                 return false;
-            if ((reg & 1) == 0 && !bt_set(run, reg + 1, -1))
+            if ((reg & 1) == 0 && !bt_clear_groups(run, reg + 1, reg + 2 + 2 * in.jump))
                 return false;
             ++pc;
             break;

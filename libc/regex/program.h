@@ -19,7 +19,8 @@ enum regex_op : uint8_t {
     RX_SET,       // consume a byte of bracket set arg
     RX_SPLIT,     // go on at +1 and at +jump
     RX_JUMP,      // go on at +jump
-    RX_SAVE,      // subexpression boundary arg: 2n starts group n, 2n+1 ends it
+    RX_SAVE,      // subexpression boundary arg: 2n starts group n, 2n+1 ends it;
+                  // a start also clears the jump groups nested in group n
     RX_BOL,       // beginning of line
     RX_EOL,       // end of line
     RX_BACKREF,   // consume again what group arg matched

@@ -61,6 +61,18 @@ constexpr row ROWS[] = {
     {"(a+|b)?", E, "ab", 0, 0, 2, {0, 1, 0, 1}},
     {"(a*)*", E, "a", 0, 0, 2, {0, 1, 0, 1}},
     {"(a*)+", E, "a", 0, 0, 2, {0, 1, 0, 1}},
+    {"(wee|week)(knights|night)", E, "weeknights", 0, 0, 3, {0, 10, 0, 3, 3, 10}},
+    {"(a?)*", E, "aa", 0, 0, 2, {0, 2, 1, 2}},
+    {"((a*)b)*", E, "abb", 0, 0, 3, {0, 3, 2, 3, 2, 2}},
+    // A group inside a repeated one reports what it matched in the last
+    // iteration of the outer group, or -1 when it took no part in it.
+    {"((a)|b)+", E, "ab", 0, 0, 3, {0, 2, 1, 2, -1, -1}},
+    {"((a)|b)+", E, "ba", 0, 0, 3, {0, 2, 1, 2, 1, 2}},
+    {"(a(b)?)+", E, "aba", 0, 0, 3, {0, 3, 2, 3, -1, -1}},
+    {"((a)|(b))*", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 1, 2}},
+    {"\\(\\(a\\)\\|b\\)*\\1", 0, "abb", 0, 0, 3, {0, 3, 1, 2, -1, -1}},
+    {"\\(\\(a\\)\\|b\\)*x\\2", 0, "abxa", 0, REG_NOMATCH, 0, {}},
+    {"\\(\\(a\\)\\|b\\)*x\\2", 0, "baxa", 0, 0, 3, {0, 4, 1, 2, 1, 2}},
     // Repetition operators on repetitions, and '*' where it is ordinary.
     {"a**", 0, "aaa", 0, 0, 1, {0, 3}},
     {"a**", E, "aaa", 0, 0, 1, {0, 3}},
