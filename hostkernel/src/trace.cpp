@@ -132,21 +132,31 @@ void put_open_flags(LineBuf &line, long flags)
     }
 }
 
+namespace {
+
+// "EACCES (Permission denied)", or "E<number> (...)" for a number without
+// a name.
+void put_error(LineBuf &line, int e)
+{
+    const char *name = errno_name(e);
+    if (name) {
+        line.put(name);
+    } else {
+        line.put('E');
+        line.dec(e);
+    }
+    line.put(" (");
+    line.put(errno_text(e));
+    line.put(')');
+}
+
+}  // namespace
+
 void put_result(LineBuf &line, long result)
 {
     if (result < 0 && result >= -4095) {
-        int e = static_cast<int>(-result);
         line.put("-1 ");
-        const char *name = errno_name(e);
-        if (name) {
-            line.put(name);
-        } else {
-            line.put('E');
-            line.dec(e);
-        }
-        line.put(" (");
-        line.put(errno_text(e));
-        line.put(')');
+        put_error(line, static_cast<int>(-result));
     } else {
         line.dec(result);
     }
@@ -210,19 +220,9 @@ void put_dirfd(LineBuf &line, long v)
 // the number with the error's name, "-13 EACCES (Permission denied)".
 void put_raw_error(LineBuf &line, long result)
 {
-    int e = static_cast<int>(-result);
     line.dec(result);
     line.put(' ');
-    const char *name = errno_name(e);
-    if (name) {
-        line.put(name);
-    } else {
-        line.put('E');
-        line.dec(e);
-    }
-    line.put(" (");
-    line.put(errno_text(e));
-    line.put(')');
+    put_error(line, static_cast<int>(-result));
 }
 
 void put_whence(LineBuf &line, long v)
