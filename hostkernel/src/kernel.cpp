@@ -319,9 +319,15 @@ int move_out_of_reach(int fd)
         base = static_cast<long>(limit.rlim_cur) - 16;
     if (base < 3)
         base = 3;
+    if (fd >= base) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        return fd;
+    }
     int high = fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(base));
     if (high < 0) {
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        // Only a descriptor that is open may stay where it is.
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) < 0)
+            return -1;
         return fd;
     }
     close(fd);
@@ -511,6 +517,10 @@ int run(const Options &o, char **environment, char *self_name)
         return EXIT_INTERNAL;
     }
     kernel.message_fd = move_out_of_reach(err);
+    if (kernel.message_fd < 0) {
+        say("hostkernel: internal error: cannot keep a copy of stderr");
+        return EXIT_INTERNAL;
+    }
     kernel.own_fds.push_back(kernel.message_fd);
 
     std::vector<unsigned char> bytes;
@@ -551,7 +561,8 @@ int run(const Options &o, char **environment, char *self_name)
         }
         if (fd >= 0) {
             kernel.trace_fd = move_out_of_reach(fd);
-            kernel.own_fds.push_back(kernel.trace_fd);
+            if (kernel.trace_fd >= 0)
+                kernel.own_fds.push_back(kernel.trace_fd);
         }
         kernel.tracing = kernel.trace_fd >= 0;
         if (kernel.tracing && !o.exec_line.empty()) {

@@ -136,7 +136,7 @@ std::string take_resume_state(char **envp, Options &out)
         rest.remove_prefix(comma + 1);
     }
     if (!inherited_fd(fields[0], out.trace_fd, true) || !inherited_fd(fields[1], out.message_fd, false) ||
-        (fields[2] != "0" && fields[2] != "1"))
+        (fields[2] != "0" && fields[2] != "1") || (out.trace_fd >= 0 && out.trace_fd == out.message_fd))
         return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
     out.after_execve = true;
     out.trace = out.trace_fd >= 0;
@@ -281,7 +281,7 @@ Start-up control:
   --argc=N             store N in the argc word, whatever argv holds
   --argv0=STRING       argv[0] is STRING instead of PROGRAM
 Numbers in options and fault rules are decimal without a leading zero (0
-itself aside), or 0x and hexadecimal digits; a '-' only where a negative
+itself aside), or 0x (or 0X) and hexadecimal digits; a '-' only where a negative
 value makes sense (--argc, retval=, fd=); no white space, no '+'.
 Messages that echo an option, PROGRAM or FILE escape control bytes (\n,
 \t, \ooo ...) and backslash, so they stay on one line.

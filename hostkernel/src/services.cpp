@@ -540,18 +540,20 @@ long do_execve(Call &c)
 
 bool is_test_call(long number) { return number >= HK_TEST_LOG_COUNT && number <= HK_TEST_QUEUE_CALL; }
 
-// Guard buffers are never unmapped; their sizes add up to at most
-// MAX_GUARD_BUFFER_BYTES.
+// Guard buffers are never unmapped; what they map, guard pages included,
+// adds up to at most MAX_GUARD_BUFFER_BYTES (so tiny buffers cannot use up
+// the process's mappings either).
 long guard_buffer_bytes = 0;
 
 long test_guard_buffer(long size)
 {
     if (size <= 0 || size > 1024 * 1024)
         return -EINVAL;
-    if (size > MAX_GUARD_BUFFER_BYTES - guard_buffer_bytes)
-        return -ENOMEM;
     const long page = 4096;
     long pages = (size + page - 1) / page;
+    long mapped = (pages + 1) * page;
+    if (mapped > MAX_GUARD_BUFFER_BYTES - guard_buffer_bytes)
+        return -ENOMEM;
     void *base = mmap(nullptr, static_cast<size_t>((pages + 1) * page), PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)
@@ -561,7 +563,7 @@ long test_guard_buffer(long size)
         munmap(base, static_cast<size_t>((pages + 1) * page));
         return -ENOMEM;
     }
-    guard_buffer_bytes += size;
+    guard_buffer_bytes += mapped;
     return reinterpret_cast<long>(guard - size);
 }
 
@@ -652,14 +654,23 @@ bool path_reaches_own_fd(const Call &c, int slot)
                    c.number == os::access || c.number == os::execve ||
                    (c.number == os::open && !(c.a[1] & O_NOFOLLOW));
     long pid = 0, fd = 0;
-    if (!names_descriptor_entry(c.host[slot], base.c_str(), follows, pid, fd) || !own_fd(fd))
+    if (!names_descriptor_entry(c.host[slot], base.c_str(), follows, pid, fd))
         return false;
     if (pid == getpid())
-        return true;
-    struct stat entry {}, own {};
-    return fstatat(dirfd, c.host[slot], &entry, follows ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
-           fstat(fd_arg(fd), &own) == 0 &&
-           entry.st_dev == own.st_dev && entry.st_ino == own.st_ino;
+        return own_fd(fd);
+    // Another process's entry -- a parent hostkernel's, after a fork and an
+    // execve, which numbered its own descriptors differently -- is refused
+    // when it is the same file as any descriptor of ours, whatever its
+    // number there.
+    struct stat entry {};
+    if (fstatat(dirfd, c.host[slot], &entry, follows ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    for (int own_number : kernel.own_fds) {
+        struct stat own {};
+        if (fstat(own_number, &own) == 0 && entry.st_dev == own.st_dev && entry.st_ino == own.st_ino)
+            return true;
+    }
+    return false;
 }
 
 bool paths_reach_own_fd(const Call &c)

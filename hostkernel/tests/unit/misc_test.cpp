@@ -251,8 +251,10 @@ TEST(Options, ResumeStateComesFromTheEnvironmentOnly)
 {
     int fd = open("/dev/null", O_RDONLY);
     int high = fcntl(fd, F_DUPFD, 100);
+    int trace = fcntl(fd, F_DUPFD, 100);
     ASSERT_GE(high, 100);
-    std::string entry = hk::resume_entry(high, high, true, "execve(\"/p\", [\"a,b\"], 0x1 /* 0 vars */) = 0");
+    ASSERT_GE(trace, 100);
+    std::string entry = hk::resume_entry(trace, high, true, "execve(\"/p\", [\"a,b\"], 0x1 /* 0 vars */) = 0");
     std::string other = "A=1";
     std::vector<char *> env = {other.data(), entry.data(), nullptr};
     hk::Options o;
@@ -261,7 +263,7 @@ TEST(Options, ResumeStateComesFromTheEnvironmentOnly)
     EXPECT_EQ(env[1], nullptr);
     EXPECT_TRUE(o.after_execve);
     EXPECT_TRUE(o.trace);
-    EXPECT_EQ(o.trace_fd, high);
+    EXPECT_EQ(o.trace_fd, trace);
     EXPECT_EQ(o.message_fd, high);
     EXPECT_TRUE(o.pid_prefix);
     EXPECT_EQ(o.exec_line, "execve(\"/p\", [\"a,b\"], 0x1 /* 0 vars */) = 0");
@@ -272,9 +274,12 @@ TEST(Options, ResumeStateComesFromTheEnvironmentOnly)
     EXPECT_FALSE(none.after_execve);
     EXPECT_EQ(plain[0], other.data());
 
-    // Descriptors 0-2 are the program's, closed ones are nobody's.
+    // Descriptors 0-2 are the program's, closed ones are nobody's, and the
+    // trace and the messages never share one (moving it out of reach for
+    // the one would close it under the other).
     close(fd);
     for (std::string forged : {hk::resume_entry(-1, 2, false, ""), hk::resume_entry(1, high, false, ""),
+                               hk::resume_entry(high, high, false, ""),
                                hk::resume_entry(-1, fd, false, ""), std::string("HOSTKERNEL_RESUME=5"),
                                hk::resume_entry(-1, high, false, "").replace(18, 2, " -1")}) {
         std::vector<char *> e = {forged.data(), nullptr};
@@ -282,6 +287,7 @@ TEST(Options, ResumeStateComesFromTheEnvironmentOnly)
         EXPECT_NE(hk::take_resume_state(e.data(), f), "") << forged;
     }
     close(high);
+    close(trace);
 }
 
 TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
