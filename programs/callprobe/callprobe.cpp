@@ -137,6 +137,76 @@ void pass(const char *check)
     ++skipped;
 }
 
+void pass_if(const char *check, bool ok)
+{
+    if (ok)
+        pass(check);
+}
+
+// The FAIL line of the call `call_format` describes, which gave `result`
+// where `expected` was due; a library call's failure shows as -1 with the
+// errno it left.
+void fail_call(const char *check, long result, int error, const char *expected, const char *call_format, va_list ap)
+{
+    char call[160];
+    vsnprintf(call, sizeof call, call_format, ap);
+    if (result == -1)
+        fail(check, "%s=-1 errno=%d expected=%s", call, error, expected);
+    else
+        fail(check, "%s=%ld expected=%s", call, result, expected);
+}
+
+// True when a library call gave `expected`; otherwise false after the
+// FAIL line.
+[[gnu::format(printf, 4, 5)]] bool expect_result(const char *check, long result, long expected,
+                                                 const char *call_format, ...)
+{
+    if (result == expected)
+        return true;
+    int error = errno;
+    char wanted[24];
+    snprintf(wanted, sizeof wanted, "%ld", expected);
+    va_list ap;
+    va_start(ap, call_format);
+    fail_call(check, result, error, wanted, call_format, ap);
+    va_end(ap);
+    return false;
+}
+
+// True when a library call that transfers bytes gave a count from `least`
+// to `most`; otherwise false after the FAIL line.
+[[gnu::format(printf, 5, 6)]] bool expect_count(const char *check, long n, long least, long most,
+                                                const char *call_format, ...)
+{
+    if (n >= least && n <= most)
+        return true;
+    int error = errno;
+    char wanted[48];
+    snprintf(wanted, sizeof wanted, "%ld..%ld", least, most);
+    va_list ap;
+    va_start(ap, call_format);
+    fail_call(check, n, error, wanted, call_format, ap);
+    va_end(ap);
+    return false;
+}
+
+// True when a call made through the gate itself, whose result is the
+// kernel's own (-errno for a failure), gave `expected`; otherwise false
+// after the FAIL line.
+[[gnu::format(printf, 4, 5)]] bool expect_raw(const char *check, long result, long expected,
+                                              const char *call_format, ...)
+{
+    if (result == expected)
+        return true;
+    char call[160];
+    va_list ap;
+    va_start(ap, call_format);
+    vsnprintf(call, sizeof call, call_format, ap);
+    va_end(ap);
+    fail(check, "%s=%ld expected=%ld", call, result, expected);
+    return false;
+}
+
 // ---- the scratch file and the helpers of the file checks ------------------
 
 // Cleared when the file checks cannot run (no /tmp) or must stop.
@@ -197,14 +267,8 @@ bool put_all(const char *check, int fd, const void *data, long count)
     while (done < count) {
         long left = count - done;
         long n = write(fd, bytes + done, static_cast<size_t>(left));
-        if (n < 0) {
-            fail(check, "write(%d, %ld bytes)=-1 errno=%d expected=1..%ld", fd, left, errno, left);
+        if (!expect_count(check, n, 1, left, "write(%d, %ld bytes)", fd, left))
             return false;
-        }
-        if (n == 0 || n > left) {
-            fail(check, "write(%d, %ld bytes)=%ld expected=1..%ld", fd, left, n, left);
-            return false;
-        }
         done += n;
     }
     return true;
@@ -218,18 +282,12 @@ bool get_all(const char *check, int fd, void *buffer, long count)
     while (got < count) {
         long left = count - got;
         long n = read(fd, bytes + got, static_cast<size_t>(left));
-        if (n < 0) {
-            fail(check, "read(%d, %ld bytes)=-1 errno=%d expected=1..%ld", fd, left, errno, left);
-            return false;
-        }
         if (n == 0) {
             fail(check, "read(%d) end of file after %ld bytes expected=%ld bytes", fd, got, count);
             return false;
         }
-        if (n > left) {
-            fail(check, "read(%d, %ld bytes)=%ld expected=1..%ld", fd, left, n, left);
+        if (!expect_count(check, n, 1, left, "read(%d, %ld bytes)", fd, left))
             return false;
-        }
         got += n;
     }
     return true;
@@ -250,14 +308,7 @@ bool expect_bytes(const char *check, const char *what, const void *seen, const c
 
 bool expect_seek(const char *check, int fd, long offset, int whence, long expected)
 {
-    long at = lseek(fd, offset, whence);
-    if (at == expected)
-        return true;
-    if (at < 0)
-        fail(check, "lseek(%d, %ld, %d)=-1 errno=%d expected=%ld", fd, offset, whence, errno, expected);
-    else
-        fail(check, "lseek(%d, %ld, %d)=%ld expected=%ld", fd, offset, whence, at, expected);
-    return false;
+    return expect_result(check, lseek(fd, offset, whence), expected, "lseek(%d, %ld, %d)", fd, offset, whence);
 }
 
 bool seek_to(const char *check, int fd, long offset) { return expect_seek(check, fd, offset, SEEK_SET, offset); }
@@ -302,11 +353,16 @@ bool record_within_limit(const char *check, const char *call, const RecordArea &
 bool stat_path(const char *check, const char *path, RecordArea &r)
 {
     fill_canary(r.bytes, sizeof r.bytes);
-    if (stat(path, reinterpret_cast<struct stat *>(r.bytes)) != 0) {
-        fail(check, "stat(%s)=-1 errno=%d expected=0", path, errno);
-        return false;
-    }
-    return record_within_limit(check, "stat", r);
+    return expect_result(check, stat(path, reinterpret_cast<struct stat *>(r.bytes)), 0, "stat(%s)", path) &&
+           record_within_limit(check, "stat", r);
+}
+
+// fstat of `fd` into a fresh record; false after the FAIL line.
+bool stat_fd(const char *check, int fd, RecordArea &r)
+{
+    fill_canary(r.bytes, sizeof r.bytes);
+    return expect_result(check, fstat(fd, reinterpret_cast<struct stat *>(r.bytes)), 0, "fstat(%d)", fd) &&
+           record_within_limit(check, "fstat", r);
 }
 
 bool expect_stat_size(const char *check, const char *path, long expected)
@@ -323,12 +379,7 @@ bool expect_stat_size(const char *check, const char *path, long expected)
 bool expect_fstat_size(const char *check, int fd, long expected)
 {
     RecordArea r;
-    fill_canary(r.bytes, sizeof r.bytes);
-    if (fstat(fd, reinterpret_cast<struct stat *>(r.bytes)) != 0) {
-        fail(check, "fstat(%d)=-1 errno=%d expected=0", fd, errno);
-        return false;
-    }
-    if (!record_within_limit(check, "fstat", r))
+    if (!stat_fd(check, fd, r))
         return false;
     if (record_size(r) == expected)
         return true;
@@ -353,28 +404,22 @@ bool expect_mode(const char *check, const char *path, unsigned type, unsigned pe
 bool expect_missing(const char *check, const char *path, const char *after)
 {
     RecordArea r;
-    long result = libc::sys_raw2(libc::SYS_stat, sys_arg(path), sys_arg(r.bytes));
-    if (result == -ENOENT)
-        return true;
-    fail(check, "stat(%s) after %s=%ld expected=%d", path, after, result, -ENOENT);
-    return false;
+    return expect_raw(check, libc::sys_raw2(libc::SYS_stat, sys_arg(path), sys_arg(r.bytes)), -ENOENT,
+                      "stat(%s) after %s", path, after);
 }
 
 bool expect_zero(const char *check, const char *call, long result)
 {
-    if (result == 0)
-        return true;
-    if (result == -1)
-        fail(check, "%s=-1 errno=%d expected=0", call, errno);
-    else
-        fail(check, "%s=%ld expected=0", call, result);
-    return false;
+    return expect_result(check, result, 0, "%s", call);
 }
 
 // Opens the scratch file empty with the creation flags and puts `text` in
-// it, leaving the position at its end; -1 after the FAIL line.
+// it, leaving the position at its end; -1 after the SKIP line of `check`
+// when the file checks cannot run, or after its FAIL line.
 int fresh_scratch(const char *check, const char *text)
 {
+    if (files_unavailable(check))
+        return -1;
     int fd = open_scratch(check, O_RDWR | O_CREAT | O_TRUNC);
     if (fd >= 0 && !put_all(check, fd, text, static_cast<long>(strlen(text)))) {
         close(fd);
@@ -383,7 +428,19 @@ int fresh_scratch(const char *check, const char *text)
     return fd;
 }
 
-// The scratch file holding `text`, closed again.
+// The same with the position back at the start.
+int rewound_scratch(const char *check, const char *text)
+{
+    int fd = fresh_scratch(check, text);
+    if (fd >= 0 && !seek_to(check, fd, 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The scratch file holding `text`, closed again; false after the SKIP or
+// FAIL line of `check`.
 bool scratch_holding(const char *check, const char *text)
 {
     int fd = fresh_scratch(check, text);
@@ -433,10 +490,7 @@ void check_trap_registers()
 
 void expect_error(const char *check, const char *call, long result, long expected)
 {
-    if (result == expected)
-        pass(check);
-    else
-        fail(check, "%s=%ld expected=%ld", call, result, expected);
+    pass_if(check, expect_raw(check, result, expected, "%s", call));
 }
 
 void check_error_ebadf()
@@ -462,7 +516,7 @@ void check_error_enosys() { expect_error("error_enosys", "call 999", libc::sys_r
 void check_error_eexist()
 {
     const char *check = "error_eexist";
-    if (files_unavailable(check) || !scratch_holding(check, ""))
+    if (!scratch_holding(check, ""))
         return;
     long fd = libc::sys_raw3(libc::SYS_open, sys_arg(DATA_PATH), sys_arg(O_WRONLY | O_CREAT | O_EXCL), 0644);
     close_new_fd(fd);
@@ -506,14 +560,13 @@ void check_open_create()
         return;
     bool ok = expect_mode(check, DATA_PATH, S_IFREG, 0644) && expect_stat_size(check, DATA_PATH, 0);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_open_access_mode()
 {
     const char *check = "open_access_mode";
-    if (files_unavailable(check) || !scratch_holding(check, "x"))
+    if (!scratch_holding(check, "x"))
         return;
     char byte = 0;
     int fd = open_scratch(check, O_WRONLY);
@@ -521,23 +574,19 @@ void check_open_access_mode()
         return;
     long r = libc::sys_raw3(libc::SYS_read, fd, sys_arg(&byte), 1);
     close(fd);
-    if (r != -EBADF)
-        return fail(check, "read of an O_WRONLY descriptor=%ld expected=%d", r, -EBADF);
+    if (!expect_raw(check, r, -EBADF, "read of an O_WRONLY descriptor"))
+        return;
     fd = open_scratch(check, O_RDONLY);
     if (fd < 0)
         return;
     long w = libc::sys_raw3(libc::SYS_write, fd, sys_arg("y"), 1);
     close(fd);
-    if (w != -EBADF)
-        return fail(check, "write to an O_RDONLY descriptor=%ld expected=%d", w, -EBADF);
-    pass(check);
+    pass_if(check, expect_raw(check, w, -EBADF, "write to an O_RDONLY descriptor"));
 }
 
 void check_write_position()
 {
     const char *check = "write_position";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "0123456789");
     if (fd < 0)
         return;
@@ -546,26 +595,21 @@ void check_write_position()
               expect_position(check, fd, 6) && expect_fstat_size(check, fd, 10) && seek_to(check, fd, 0) &&
               get_all(check, fd, buffer, 10) && expect_bytes(check, "file", buffer, "0123ab6789", 10);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_read_position()
 {
     const char *check = "read_position";
-    if (files_unavailable(check))
-        return;
-    int fd = fresh_scratch(check, "abcdefghij");
+    int fd = rewound_scratch(check, "abcdefghij");
     if (fd < 0)
         return;
     char buffer[10];
-    bool ok = seek_to(check, fd, 0) && get_all(check, fd, buffer, 4) &&
-              expect_bytes(check, "first read", buffer, "abcd", 4) && expect_position(check, fd, 4) &&
-              get_all(check, fd, buffer, 6) && expect_bytes(check, "second read", buffer, "efghij", 6) &&
-              expect_position(check, fd, 10);
+    bool ok = get_all(check, fd, buffer, 4) && expect_bytes(check, "first read", buffer, "abcd", 4) &&
+              expect_position(check, fd, 4) && get_all(check, fd, buffer, 6) &&
+              expect_bytes(check, "second read", buffer, "efghij", 6) && expect_position(check, fd, 10);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 // Reads until end of file, at most `room` bytes; the count, or -1 after
@@ -577,14 +621,8 @@ long get_to_end(const char *check, int fd, char *buffer, long room)
         long n = read(fd, buffer + got, static_cast<size_t>(room - got));
         if (n == 0)
             return got;
-        if (n < 0) {
-            fail(check, "read(%d, %ld bytes)=-1 errno=%d expected=0..%ld", fd, room - got, errno, room - got);
+        if (!expect_count(check, n, 0, room - got, "read(%d, %ld bytes)", fd, room - got))
             return -1;
-        }
-        if (n > room - got) {
-            fail(check, "read(%d, %ld bytes)=%ld expected=0..%ld", fd, room - got, n, room - got);
-            return -1;
-        }
         got += n;
     }
     return got;
@@ -593,8 +631,6 @@ long get_to_end(const char *check, int fd, char *buffer, long room)
 void check_read_eof()
 {
     const char *check = "read_eof";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "abcdefghij");
     if (fd < 0)
         return;
@@ -616,15 +652,12 @@ void check_read_eof()
         ok = false;
     }
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_lseek()
 {
     const char *check = "lseek";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "0123456789");
     if (fd < 0)
         return;
@@ -633,22 +666,18 @@ void check_lseek()
               expect_seek(check, fd, 4, SEEK_CUR, 7) && expect_seek(check, fd, -2, SEEK_CUR, 5) &&
               get_all(check, fd, &byte, 1) && expect_bytes(check, "read at offset 5", &byte, "5", 1);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_stat_size()
 {
     const char *check = "stat_size";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "0123456789");
     if (fd < 0)
         return;
     bool ok = expect_stat_size(check, DATA_PATH, 10) && expect_fstat_size(check, fd, 10);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 constinit char block[5000] = {};
@@ -664,29 +693,19 @@ void fill_block()
 void check_short_write()
 {
     const char *check = "short_write";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "");
     if (fd < 0)
         return;
-    bool ok = false;
     long n = write(fd, block, 4096);
-    if (n < 0)
-        fail(check, "write(%d, 4096 bytes)=-1 errno=%d expected=1..4096", fd, errno);
-    else if (n == 0 || n > 4096)
-        fail(check, "write(%d, 4096 bytes)=%ld expected=1..4096", fd, n);
-    else
-        ok = expect_position(check, fd, n) && expect_fstat_size(check, fd, n);
+    bool ok = expect_count(check, n, 1, 4096, "write(%d, 4096 bytes)", fd) && expect_position(check, fd, n) &&
+              expect_fstat_size(check, fd, n);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_fsync_close_size()
 {
     const char *check = "fsync_close_size";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "");
     if (fd < 0)
         return;
@@ -694,9 +713,7 @@ void check_fsync_close_size()
         close(fd);
         return;
     }
-    int synced = fsync(fd);
-    if (synced != 0) {
-        fail(check, "fsync(%d)=%d errno=%d expected=0", fd, synced, errno);
+    if (!expect_result(check, fsync(fd), 0, "fsync(%d)", fd)) {
         close(fd);
         return;
     }
@@ -707,21 +724,20 @@ void check_fsync_close_size()
 void check_o_trunc()
 {
     const char *check = "o_trunc";
-    if (files_unavailable(check) || !scratch_holding(check, "0123456789"))
+    if (!scratch_holding(check, "0123456789"))
         return;
     int fd = open_scratch(check, O_WRONLY | O_TRUNC);
     if (fd < 0)
         return;
     bool ok = expect_fstat_size(check, fd, 0);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_o_append()
 {
     const char *check = "o_append";
-    if (files_unavailable(check) || !scratch_holding(check, "0123456789"))
+    if (!scratch_holding(check, "0123456789"))
         return;
     int fd = open_scratch(check, O_WRONLY | O_APPEND);
     if (fd < 0)
@@ -737,8 +753,7 @@ void check_o_append()
     char buffer[12];
     ok = get_all(check, fd, buffer, 12) && expect_bytes(check, "file", buffer, "0123456789ab", 12);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 // ---- descriptors -----------------------------------------------------------
@@ -759,15 +774,9 @@ bool expect_new_fd(const char *check, const char *call, long fd, long besides)
 void check_dup()
 {
     const char *check = "dup";
-    if (files_unavailable(check))
-        return;
-    int fd = fresh_scratch(check, "abcdef");
+    int fd = rewound_scratch(check, "abcdef");
     if (fd < 0)
         return;
-    if (!seek_to(check, fd, 0)) {
-        close(fd);
-        return;
-    }
     int copy = dup(fd);
     if (!expect_new_fd(check, "dup", copy, fd)) {
         close(fd);
@@ -780,29 +789,18 @@ void check_dup()
     ok = ok && get_all(check, copy, buffer, 2) &&
          expect_bytes(check, "read through the copy after closing the original", buffer, "ef", 2);
     close(copy);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_dup2()
 {
     const char *check = "dup2";
     constexpr int TARGET = 42;
-    if (files_unavailable(check))
-        return;
-    int fd = fresh_scratch(check, "abcdef");
+    int fd = rewound_scratch(check, "abcdef");
     if (fd < 0)
         return;
-    if (!seek_to(check, fd, 0)) {
-        close(fd);
-        return;
-    }
     int copy = dup2(fd, TARGET);
-    if (copy != TARGET) {
-        if (copy < 0)
-            fail(check, "dup2(%d, %d)=-1 errno=%d expected=%d", fd, TARGET, errno, TARGET);
-        else
-            fail(check, "dup2(%d, %d)=%d expected=%d", fd, TARGET, copy, TARGET);
+    if (!expect_result(check, copy, TARGET, "dup2(%d, %d)", fd, TARGET)) {
         if (copy != fd)
             close_new_fd(copy);
         close(fd);
@@ -813,21 +811,14 @@ void check_dup2()
               get_all(check, fd, buffer, 3) && expect_bytes(check, "read through the original", buffer, "def", 3);
     close(TARGET);
     close(fd);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_pipe_transfer(const char *check, bool with_flags, const char *text)
 {
     int fds[2] = {-1, -1};
-    int r = with_flags ? pipe2(fds, O_CLOEXEC) : pipe(fds);
-    if (r != 0) {
-        if (r == -1)
-            fail(check, "%s=-1 errno=%d expected=0", check, errno);
-        else
-            fail(check, "%s=%d expected=0", check, r);
+    if (!expect_result(check, with_flags ? pipe2(fds, O_CLOEXEC) : pipe(fds), 0, "%s", check))
         return;
-    }
     if (is_standard_fd(fds[0]) || is_standard_fd(fds[1]) || fds[0] < 0 || fds[1] < 0 || fds[0] == fds[1]) {
         fail(check, "%s gave descriptors %d and %d expected=two new ones above 2", check, fds[0], fds[1]);
         close_new_fd(fds[0]);
@@ -840,8 +831,7 @@ void check_pipe_transfer(const char *check, bool with_flags, const char *text)
               expect_bytes(check, "read from the pipe", buffer, text, 4);
     close(fds[0]);
     close(fds[1]);
-    if (ok)
-        pass(check);
+    pass_if(check, ok);
 }
 
 void check_pipe() { check_pipe_transfer("pipe", false, "ping"); }
@@ -853,34 +843,31 @@ void check_pipe2() { check_pipe_transfer("pipe2", true, "pong"); }
 void check_renameat()
 {
     const char *check = "renameat";
-    if (files_unavailable(check) || !scratch_holding(check, "r"))
+    if (!scratch_holding(check, "r"))
         return;
     long r = libc::sys_raw4(libc::SYS_renameat, sys_arg(AT_FDCWD), sys_arg(DATA_PATH), sys_arg(AT_FDCWD),
                             sys_arg(RENAMED_PATH));
-    if (r != 0)
-        return fail(check, "renameat(-100, %s, -100, %s)=%ld expected=0", DATA_PATH, RENAMED_PATH, r);
-    if (expect_stat_size(check, RENAMED_PATH, 1) && expect_missing(check, DATA_PATH, "renameat"))
+    if (expect_raw(check, r, 0, "renameat(-100, %s, -100, %s)", DATA_PATH, RENAMED_PATH) &&
+        expect_stat_size(check, RENAMED_PATH, 1) && expect_missing(check, DATA_PATH, "renameat"))
         pass(check);
 }
 
 void check_access()
 {
     const char *check = "access";
-    if (files_unavailable(check) || !scratch_holding(check, "a"))
+    if (!scratch_holding(check, "a"))
         return;
     if (!expect_zero(check, "access(/tmp/callprobe.dat, F_OK)", access(DATA_PATH, F_OK)) ||
         !expect_zero(check, "access(/tmp/callprobe.dat, R_OK|W_OK)", access(DATA_PATH, R_OK | W_OK)))
         return;
     long missing = libc::sys_raw2(libc::SYS_access, sys_arg(MISSING_PATH), F_OK);
-    if (missing != -ENOENT)
-        return fail(check, "access(%s, F_OK)=%ld expected=%d", MISSING_PATH, missing, -ENOENT);
-    pass(check);
+    pass_if(check, expect_raw(check, missing, -ENOENT, "access(%s, F_OK)", MISSING_PATH));
 }
 
 void check_chmod()
 {
     const char *check = "chmod";
-    if (files_unavailable(check) || !scratch_holding(check, "c"))
+    if (!scratch_holding(check, "c"))
         return;
     if (expect_zero(check, "chmod(/tmp/callprobe.dat, 0600)", chmod(DATA_PATH, 0600)) &&
         expect_mode(check, DATA_PATH, S_IFREG, 0600) &&
@@ -892,7 +879,7 @@ void check_chmod()
 void check_unlink()
 {
     const char *check = "unlink";
-    if (files_unavailable(check) || !scratch_holding(check, "u"))
+    if (!scratch_holding(check, "u"))
         return;
     if (expect_zero(check, "unlink(/tmp/callprobe.dat)", unlink(DATA_PATH)) &&
         expect_missing(check, DATA_PATH, "unlink"))
@@ -931,8 +918,6 @@ bool terminal_area_kept(const char *check, long fd, const char *what, long *resu
 void check_tcgetattr()
 {
     const char *check = "tcgetattr";
-    if (files_unavailable(check))
-        return;
     int fd = fresh_scratch(check, "t");
     if (fd < 0)
         return;
@@ -958,14 +943,8 @@ bool fill_random(const char *check, unsigned char *buffer, long count, long room
     while (got < count) {
         long left = count - got;
         long n = getrandom(buffer + got, static_cast<size_t>(left), 0);
-        if (n < 0) {
-            fail(check, "getrandom(%ld bytes)=-1 errno=%d expected=1..%ld", left, errno, left);
+        if (!expect_count(check, n, 1, left, "getrandom(%ld bytes)", left))
             return false;
-        }
-        if (n == 0 || n > left) {
-            fail(check, "getrandom(%ld bytes)=%ld expected=1..%ld", left, n, left);
-            return false;
-        }
         long beyond = first_written(buffer, got + n, room);
         if (beyond >= 0) {
             fail(check, "getrandom(%ld bytes)=%ld but byte %ld of the buffer changed expected=only the counted bytes",

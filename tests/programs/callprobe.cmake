@@ -64,6 +64,10 @@ foreach(row
     "write_uncounted@write:offset=4095:retval=100:when=1@short_write lseek(3, 0, 1)=0 expected=100"
     "write_beyond_count@write:offset=4095:retval=5000:when=1@short_write write(3, 4096 bytes)=5000 expected=1..4096"
     "fsync@fsync:error=EIO@fsync_close_size fsync(3)=-1 errno=5 expected=0"
+    # A wrong result other than -1 shows as it is, not as a failure with errno.
+    "write_below_error_range@write:fd=3:retval=-5000:when=4@write_position write(3, 2 bytes)=-5000 expected=1..2"
+    "fsync_positive@fsync:retval=7@fsync_close_size fsync(3)=7 expected=0"
+    "stat_positive@stat:path=/tmp/callprobe.dat:retval=5:when=1@open_create stat(/tmp/callprobe.dat)=5 expected=0"
     "size_after_close@stat:path=/tmp/callprobe.dat:size=4096:when=4@fsync_close_size stat(/tmp/callprobe.dat) size=4096 expected=5000"
     "o_trunc@fstat:size=10:when=4@o_trunc fstat(3) size=10 expected=0"
     "o_append@write:fd=3:retval=2:when=13@o_append lseek(3, 0, 1)=0 expected=12"
