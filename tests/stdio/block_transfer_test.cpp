@@ -232,7 +232,9 @@ void make_data()
     random_state = saved;
 }
 
-enum op_kind { OP_FWRITE, OP_FPUTS, OP_FPUTC, OP_FFLUSH, OP_FGETS, OP_FREAD, OP_FGETC, OP_UNGETC, OP_GETDELIM };
+enum op_kind {
+    OP_FWRITE, OP_FPUTS, OP_FPUTC, OP_FFLUSH, OP_FGETS, OP_FREAD, OP_FGETC, OP_UNGETC, OP_GETDELIM, OP_FSEEK
+};
 
 struct op {
     op_kind kind;
@@ -300,6 +302,29 @@ script make_read_script()
     return s;
 }
 
+// Reads and writes of both scripts' kinds in one, some with a seek
+// between them and some switching direction without one.
+script make_mixed_script()
+{
+    script w = make_write_script(), r = make_read_script();
+    script s{};
+    int wi = 0, ri = 0;
+    while (s.count < MAX_OPS && (wi < w.count || ri < r.count)) {
+        op &o = s.ops[s.count++];
+        unsigned pick = next_random() % 8;
+        if (pick == 0) {
+            o.kind = OP_FSEEK;
+            o.at = next_random() % (DATA_SIZE + 100);
+            o.b = next_random() % 2;  // from the start, or past the end
+        } else if ((pick < 5 && wi < w.count) || ri >= r.count) {
+            o = w.ops[wi++];
+        } else {
+            o = r.ops[ri++];
+        }
+    }
+    return s;
+}
+
 char read_area[DATA_SIZE + 8];
 // getdelim's line, kept for the run; a run starts without one.
 char *line = nullptr;
@@ -350,6 +375,9 @@ void run_op(const op &o, FILE *f, bool blocks, transcript &t)
     }
     case OP_UNGETC:
         result = ungetc(int('A' + o.at % 26), f);
+        break;
+    case OP_FSEEK:
+        result = o.b == 0 ? fseek(f, long(o.at), SEEK_SET) : fseek(f, long(o.at % 40), SEEK_END);
         break;
     }
     note_state(t, f, result);
@@ -413,17 +441,19 @@ const char *const read_faults[] = {
 };
 
 // One script on a fresh file, once with the library's functions and once
-// with the reference forms.
-void run_descriptor_script(const script &sc, setting s, const char *fault, bool writing)
+// with the reference forms.  The file starts empty for writing ("w+") and
+// holds the data for reading ("r") or for a `mode` given.
+void run_descriptor_script(const script &sc, setting s, const char *fault, bool writing,
+                           const char *mode = nullptr)
 {
     for (int pass = 0; pass < 2; ++pass) {
         bool blocks = pass == 0;
         transcript &t = blocks ? with_blocks : with_bytes;
         t.count = 0;
-        fx::make_file("/tmp/blocks", data, writing ? 0 : DATA_SIZE);
+        fx::make_file("/tmp/blocks", data, writing && mode == nullptr ? 0 : DATA_SIZE);
         line = nullptr;
         line_size = 0;
-        FILE *f = open_descriptor_stream("/tmp/blocks", writing ? "w+" : "r", s);
+        FILE *f = open_descriptor_stream("/tmp/blocks", mode != nullptr ? mode : writing ? "w+" : "r", s);
         if (f == nullptr)
             return;
         th::calls_reset();
@@ -491,6 +521,72 @@ TEST(reads_without_a_buffer)
         th::set_case(long(k));
         script sc = make_read_script();
         run_descriptor_script(sc, {_IONBF, -1}, read_faults[k], false);
+    }
+}
+
+// Reads and writes on one "r+" stream in every buffering mode, with write
+// and read faults.
+TEST(mixed_reads_and_writes)
+{
+    make_data();
+    const setting settings[] = {{_IOFBF, 0}, {_IOFBF, 7}, {_IOLBF, 0}, {_IOLBF, 16}, {_IONBF, 100}, {_IONBF, -1}};
+    const char *const faults[] = {nullptr, write_faults[2], write_faults[4], read_faults[1], read_faults[4]};
+    long index = 0;
+    for (setting s : settings) {
+        for (const char *fault : faults) {
+            th::set_case(index++);
+            run_descriptor_script(make_mixed_script(), s, fault, true, "r+");
+            if (th::current_failed())
+                return;
+        }
+    }
+}
+
+// The same on fixed ("r+", "a+") and growing memory streams; seeks past the
+// end leave gaps.
+TEST(mixed_reads_and_writes_on_memory_streams)
+{
+    make_data();
+    static char block[1200];
+    for (int round = 0; round < 30; ++round) {
+        th::set_case(long(round));
+        int kind = round % 3;  // fmemopen "r+", fmemopen "a+", open_memstream
+        script sc = make_mixed_script();
+        for (int pass = 0; pass < 2; ++pass) {
+            bool blocks = pass == 0;
+            transcript &t = blocks ? with_blocks : with_bytes;
+            t.count = 0;
+            char *grown = nullptr;
+            size_t grown_size = 0;
+            line = nullptr;
+            line_size = 0;
+            memcpy(block, data + round * 7, sizeof block);
+            block[sizeof block / 2] = '\0';  // where "a+" starts writing
+            FILE *f = kind == 0 ? fmemopen(block, sizeof block, "r+")
+                    : kind == 1 ? fmemopen(block, sizeof block, "a+")
+                                : open_memstream(&grown, &grown_size);
+            CHECK(f != nullptr);
+            if (f == nullptr)
+                return;
+            th::calls_reset();
+            for (int i = 0; i < sc.count; ++i) {
+                run_op(sc.ops[i], f, blocks, t);
+                if (kind == 2 && i % 5 == 4) {
+                    t.add(fflush(f));
+                    t.add(long(grown_size));
+                }
+            }
+            t.add(hash_bytes(block, sizeof block));
+            t.add(fclose(f));
+            if (grown != nullptr)
+                t.add(hash_bytes(grown, grown_size));
+            t.add(th::calls_count());
+            // Both passes had the memory they asked for.
+            CHECK(malloc(1) != nullptr);
+        }
+        compare_transcripts();
+        if (th::current_failed())
+            return;
     }
 }
 
@@ -609,5 +705,36 @@ TEST(fread_from_a_memory_stream_stops_at_the_end_of_the_data)
     CHECK_EQ(fread(got, 4, 8, f), 4u);  // 17 bytes: the pushed-back one and 16
     CHECK_MEM(got, "X0123456789abcdef", 17);
     CHECK_EQ(f->eof, 1);
+    fclose(f);
+}
+
+// Growing copies what follows the old memory in the arena into the new
+// block; the gap a seek past the data leaves must still read as zeros.
+TEST(fwrite_after_a_seek_past_the_data_zero_fills_the_gap)
+{
+    char *buf = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&buf, &size);
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fputs("abc", f), 3);
+    CHECK_EQ(f->buf_size, 64ul);
+    auto *after = static_cast<char *>(malloc(64));  // what follows the memory
+    CHECK(after != nullptr);
+    if (after == nullptr)
+        return;
+    memset(after, 'u', 64);
+    static char fill[62];
+    memset(fill, 'f', sizeof fill);
+    CHECK_EQ(fwrite(fill, 1, sizeof fill, f), sizeof fill);  // grows to 128
+    CHECK_EQ(f->buf_size, 128ul);
+    CHECK_EQ(fseek(f, 100, SEEK_SET), 0);
+    CHECK_EQ(fwrite("end", 1, 3, f), 3u);
+    CHECK_EQ(fflush(f), 0);
+    CHECK_EQ(size, 103ul);
+    static const char zeros[35] = {};
+    CHECK_MEM(buf + 65, zeros, 35);
+    CHECK_MEM(buf + 100, "end", 4);
     fclose(f);
 }
