@@ -1,8 +1,9 @@
 // --direct end to end: the gate fixture (built with the library, so its
 // calls go through sys_raw0 ... sys_raw6) run trapped and direct.
+#include "run_hostkernel.h"
+
 #include <elf.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,43 +11,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using hk_test::count_of;
+using hk_test::has;
+using hk_test::Outcome;
+using hk_test::read_file;
+
 const std::string HOSTKERNEL = HK_HOSTKERNEL_PATH;
 const std::string GATES = HK_GATE_FIXTURE_PATH;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 void write_file(const std::string &path, const std::string &bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
-    chmod(path.c_str(), 0755);
+    hk_test::write_file(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
-std::string scratch_dir()
-{
-    char pattern[] = "/tmp/hk_direct_XXXXXX";
-    const char *dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-}
+std::string scratch_dir() { return hk_test::scratch_dir("hk_direct"); }
 
 // Runs hostkernel with `args`, its stdout and stderr into files; with
 // `signal_after_ms`, sends it SIGTERM that long after starting it.
@@ -58,15 +41,7 @@ Outcome run(const std::vector<std::string> &args, int signal_after_ms = 0)
     if (pid == 0) {
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
             _exit(126);
-        std::vector<std::string> copy = args;
-        std::vector<char *> argv;
-        std::string self = HOSTKERNEL;
-        argv.push_back(self.data());
-        for (std::string &a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(HOSTKERNEL.c_str(), argv.data());
-        _exit(127);
+        hk_test::exec_hostkernel(HOSTKERNEL, args);
     }
     if (signal_after_ms > 0) {
         usleep(static_cast<useconds_t>(signal_after_ms) * 1000);
@@ -75,20 +50,10 @@ Outcome run(const std::vector<std::string> &args, int signal_after_ms = 0)
     int status = 0;
     waitpid(pid, &status, 0);
     Outcome o;
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    o.status = hk_test::exit_code(status);
     o.out = read_file(out);
     o.err = read_file(err);
     return o;
-}
-
-bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
-size_t count_of(const std::string &text, const std::string &part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 // The address the trace gives for gate `name` ("direct: sys_raw1 at 0x...").

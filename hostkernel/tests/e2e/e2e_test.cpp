@@ -1,4 +1,5 @@
 // Runs the built hostkernel on the fixture program and on crafted files.
+#include "run_hostkernel.h"
 #include "tiny_elf.h"
 
 #include <fcntl.h>
@@ -13,21 +14,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using hk_test::count_of;
+using hk_test::has;
+using hk_test::Outcome;
+using hk_test::read_file;
+using hk_test::write_file;
+
 const std::string HOSTKERNEL = HK_HOSTKERNEL_PATH;
 const std::string FIXTURE = HK_FIXTURE_PATH;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // Runs hostkernel with `args`; `fixed_layout` turns address randomisation off.
 // `stray_fd` leaves an extra descriptor open in hostkernel's start,
@@ -50,15 +49,7 @@ Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int
         if (closed_fd >= 0)
             close(closed_fd);
         alarm(60);
-        std::vector<char *> argv;
-        std::string self = HOSTKERNEL;
-        argv.push_back(self.data());
-        std::vector<std::string> copy = args;
-        for (std::string &a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(HOSTKERNEL.c_str(), argv.data());
-        _exit(127);
+        hk_test::exec_hostkernel(HOSTKERNEL, args);
     }
     close(out[1]);
     close(err[1]);
@@ -67,60 +58,15 @@ Outcome run(const std::vector<std::string> &args, bool fixed_layout = false, int
     int open_count = 2;
     while (open_count > 0) {
         poll(fds, 2, -1);
-        for (pollfd &p : fds) {
-            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            ssize_t n = read(p.fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(p.fd);
-                p.fd = -1;
-                --open_count;
-            } else {
-                (p.fd == out[0] ? o.out : o.err).append(buf, static_cast<size_t>(n));
-            }
-        }
+        open_count = hk_test::take_output(fds, o.out, o.err);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    o.status = hk_test::exit_code(status);
     return o;
 }
 
-std::string scratch_dir()
-{
-    char pattern[] = "/tmp/hk_e2e_XXXXXX";
-    const char *dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-}
-
-std::string write_file(const std::string &path, const std::vector<unsigned char> &bytes, mode_t mode = 0755)
-{
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    chmod(path.c_str(), mode);
-    return path;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
-size_t count_of(const std::string &text, const std::string &part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
+std::string scratch_dir() { return hk_test::scratch_dir("hk_e2e"); }
 
 TEST(EndToEnd, ExitStatusPassesThrough)
 {

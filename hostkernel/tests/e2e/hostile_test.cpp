@@ -4,12 +4,12 @@
 // own.  HK_HOSTILE_SCALE=N runs N times as many cases (by hand),
 // HK_HOSTILE_SEED=S another sample, and HK_HOSTILE_HOSTKERNEL=PATH runs
 // another build of hostkernel (a sanitizer build, say).
+#include "run_hostkernel.h"
 #include "tiny_elf.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +21,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,15 +79,7 @@ Outcome run(const std::vector<std::string> &args, const std::string &dir, int se
         closefrom(3);
         if (chdir(dir.c_str()) != 0)
             _exit(126);
-        std::vector<std::string> copy = args;
-        std::vector<char *> argv;
-        std::string self = HOSTKERNEL;
-        argv.push_back(self.data());
-        for (std::string &a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(HOSTKERNEL.c_str(), argv.data());
-        _exit(127);
+        hk_test::exec_hostkernel(HOSTKERNEL, args);
     }
     close(in[0]);
     close(in[1]);
@@ -108,19 +99,7 @@ Outcome run(const std::vector<std::string> &args, const std::string &dir, int se
             break;
         }
         poll(fds, 2, static_cast<int>(left.count()));
-        for (pollfd &p : fds) {
-            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            ssize_t n = read(p.fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(p.fd);
-                p.fd = -1;
-                --open_count;
-            } else if ((p.fd == out[0] ? o.out : o.err).size() < (1 << 20)) {
-                (p.fd == out[0] ? o.out : o.err).append(buf, static_cast<size_t>(n));
-            }
-        }
+        open_count = hk_test::take_output(fds, o.out, o.err, 1 << 20);
     }
     for (pollfd &p : fds)
         if (p.fd >= 0)
@@ -136,26 +115,12 @@ Outcome run(const std::vector<std::string> &args, const std::string &dir, int se
     return o;
 }
 
-std::string scratch_dir()
-{
-    char pattern[] = "/tmp/hk_hostile_XXXXXX";
-    const char *dir = mkdtemp(pattern);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-}
+std::string scratch_dir() { return hk_test::scratch_dir("hk_hostile"); }
 
 std::vector<unsigned char> read_bytes(const std::string &path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    chmod(path.c_str(), 0755);
 }
 
 // Tallies outcomes and the cases that broke a rule.
@@ -264,11 +229,11 @@ TEST(Hostile, MutatedProgramFiles)
     for (long i = 0; i < files; ++i) {
         std::vector<unsigned char> bytes = mutated(bases[static_cast<size_t>(i) % bases.size()], random);
         std::string file = dir + "/m" + std::to_string(i % 16);
-        write_bytes(file, bytes);
+        hk_test::write_file(file, bytes);
         Outcome o = run({file, "exit", "0"}, dir, 5);
         figures.count(o, "mutated file " + std::to_string(i) + " of seed " + std::to_string(SEED));
         if (o.hung || o.signal)
-            write_bytes(dir + "/fault" + std::to_string(i), bytes);
+            hk_test::write_file(dir + "/fault" + std::to_string(i), bytes);
     }
     figures.report("mutated program files");
 }
