@@ -275,3 +275,66 @@ TEST(fills_touch_nothing_past_the_end)
         memset_explicit(d, 0, n);
     }
 }
+
+namespace {
+
+// A PAGE_SPAN buffer with an inaccessible page on both sides: guard
+// buffers end at a guard page and new mappings go below earlier ones, so
+// one buffer's guard page usually lies right before the next buffer.
+unsigned char *guarded_on_both_sides()
+{
+    unsigned char *above = static_cast<unsigned char *>(th::guard_buffer(PAGE_SPAN));
+    for (int tries = 0; tries < 4 && above != nullptr; ++tries) {
+        auto *below = static_cast<unsigned char *>(th::guard_buffer(PAGE_SPAN));
+        if (below != nullptr && below + PAGE_SPAN + 4096 == above)
+            return above;
+        above = below;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Copies, moves and fills that start where a mapping starts: a load or a
+// store before the first byte ends the test program.
+TEST(copies_moves_and_fills_touch_nothing_before_the_start)
+{
+    unsigned char *low = guarded_on_both_sides();
+    unsigned char *other = guarded_on_both_sides();
+    CHECK(low != nullptr && other != nullptr);
+    if (low == nullptr || other == nullptr)
+        return;
+    static unsigned char expected[PAGE_SPAN];
+    for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
+        size_t n = length_at(k);
+        th::set_case(long(n));
+        for (size_t shift = 0; shift < ALIGNMENTS; ++shift) {
+            for (const copier &c : disjoint_copiers) {
+                // Source at the start, then destination at the start.
+                fill_pattern(low, n, n + shift);
+                c.fn(other + shift, low, n);
+                CHECK_MEM(other + shift, low, n);
+                fill_pattern(other + shift, n, n + shift + 1);
+                c.fn(low, other + shift, n);
+                CHECK_MEM(low, other + shift, n);
+            }
+            // Overlapping moves at the start, in both directions.
+            for (size_t delta = 1; delta <= 2 * ALIGNMENTS + 1; delta += 4) {
+                if (n + delta + shift > PAGE_SPAN)
+                    continue;
+                for (int up = 0; up < 2; ++up) {
+                    unsigned char *s = up ? low + shift + delta : low + shift;
+                    unsigned char *d = up ? low + shift : low + shift + delta;
+                    fill_pattern(low, n + delta + shift, n + delta);
+                    fill_pattern(expected, n + delta + shift, n + delta);
+                    reference_move(expected + (d - low), expected + (s - low), n);
+                    memmove(d, s, n);
+                    CHECK_MEM(low, expected, n + delta + shift);
+                }
+            }
+            memset(low + shift, 'm', n);
+            bzero(low, n);
+            memset_explicit(low, 0, n);
+        }
+    }
+}
