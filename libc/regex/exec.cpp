@@ -102,11 +102,20 @@ unsigned char *regex_work_memory(size_t size)
 {
     if (regex_work.size >= size)
         return regex_work.bytes;
-    unsigned char *bytes = static_cast<unsigned char *>(malloc(size));
+    // The arena takes back nothing, so a block outgrown is lost for good:
+    // growing at least twofold keeps the losses below the final size.
+    size_t want = size;
+    if (regex_work.size > 0 && regex_work.size <= SIZE_MAX / 2 && want < 2 * regex_work.size)
+        want = 2 * regex_work.size;
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(want));
+    if (bytes == nullptr && want > size) {
+        want = size;
+        bytes = static_cast<unsigned char *>(malloc(want));
+    }
     if (bytes == nullptr)
         return nullptr;
     free(regex_work.bytes);
-    regex_work = {bytes, size};
+    regex_work = {bytes, want};
     regex_automaton_owner = 0;
     return bytes;
 }
