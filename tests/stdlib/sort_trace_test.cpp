@@ -28,8 +28,9 @@ constinit size_t element_width = 1;
 constinit void *expected_arg = nullptr;
 constinit bool arg_always_same = true;
 
-unsigned char model_array[MAX_ELEMENTS * MAX_WIDTH];
-unsigned char sorted_array[MAX_ELEMENTS * MAX_WIDTH];
+// Room for the largest array at any offset below 16.
+unsigned char model_array[MAX_ELEMENTS * MAX_WIDTH + 16] alignas(16);
+unsigned char sorted_array[MAX_ELEMENTS * MAX_WIDTH + 16] alignas(16);
 
 unsigned long hash_bytes(unsigned long h, const unsigned char *p, size_t n)
 {
@@ -126,14 +127,14 @@ unsigned next_random()
 
 // Fills both arrays alike; keys from a small range give many duplicates,
 // the other bytes are random.
-void fill_arrays(size_t nmemb, size_t width, unsigned key_range)
+void fill_arrays(unsigned char *model, unsigned char *sorted, size_t nmemb, size_t width, unsigned key_range)
 {
     for (size_t i = 0; i < nmemb * width; ++i) {
         unsigned char b = static_cast<unsigned char>(next_random() >> 7);
         if (i % width < 2)
             b = static_cast<unsigned char>(next_random() % key_range);
-        model_array[i] = b;
-        sorted_array[i] = b;
+        model[i] = b;
+        sorted[i] = b;
     }
 }
 
@@ -146,30 +147,32 @@ bool same(const unsigned char *a, const unsigned char *b, size_t n)
 }
 
 // Runs the model, then the library's sort on an identical copy, and
-// checks the call sequence and the result.
-void check_one(size_t nmemb, size_t width, unsigned key_range, bool reentrant)
+// checks the call sequence and the result; both arrays start `offset`
+// bytes into their storage.
+void check_one(size_t nmemb, size_t width, unsigned key_range, bool reentrant, size_t offset = 0)
 {
-    fill_arrays(nmemb, width, key_range);
+    unsigned char *model = model_array + offset, *sorted = sorted_array + offset;
+    fill_arrays(model, sorted, nmemb, width, key_range);
     element_width = width;
-    array_base = model_array;
+    array_base = model;
     expected_count = 0;
-    model_sort(model_array, nmemb, width, model_compare);
+    model_sort(model, nmemb, width, model_compare);
     CHECK_LE(expected_count, MAX_CALLS);
 
-    array_base = sorted_array;
+    array_base = sorted;
     seen_count = 0;
     first_mismatch = -1;
     arg_always_same = true;
     if (reentrant) {
         expected_arg = &element_width;
-        qsort_r(sorted_array, nmemb, width, checked_compare_r, expected_arg);
+        qsort_r(sorted, nmemb, width, checked_compare_r, expected_arg);
     } else {
-        qsort(sorted_array, nmemb, width, checked_compare);
+        qsort(sorted, nmemb, width, checked_compare);
     }
     CHECK_EQ(first_mismatch, -1L);
     CHECK_EQ(seen_count, expected_count);
     CHECK(arg_always_same);
-    CHECK(same(model_array, sorted_array, nmemb * width));
+    CHECK(same(model, sorted, nmemb * width));
 }
 
 const size_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 24, 31, 33, 63, 64, 65, 100};
@@ -197,6 +200,31 @@ TEST(long_arrays_make_the_same_calls_in_the_same_order)
         for (size_t nmemb : lengths) {
             th::set_case(long(width * 100000 + nmemb));
             check_one(nmemb, width, width % 2 == 0 ? 16 : 256, nmemb % 2 == 1);
+            if (th::current_failed())
+                return;
+        }
+    }
+}
+
+// Elements at every misalignment of the array's start, and elements far
+// wider than a word.
+TEST(unaligned_and_wide_elements_make_the_same_calls_in_the_same_order)
+{
+    const size_t odd_widths[] = {2, 3, 4, 5, 7, 8, 12, 16, 17, 24};
+    for (size_t width : odd_widths) {
+        for (size_t offset = 1; offset < 16; ++offset) {
+            th::set_case(long(width * 100 + offset));
+            check_one(60 + offset, width, 16, offset % 2 == 1, offset);
+            if (th::current_failed())
+                return;
+        }
+    }
+    const size_t wide[] = {257, 1000};
+    const size_t counts[] = {2, 11, 58, 100};
+    for (size_t width : wide) {
+        for (size_t nmemb : counts) {
+            th::set_case(long(width * 1000 + nmemb));
+            check_one(nmemb, width, 16, nmemb % 2 == 1, nmemb % 8);
             if (th::current_failed())
                 return;
         }
