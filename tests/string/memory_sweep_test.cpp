@@ -4,8 +4,9 @@
 // within 16 bytes, against byte loops written here.  Guard bytes around
 // the destination catch a store outside it; a source and a destination
 // that end right before an inaccessible page catch any access past their
-// end.  memcpy on overlapping ranges must give what a forward byte loop
-// gives.
+// end, and ones that start right after such a page catch any access
+// before their start.  memcpy on overlapping ranges must give what a
+// forward byte loop gives.
 #include <string.h>
 #include <strings.h>
 
@@ -221,6 +222,39 @@ TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
     unsigned char smear[10] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
     memcpy(smear + 1, smear, 8);
     CHECK_MEM(smear, "aaaaaaaaaj", 10);
+}
+
+// Ranges that share one byte, half their bytes, or none but touch: the
+// edges of the overlap test.
+TEST(copies_whose_ranges_just_touch_or_just_overlap)
+{
+    static unsigned char buf[3 * MAX_LENGTH + ALIGNMENTS] alignas(16);
+    static unsigned char expected[sizeof buf];
+    for (size_t k = 1; k < LENGTHS && !th::current_failed(); ++k) {
+        size_t n = length_at(k);
+        const long deltas[] = {long(n) + 1, long(n), long(n) - 1, long(n / 2), -long(n / 2),
+                               1 - long(n),  -long(n), -long(n) - 1};
+        for (long delta : deltas) {
+            for (int form = 0; form < 2; ++form) {
+                unsigned char *s = buf + MAX_LENGTH + 3 * (n % 5);
+                unsigned char *d = s + delta;
+                fill_pattern(buf, sizeof buf, n);
+                fill_pattern(expected, sizeof buf, n);
+                if (form == 0) {
+                    forward_byte_loop(expected + (d - buf), expected + (s - buf), n);
+                    CHECK(memcpy(d, s, n) == d);
+                } else {
+                    reference_move(expected + (d - buf), expected + (s - buf), n);
+                    CHECK(memmove(d, s, n) == d);
+                }
+                if (!th::same_bytes(buf, expected, sizeof buf)) {
+                    th::set_case(long(form * 1000000000 + n * 100000 + (delta + 50000)));
+                    CHECK_MEM(buf, expected, sizeof buf);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 TEST(fills_of_every_length_and_alignment_store_exactly_the_range)
