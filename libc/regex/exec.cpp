@@ -16,7 +16,9 @@
 //    then ending later.  A state whose offsets improve passes them on to
 //    the states it leads to, at most REVISITS times per step.  This is an
 //    approximation of POSIX's rule where a later step would have chosen
-//    otherwise; a repeated subexpression reports its last iteration.
+//    otherwise; a repeated subexpression reports its last iteration, and
+//    a subexpression inside it what it matched within that iteration
+//    (-1 when it took no part in it).
 //
 // A pattern with back-references is searched by backtracking, with an
 // explicit stack of REGEX_STACK entries and a budget of REGEX_BUDGET steps

@@ -111,6 +111,10 @@ constexpr row ROWS[] = {
     {"^a", REG_NEWLINE, "a\na", REG_NOTBOL, 0, 1, {2, 3}},
     {"a$", 0, "a", REG_NOTEOL, REG_NOMATCH, 0, {}},
     {"a$", REG_NEWLINE, "a\na", REG_NOTEOL, 0, 1, {0, 1}},
+    {"^$", 0, "", REG_NOTBOL, REG_NOMATCH, 0, {}},
+    {"$", 0, "", REG_NOTEOL, REG_NOMATCH, 0, {}},
+    {"x*", 0, "", REG_NOTBOL | REG_NOTEOL, 0, 1, {0, 0}},
+    {"^", REG_NEWLINE, "a\n", REG_NOTBOL, 0, 1, {2, 2}},
     {"^$", REG_NEWLINE, "a\n\nb", 0, 0, 1, {2, 2}},
     // Bracket expressions.
     {"[]a]", 0, "]", 0, 0, 1, {0, 1}},
