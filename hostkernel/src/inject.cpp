@@ -263,8 +263,8 @@ bool parse_rule(std::string_view spec, Rule &rule, std::string &error)
         error = "value= belongs to byte=";
         return false;
     }
-    if (r.action == Action::Max && !only_calls(r, {os::read, os::write})) {
-        error = "max= applies to read and write only";
+    if (r.action == Action::Max && !only_calls(r, {os::read, os::write, os::getrandom})) {
+        error = "max= applies to read, write and getrandom only";
         return false;
     }
     if ((r.action == Action::Eof || r.action == Action::Byte) && !only_calls(r, {os::read})) {

@@ -303,7 +303,8 @@ Fault rules (strace --inject syntax where it fits):
                        ENOTSUP are accepted too); the call is not carried
                        out
     retval=N           return N; the call is not carried out
-    max=N              read/write: a real transfer of at most N bytes
+    max=N              read/write/getrandom: a real transfer of at most N
+                       bytes
     eof=N              read: end of file from file offset N (transfers are
                        cut so that nothing at or past N is returned)
     byte=N:value=V     read: the byte at file offset N, when read, reads

@@ -193,6 +193,16 @@ long do_write(Call &c)
     return host_result(write(static_cast<int>(c.a[0]), reinterpret_cast<const void *>(c.a[1]), count));
 }
 
+long do_getrandom(Call &c)
+{
+    size_t count = static_cast<size_t>(c.a[1]);
+    if (c.fault.action == Action::Max && count > static_cast<size_t>(c.fault.value)) {
+        count = static_cast<size_t>(c.fault.value);
+        c.changed = true;
+    }
+    return host_result(syscall(__NR_getrandom, c.a[0], count, static_cast<unsigned>(c.a[2])));
+}
+
 long store_stat(Call &c, long result, struct stat &st)
 {
     if (result < 0)
@@ -386,8 +396,7 @@ long carry_out_call(Call &c)
     case os::fsync: return host_result(fsync(fd));
     case os::fdatasync: return host_result(fdatasync(fd));
     case os::alarm: return alarm(static_cast<unsigned>(a[0]));
-    case os::getrandom:
-        return host_result(syscall(__NR_getrandom, a[0], static_cast<size_t>(a[1]), static_cast<unsigned>(a[2])));
+    case os::getrandom: return do_getrandom(c);
     case os::cancel: kernel.cancel_pending = true; return 0;
     case os::testcancel: return 0;
     case os::setcancelstate: return do_setcancelstate(c);

@@ -551,8 +551,16 @@ void check_open_create()
     const int flags = O_RDWR | O_CREAT | O_TRUNC;
     int fd = open(DATA_PATH, flags, 0644);
     if (fd < 0) {
-        snprintf(files_reason, sizeof files_reason, "cannot create %s errno=%d", DATA_PATH, errno);
+        int error = errno;
         files_usable = false;
+        struct stat dir {};
+        if (stat("/tmp", &dir) == 0 && S_ISDIR(dir.st_mode) && access("/tmp", W_OK | X_OK) == 0) {
+            snprintf(files_reason, sizeof files_reason, "file checks stopped after open_create failed");
+            fail(check, "open(%s, 0x%x)=-1 errno=%d expected=a new descriptor (/tmp is a writable directory)",
+                 DATA_PATH, flags, error);
+            return;
+        }
+        snprintf(files_reason, sizeof files_reason, "cannot create %s errno=%d", DATA_PATH, error);
         skip(check, "%s", files_reason);
         return;
     }
@@ -940,9 +948,11 @@ void check_tcgetattr()
 bool fill_random(const char *check, unsigned char *buffer, long count, long room)
 {
     long got = 0;
+    long calls = 0;
     while (got < count) {
         long left = count - got;
         long n = getrandom(buffer + got, static_cast<size_t>(left), 0);
+        ++calls;
         if (!expect_count(check, n, 1, left, "getrandom(%ld bytes)", left))
             return false;
         long beyond = first_written(buffer, got + n, room);
@@ -951,12 +961,18 @@ bool fill_random(const char *check, unsigned char *buffer, long count, long room
                  left, n, beyond - got);
             return false;
         }
-        if (first_written(buffer + got, 0, n) < 0) {
-            fail(check, "getrandom(%ld bytes)=%ld but all %ld bytes still hold 0x%02x expected=random bytes stored",
-                 left, n, n, CANARY);
-            return false;
-        }
         got += n;
+    }
+    // Judged over the whole fill: a few random bytes may well equal the
+    // filler by chance, all of them will not.
+    if (first_written(buffer, 0, count) < 0) {
+        if (calls == 1)
+            fail(check, "getrandom(%ld bytes)=%ld but all %ld bytes still hold 0x%02x expected=random bytes stored",
+                 count, count, count, CANARY);
+        else
+            fail(check, "getrandom(%ld bytes) in %ld calls but all still hold 0x%02x expected=random bytes stored",
+                 count, calls, CANARY);
+        return false;
     }
     return true;
 }
@@ -1047,9 +1063,9 @@ struct ChildReport {
     long pid;
 };
 
-[[noreturn]] void child_reports(int fd)
+[[noreturn]] void child_reports(int fd, long fork_result)
 {
-    ChildReport report{0, libc::sys_raw0(libc::SYS_getpid)};
+    ChildReport report{fork_result, libc::sys_raw0(libc::SYS_getpid)};
     const char *bytes = reinterpret_cast<const char *>(&report);
     long done = 0;
     while (done < static_cast<long>(sizeof report)) {
@@ -1084,11 +1100,14 @@ void check_fork()
     if (pipe(fds) != 0 || fds[0] <= 2 || fds[1] <= 2)
         return skip(check, "no pipe for the child's report");
     long parent = libc::sys_raw0(libc::SYS_getpid);
+    // Nothing pending may be written twice, once by each side.
+    fflush(stdout);
     long pid = libc::sys_raw0(libc::SYS_fork);
-    // A 0 from fork alone does not make this the child: a kernel may give
-    // 0 to the parent too, and the parent must go on with the checks.
-    if (pid == 0 && (libc::sys_raw0(libc::SYS_getpid) != parent || libc::sys_raw0(libc::SYS_getppid) == parent))
-        child_reports(fds[1]);
+    // fork's result alone does not tell the sides apart: a kernel may give
+    // 0 to the parent, or a pid to the child.  The child is the process
+    // whose pid changed (or, with a 0, whose parent is the caller).
+    if (libc::sys_raw0(libc::SYS_getpid) != parent || (pid == 0 && libc::sys_raw0(libc::SYS_getppid) == parent))
+        child_reports(fds[1], pid);
     close(fds[1]);
     if (pid == -ENOSYS) {
         close(fds[0]);

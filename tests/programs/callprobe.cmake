@@ -27,7 +27,8 @@ os_program_check(callprobe.pass PROGRAM callprobe STATUS 0
 # takes the count it is given and still passes.
 foreach(row
     "short_writes@write:max=3"
-    "short_reads@read:max=1")
+    "short_reads@read:max=1"
+    "short_random@getrandom:max=1")
   string(REPLACE "@" ";" fields "${row}")
   list(GET fields 0 name)
   list(GET fields 1 rule)
@@ -103,12 +104,21 @@ endforeach()
 # No /tmp to create the scratch file in: every file check is skipped, the
 # others pass, and the status is 0.
 os_program_check(callprobe.no_tmp PROGRAM callprobe STATUS 0
-  ARGS --inject=open:path=/tmp/callprobe.dat:error=ENOENT:when=1
+  ARGS --inject=open:path=/tmp/callprobe.dat:error=ENOENT:when=1 --inject=stat:path=/tmp:error=ENOENT
   CONTAINS "callprobe: SKIP open_create cannot create /tmp/callprobe.dat errno=2\\n"
     "callprobe: SKIP tcgetattr cannot create /tmp/callprobe.dat errno=2\\n"
     "callprobe: PASS pipe\\n" "callprobe: PASS fork\\n"
     "callprobe: 15 passed, 0 failed, 20 skipped\\n"
   TRACE_COUNT "open(\"/tmp/callprobe.dat\"=1"
+  ABSENT ${callprobe_scratch})
+
+# A writable /tmp in which the scratch file cannot be created: open_create
+# fails and the other file checks are skipped.
+os_program_check(callprobe.create_fails PROGRAM callprobe STATUS 1
+  ARGS --inject=open:path=/tmp/callprobe.dat:error=EIO:when=1
+  CONTAINS "callprobe: FAIL open_create open(/tmp/callprobe.dat, 0x242)=-1 errno=5 expected=a new descriptor (/tmp is a writable directory)\\n"
+    "callprobe: SKIP tcgetattr file checks stopped after open_create failed\\n"
+    "callprobe: 15 passed, 1 failed, 19 skipped\\n"
   ABSENT ${callprobe_scratch})
 
 # A kernel that hands out a standard descriptor for a new file: going on
