@@ -7,6 +7,7 @@
 //
 // Each case runs in a process of its own (the arena is the process's).
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -737,4 +738,47 @@ TEST(fwrite_after_a_seek_past_the_data_zero_fills_the_gap)
     CHECK_MEM(buf + 65, zeros, 35);
     CHECK_MEM(buf + 100, "end", 4);
     fclose(f);
+}
+
+// fgets at the ends of its count (nothing to store, room for the
+// terminator only, no practical limit), with and without a pushed-back
+// byte, on a descriptor stream and a memory stream, read to the end.
+TEST(fgets_with_the_extreme_counts)
+{
+    static char text[] = "ab\ncdef\n\nlast";
+    const int counts[] = {0, 1, 2, INT_MAX};
+    long index = 0;
+    for (int count : counts) {
+        for (int memory = 0; memory < 2; ++memory) {
+            for (int pushed = 0; pushed < 2; ++pushed) {
+                th::set_case(index++);
+                for (int pass = 0; pass < 2; ++pass) {
+                    bool blocks = pass == 0;
+                    transcript &t = blocks ? with_blocks : with_bytes;
+                    t.count = 0;
+                    fx::make_file("/tmp/extreme", text, sizeof text - 1);
+                    FILE *f = memory ? fmemopen(text, sizeof text - 1, "r") : fopen("/tmp/extreme", "r");
+                    CHECK(f != nullptr);
+                    if (f == nullptr)
+                        return;
+                    if (!memory)
+                        CHECK_EQ(setvbuf(f, callers_buffer, _IOFBF, 4), 0);
+                    th::calls_reset();
+                    if (pushed)
+                        t.add(ungetc('P', f));
+                    for (int round = 0; round < 8; ++round) {
+                        memset(read_area, '#', sizeof read_area);
+                        char *r = blocks ? fgets(read_area, count, f) : reference_fgets(read_area, count, f);
+                        t.add(hash_bytes(read_area, sizeof read_area));
+                        note_state(t, f, r == nullptr ? -1 : long(r - read_area));
+                    }
+                    note_calls(t, true);
+                    t.add(fclose(f));
+                }
+                compare_transcripts();
+                if (th::current_failed())
+                    return;
+            }
+        }
+    }
 }
