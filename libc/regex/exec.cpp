@@ -950,16 +950,6 @@ bool bt_set(bt_run &run, int32_t reg, int32_t value)
     return true;
 }
 
-// Unsets registers from to end - 1: the end of a group that starts again,
-// and the groups nested in it.
-bool bt_clear_groups(bt_run &run, int32_t from, int32_t end)
-{
-    for (int32_t reg = from; reg < end; ++reg)
-        if (run.regs[reg] != -1 && !bt_set(run, reg, -1))
-            return false;
-    return true;
-}
-
 bool same_text(const bt_run &run, int32_t at, int32_t from, int32_t length)
 {
     const unsigned char *t = run.s->text;
@@ -1024,7 +1014,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             int32_t reg = in.arg - 2;
             if (!bt_set(run, reg, pos))
                 return false;
-            if ((reg & 1) == 0 && !bt_clear_groups(run, reg + 1, reg + 2 + 2 * in.jump))
+            if ((reg & 1) == 0 && !bt_set(run, reg + 1, -1))
                 return false;
             ++pc;
             break;
@@ -1108,6 +1098,27 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
     }
 }
 
+// A back-reference to a group nested in a repeated one matches what the
+// group last matched, even in an earlier iteration; the offsets reported
+// are those within the outer group's last iteration, so a group that began
+// before it is reported unset.
+void bt_drop_earlier_iterations(const regex_program &prog, int32_t *groups, int32_t width)
+{
+    for (int32_t i = 0; i < prog.count; ++i) {
+        const regex_instr &in = prog.code[i];
+        if (in.op != RX_SAVE || (in.arg & 1) != 0 || in.arg - 2 >= width)
+            continue;
+        int32_t outer = in.arg - 2;
+        int32_t end = outer + 2 + 2 * in.jump;
+        for (int32_t slot = outer + 2; slot < end && slot < width; slot += 2) {
+            if (groups[outer] < 0 || groups[slot] < groups[outer]) {
+                groups[slot] = -1;
+                groups[slot + 1] = -1;
+            }
+        }
+    }
+}
+
 size_t bt_regs_bytes(const regex_program &prog)
 {
     return round_up(static_cast<size_t>(2 * prog.groups + prog.loop_regs) * sizeof(int32_t) + 1);
@@ -1187,6 +1198,8 @@ extern "C" {
         int result = bt_search(*prog, mem, s, nmatch == 0, reported > 0, &so, &eo, &groups);
         if (result != 0)
             return result;
+        if (reported > 0)
+            bt_drop_earlier_iterations(*prog, groups, width);
     } else {
         int found = dfa_search(*prog, mem, s, nmatch == 0, &so, &eo);
         if (found < 0)

@@ -71,7 +71,8 @@ constexpr row ROWS[] = {
     {"(a(b)?)+", E, "aba", 0, 0, 3, {0, 3, 2, 3, -1, -1}},
     {"((a)|(b))*", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 1, 2}},
     {"\\(\\(a\\)\\|b\\)*\\1", 0, "abb", 0, 0, 3, {0, 3, 1, 2, -1, -1}},
-    {"\\(\\(a\\)\\|b\\)*x\\2", 0, "abxa", 0, REG_NOMATCH, 0, {}},
+    // A back-reference still matches what the group matched last.
+    {"\\(\\(a\\)\\|b\\)*x\\2", 0, "abxa", 0, 0, 3, {0, 4, 1, 2, -1, -1}},
     {"\\(\\(a\\)\\|b\\)*x\\2", 0, "baxa", 0, 0, 3, {0, 4, 1, 2, 1, 2}},
     // Repetition operators on repetitions, and '*' where it is ordinary.
     {"a**", 0, "aaa", 0, 0, 1, {0, 3}},
