@@ -15,9 +15,9 @@ extern "C" {
  * REG_ESPACE when it runs out.  regcomp takes one block from malloc for the
  * compiled pattern (at most 4096 instructions: larger patterns and
  * intervals give REG_ESPACE).  regexec's working memory is one block from
- * malloc that all patterns share: taken at the first call, replaced only
- * when a call needs more, and otherwise reused, so repeated calls allocate
- * nothing.  Subjects are limited to 2^31 - 1 bytes. */
+ * malloc that all patterns share: taken at the first call, replaced (by one
+ * at least twice as large) only when a call needs more, and otherwise
+ * reused, so repeated calls allocate nothing.  Subjects are limited to 2^31 - 1 bytes. */
 
 typedef long regoff_t;
 
