@@ -1187,7 +1187,7 @@ extern "C" {
     // A subject without a byte every match contains needs no search.
     if (prog->needed_byte >= 0 && memchr(string, prog->needed_byte, length) == nullptr)
         return REG_NOMATCH;
-    int32_t so, eo;
+    int32_t so = -1, eo = -1;
     int32_t *groups = nullptr;
     int32_t width = static_cast<int32_t>(2 * reported);
     size_t rest = prog->backrefs ? bt_bytes(*prog) : reported > 0 ? tagged_bytes(*prog, width) : 0;
