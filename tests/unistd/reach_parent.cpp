@@ -28,12 +28,15 @@ void try_parent_entries(const char *parent)
 
 }  // namespace
 
+// argv[1]: the path the program starts itself anew from.
 int main(int argc, char **argv)
 {
     if (argc > 2 && strcmp(argv[1], "child") == 0) {
         try_parent_entries(argv[2]);
         return 0;
     }
+    if (argc < 2)
+        return 1;
     int p[2];
     if (pipe(p) != 0)
         return 1;
@@ -42,8 +45,8 @@ int main(int argc, char **argv)
     if (fork() == 0) {
         close(p[0]);
         char child[] = "child";
-        char *args[] = {argv[0], child, parent, nullptr};
-        execve(argv[0], args, environ);
+        char *args[] = {argv[1], child, parent, nullptr};
+        execve(argv[1], args, environ);
         _exit(1);
     }
     close(p[1]);
