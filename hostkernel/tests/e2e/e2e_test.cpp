@@ -177,9 +177,13 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
     hk_test::TinyElf truncated = hk_test::tiny_program();
     truncated.auto_sizes = false;
     truncated.ph[0].p_filesz = truncated.ph[0].p_memsz = 1 << 20;
-    // Where hostkernel itself lives when address randomisation is off.
+    // Where hostkernel itself (linked -pie) or its heap (linked
+    // -static-pie) lives when address randomisation is off.
     hk_test::TinyElf clash = hk_test::tiny_program();
     clash.ph[0].p_vaddr = 0x555555554000;
+    clash.auto_sizes = false;
+    clash.ph[0].p_filesz = clash.code_offset() + clash.code.size();
+    clash.ph[0].p_memsz = 0x100000;
 
     // Opening a FIFO must not wait for a writer.
     std::string fifo = dir + "/fifo";
