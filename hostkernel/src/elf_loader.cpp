@@ -284,6 +284,19 @@ LoadResult map_failure(uint64_t segment_start, int error)
                                      (error == ADDRESS_IN_USE ? "address in use" : strerror(error)));
 }
 
+// Zeroes [address, address + length) of a mapped file page where it is
+// not zero already: a page only read stays the file's, without a copy.
+void clear(uint64_t address, uint64_t length)
+{
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(address);
+    for (uint64_t i = 0; i < length; ++i) {
+        if (bytes[i] != 0) {
+            memset(reinterpret_cast<void *>(address + i), 0, length - i);
+            return;
+        }
+    }
+}
+
 // Zero pages with the file part read into them.
 LoadResult read_segment(const Segment &s, const ProgramFile &file)
 {
@@ -309,8 +322,8 @@ LoadResult map_segment(const Segment &s, const ProgramFile &file)
             return read_segment(s, file);
         if (error != 0)
             return map_failure(start, error);
-        memset(reinterpret_cast<void *>(start), 0, s.vaddr - start);
-        memset(reinterpret_cast<void *>(s.vaddr + s.filesz), 0, file_end - (s.vaddr + s.filesz));
+        clear(start, s.vaddr - start);
+        clear(s.vaddr + s.filesz, file_end - (s.vaddr + s.filesz));
     }
     if (end > file_end)
         if (int error = map_fixed(file_end, end - file_end, -1, 0))
