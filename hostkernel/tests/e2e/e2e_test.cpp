@@ -132,6 +132,16 @@ TEST(EndToEnd, ExitStatusPassesThrough)
     EXPECT_EQ(run({write_file(dir + "/tiny", tiny.bytes())}).status, 5);
 }
 
+// hostkernel (static or not), its heap and its stacks lie far from where
+// programs are linked, whether addresses are randomised or not.
+TEST(EndToEnd, ProgramsAtTheUsualAddressRunWithoutRandomisation)
+{
+    EXPECT_EQ(run({FIXTURE, "exit", "3"}, true).status, 3);
+    std::string dir = scratch_dir();
+    Outcome tiny = run({write_file(dir + "/tiny", hk_test::tiny_program().bytes())}, true);
+    EXPECT_EQ(tiny.status, 5) << tiny.err;
+}
+
 TEST(EndToEnd, BadPointersGetEfaultAndUnknownNumbersEnosys)
 {
     Outcome bad = run({FIXTURE, "badptr"});
