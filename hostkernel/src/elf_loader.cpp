@@ -325,9 +325,10 @@ LoadResult map_segment(const Segment &s, const ProgramFile &file)
         clear(start, s.vaddr - start);
         clear(s.vaddr + s.filesz, file_end - (s.vaddr + s.filesz));
     }
-    if (end > file_end)
+    if (end > file_end) {
         if (int error = map_fixed(file_end, end - file_end, -1, 0))
             return map_failure(start, error);
+    }
     return {};
 }
 
