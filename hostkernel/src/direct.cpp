@@ -279,43 +279,61 @@ struct Symbol {
 };
 
 template <typename T>
-bool read_at(const std::vector<unsigned char> &file, uint64_t offset, T &out)
+bool read_at(const std::vector<unsigned char> &bytes, uint64_t offset, T &out)
 {
-    if (offset > file.size() || file.size() - offset < sizeof out)
+    if (offset > bytes.size() || bytes.size() - offset < sizeof out)
         return false;
-    memcpy(&out, file.data() + offset, sizeof out);
+    memcpy(&out, bytes.data() + offset, sizeof out);
     return true;
+}
+
+// The bytes of [offset, offset + length) of the file, as far as they lie
+// in it; false on a read error.
+bool read_part(const ProgramFile &file, uint64_t offset, uint64_t length, std::vector<unsigned char> &out)
+{
+    out.clear();
+    if (offset >= file.size)
+        return true;
+    out.resize(static_cast<size_t>(std::min(length, file.size - offset)));
+    return read_file_range(file, offset, out.data(), out.size());
 }
 
 // Looks the gates up in the file's .symtab; false when it has none (or
 // the section headers do not hold together).
-bool find_gate_symbols(const std::vector<unsigned char> &file, Symbol (&out)[GATE_COUNT])
+bool find_gate_symbols(const ProgramFile &file, Symbol (&out)[GATE_COUNT])
 {
     Elf64_Ehdr eh;
-    if (!read_at(file, 0, eh) || eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr))
+    if (!read_file_range(file, 0, &eh, sizeof eh) || eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr))
+        return false;
+    // The section headers that lie in the file; a header past its end
+    // ends the search as a failure.
+    std::vector<unsigned char> sections, symbols, strings;
+    if (!read_part(file, eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr), sections))
         return false;
     std::string names[GATE_COUNT];
     for (int n = 0; n < GATE_COUNT; ++n)
         names[n] = mangled_gate_name(n);
     for (uint64_t i = 0; i < eh.e_shnum; ++i) {
         Elf64_Shdr symtab;
-        if (!read_at(file, eh.e_shoff + i * sizeof(Elf64_Shdr), symtab))
+        if (!read_at(sections, i * sizeof(Elf64_Shdr), symtab))
             return false;
         if (symtab.sh_type != SHT_SYMTAB)
             continue;
         Elf64_Shdr strtab;
         if (symtab.sh_link >= eh.e_shnum ||
-            !read_at(file, eh.e_shoff + uint64_t{symtab.sh_link} * sizeof(Elf64_Shdr), strtab) ||
-            strtab.sh_offset > file.size() || file.size() - strtab.sh_offset < strtab.sh_size ||
-            symtab.sh_offset > file.size() || file.size() - symtab.sh_offset < symtab.sh_size)
+            !read_at(sections, uint64_t{symtab.sh_link} * sizeof(Elf64_Shdr), strtab) ||
+            strtab.sh_offset > file.size || file.size - strtab.sh_offset < strtab.sh_size ||
+            symtab.sh_offset > file.size || file.size - symtab.sh_offset < symtab.sh_size ||
+            !read_part(file, strtab.sh_offset, strtab.sh_size, strings) ||
+            !read_part(file, symtab.sh_offset, symtab.sh_size, symbols))
             return false;
-        const char *strings = reinterpret_cast<const char *>(file.data() + strtab.sh_offset);
+        const char *text = reinterpret_cast<const char *>(strings.data());
         for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= symtab.sh_size; at += sizeof(Elf64_Sym)) {
             Elf64_Sym sym;
-            memcpy(&sym, file.data() + symtab.sh_offset + at, sizeof sym);
+            memcpy(&sym, symbols.data() + at, sizeof sym);
             if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_name >= strtab.sh_size)
                 continue;
-            std::string_view name(strings + sym.st_name, strnlen(strings + sym.st_name, strtab.sh_size - sym.st_name));
+            std::string_view name(text + sym.st_name, strnlen(text + sym.st_name, strtab.sh_size - sym.st_name));
             for (int n = 0; n < GATE_COUNT; ++n) {
                 if (name != names[n])
                     continue;
@@ -351,9 +369,8 @@ bool within_reach(uint64_t from, uint64_t to)
     return distance < REACH && distance > -REACH;
 }
 
-// Maps the stub page at a free address, clear of the program's segments
-// (which are not mapped yet), that every recognised gate's jump reaches;
-// 0 when there is none.
+// Maps the stub page at a free address, clear of the program's segments,
+// that every recognised gate's jump reaches; 0 when there is none.
 uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
 {
     auto reaches_all = [&](uint64_t page) {
@@ -467,13 +484,14 @@ bool fill_stubs(uint64_t page)
     return mprotect(stubs, PAGE, PROT_READ | PROT_EXEC) == 0;
 }
 
-// Gate g's `int 0x80; ret; ud2` in the file becomes `jmp stub`.
-void write_jump(std::vector<unsigned char> &file, const Segment &segment, const GatePlan &g, uint64_t stub)
+// Gate g's `int 0x80; ret; ud2` in the (still writable) program becomes
+// `jmp stub`.
+void write_jump(const GatePlan &g, uint64_t stub)
 {
     unsigned char jump[JUMP_SIZE] = {0xe9};
     int32_t displacement = static_cast<int32_t>(static_cast<int64_t>(stub - (g.site + JUMP_SIZE)));
     memcpy(jump + 1, &displacement, sizeof displacement);
-    memcpy(file.data() + segment.offset + (g.site - segment.vaddr), jump, sizeof jump);
+    memcpy(reinterpret_cast<void *>(g.site), jump, sizeof jump);
 }
 
 }  // namespace
@@ -489,7 +507,7 @@ std::vector<unsigned char> expected_gate_bytes(int n)
 
 size_t gate_site_offset(int n) { return expected_gate_bytes(n).size() - JUMP_SIZE; }
 
-DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &image)
+DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image)
 {
     DirectPlan plan;
     Symbol symbols[GATE_COUNT];
@@ -510,8 +528,7 @@ DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &i
         } else if (!segment) {
             g.reason = "not in an executable segment";
         } else if (s.size != expected.size() ||
-                   memcmp(file.data() + segment->offset + (s.value - segment->vaddr), expected.data(),
-                          expected.size()) != 0) {
+                   memcmp(reinterpret_cast<const void *>(s.value), expected.data(), expected.size()) != 0) {
             g.reason = "bytes differ";
         } else {
             g.recognised = true;
@@ -541,12 +558,9 @@ DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &i
         return plan;
     }
     plan.stub_page = stub;
-    for (int n = 0; n < GATE_COUNT; ++n) {
-        const GatePlan &g = plan.gates[n];
-        if (g.recognised)
-            write_jump(file, *code_segment_of(image, g.address, expected_gate_bytes(n).size()), g,
-                       stub + static_cast<uint64_t>(n) * STUB_SIZE);
-    }
+    for (int n = 0; n < GATE_COUNT; ++n)
+        if (plan.gates[n].recognised)
+            write_jump(plan.gates[n], stub + static_cast<uint64_t>(n) * STUB_SIZE);
     return plan;
 }
 

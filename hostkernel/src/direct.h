@@ -1,7 +1,8 @@
 // --direct: the library's gates jump into hostkernel instead of trapping.
 //
-// Before mapping, each gate sys_raw0 ... sys_raw6 that the program's
-// symbol table names and whose bytes are exactly the library's has its
+// While the program's pages are still writable (and not yet executable),
+// each gate sys_raw0 ... sys_raw6 that the program's symbol table names
+// and whose bytes are exactly the library's has its
 // `int 0x80; ret; ud2` replaced by a `jmp` to a stub page placed within
 // reach of the program's code; the stub jumps on into hostkernel's
 // trampoline, which keeps every register the trap keeps, runs the call on
@@ -39,11 +40,11 @@ struct DirectPlan {
 std::vector<unsigned char> expected_gate_bytes(int n);
 size_t gate_site_offset(int n);
 
-// Finds the gates by symbol in `file`, the program's bytes, checks their
-// bytes, and rewrites each recognised one in `file` itself, before it is
-// mapped, into a jump to its stub (mapped here, within reach, clear of the
-// segments of `image`, what the loader made of the file).
-DirectPlan rewrite_gates(std::vector<unsigned char> &file, const ProgramImage &image);
+// Finds the gates by symbol in `file`'s symbol table, checks their bytes
+// in the program `image` describes, mapped but still writable (before
+// protect_program), and rewrites each recognised one there into a jump to
+// its stub (mapped here, within reach, clear of the segments).
+DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image);
 
 // Once the program is mapped: readies the trampoline for the rewritten
 // gates and writes one trace line per gate with the mode it got.

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,7 @@ namespace {
 constexpr uint64_t PAGE = 4096;
 constexpr uint64_t USER_LOW = 0x1000;
 constexpr uint64_t USER_HIGH = 0x7ffffffff000ull;
-// The whole file is read into memory, so its size is bounded.
+// execve's check reads a whole file into memory, so its size is bounded.
 constexpr uint64_t PROGRAM_FILE_MAX = uint64_t{1} << 30;
 
 uint64_t page_down(uint64_t v) { return v & ~(PAGE - 1); }
@@ -38,7 +39,7 @@ std::string segment_name(size_t index) { return "segment " + std::to_string(inde
 
 }  // namespace
 
-LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes)
+LoadResult open_program_file(const std::string &path, ProgramFile &file)
 {
     // O_NONBLOCK: opening a FIFO or a device must not wait; the type is
     // checked right after.
@@ -60,15 +61,60 @@ LoadResult read_program_file(const std::string &path, std::vector<unsigned char>
         return fail(EXIT_MALFORMED, "file of " + std::to_string(st.st_size) +
                                         " bytes; a program for the OS is at most 1 GiB");
     }
-    bytes.assign(static_cast<size_t>(st.st_size), 0);
+    // A file system mounted noexec lets its files be mapped, but never
+    // made executable.
+    struct statvfs fs {};
+    file.fd = fd;
+    file.size = static_cast<uint64_t>(st.st_size);
+    file.mappable = !(fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_NOEXEC));
+    return {};
+}
+
+void close_program_file(ProgramFile &file)
+{
+    if (file.fd >= 0)
+        close(file.fd);
+    file.fd = -1;
+}
+
+bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t length)
+{
+    if (offset > file.size || file.size - offset < length) {
+        errno = EINVAL;
+        return false;
+    }
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pread(file.fd, static_cast<unsigned char *>(out) + done, length - done,
+                          static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes)
+{
+    ProgramFile file;
+    LoadResult r = open_program_file(path, file);
+    if (r.status != 0)
+        return r;
+    bytes.assign(static_cast<size_t>(file.size), 0);
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = read(file.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             int e = errno;
-            close(fd);
+            close_program_file(file);
             return fail(EXIT_CANNOT_OPEN, strerror(e));
         }
         if (n == 0)
@@ -76,11 +122,15 @@ LoadResult read_program_file(const std::string &path, std::vector<unsigned char>
         done += static_cast<size_t>(n);
     }
     bytes.resize(done);
-    close(fd);
+    close_program_file(file);
     return {};
 }
 
-LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &image)
+namespace {
+
+// The ELF header's checks; `data` holds the file's first
+// min(size, sizeof(Elf64_Ehdr)) bytes, `size` is the file's size.
+LoadResult check_elf_header(const unsigned char *data, uint64_t size, Elf64_Ehdr &eh)
 {
     if (size < SELFMAG || memcmp(data, ELFMAG, SELFMAG) != 0)
         return fail(EXIT_NOT_ELF, "not an ELF file");
@@ -92,7 +142,6 @@ LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &i
         return fail(EXIT_WRONG_KIND, "not a little-endian ELF file");
     if (size < sizeof(Elf64_Ehdr))
         return fail(EXIT_MALFORMED, "truncated ELF header");
-    Elf64_Ehdr eh;
     memcpy(&eh, data, sizeof eh);
     if (eh.e_machine != EM_X86_64)
         return fail(EXIT_WRONG_KIND, "not an x86-64 ELF file (machine " + std::to_string(eh.e_machine) + ")");
@@ -108,9 +157,13 @@ LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &i
         return fail(EXIT_MALFORMED, "bad program header size " + std::to_string(eh.e_phentsize));
     if (eh.e_phoff > size || (size - eh.e_phoff) / sizeof(Elf64_Phdr) < eh.e_phnum)
         return fail(EXIT_MALFORMED, "program headers outside the file");
+    return {};
+}
 
-    std::vector<Elf64_Phdr> headers(eh.e_phnum);
-    memcpy(headers.data(), data + eh.e_phoff, eh.e_phnum * sizeof(Elf64_Phdr));
+// The program headers' checks, for a file of `size` bytes.
+LoadResult check_segments(const Elf64_Ehdr &eh, const std::vector<Elf64_Phdr> &headers, uint64_t size,
+                          ProgramImage &image)
+{
     for (const Elf64_Phdr &ph : headers) {
         if (ph.p_type == PT_INTERP)
             return fail(EXIT_DYNAMIC, "dynamically linked (PT_INTERP); programs for the OS are static");
@@ -170,23 +223,133 @@ LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &i
     return {};
 }
 
-LoadResult map_program(const ProgramImage &image, const std::vector<unsigned char> &bytes)
+}  // namespace
+
+LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &image)
+{
+    Elf64_Ehdr eh;
+    LoadResult r = check_elf_header(data, size, eh);
+    if (r.status != 0)
+        return r;
+    std::vector<Elf64_Phdr> headers(eh.e_phnum);
+    memcpy(headers.data(), data + eh.e_phoff, eh.e_phnum * sizeof(Elf64_Phdr));
+    return check_segments(eh, headers, size, image);
+}
+
+LoadResult read_program_headers(const ProgramFile &file, ProgramImage &image)
+{
+    unsigned char head[sizeof(Elf64_Ehdr)] = {};
+    size_t head_size = file.size < sizeof head ? static_cast<size_t>(file.size) : sizeof head;
+    if (!read_file_range(file, 0, head, head_size))
+        return fail(EXIT_CANNOT_OPEN, strerror(errno));
+    Elf64_Ehdr eh;
+    LoadResult r = check_elf_header(head, file.size, eh);
+    if (r.status != 0)
+        return r;
+    std::vector<Elf64_Phdr> headers(eh.e_phnum);
+    if (!read_file_range(file, eh.e_phoff, headers.data(), eh.e_phnum * sizeof(Elf64_Phdr)))
+        return fail(EXIT_CANNOT_OPEN, strerror(errno));
+    return check_segments(eh, headers, file.size, image);
+}
+
+namespace {
+
+int protection_of(const Segment &s)
+{
+    return ((s.flags & PF_R) ? PROT_READ : 0) | ((s.flags & PF_W) ? PROT_WRITE : 0) |
+           ((s.flags & PF_X) ? PROT_EXEC : 0);
+}
+
+constexpr int ADDRESS_IN_USE = -1;
+
+// Maps [start, start + length) writable, from the file at `offset` when fd
+// is not -1, else zero.  0, ADDRESS_IN_USE or the errno of the failure.
+int map_fixed(uint64_t start, uint64_t length, int fd, uint64_t offset)
+{
+    int flags = MAP_PRIVATE | MAP_FIXED_NOREPLACE | (fd < 0 ? MAP_ANONYMOUS : 0);
+    void *where = mmap(reinterpret_cast<void *>(start), length, PROT_READ | PROT_WRITE, flags, fd,
+                       static_cast<off_t>(offset));
+    if (where == MAP_FAILED)
+        return errno;
+    if (where != reinterpret_cast<void *>(start)) {
+        munmap(where, length);
+        return ADDRESS_IN_USE;
+    }
+    return 0;
+}
+
+LoadResult map_failure(uint64_t segment_start, int error)
+{
+    return fail(EXIT_MAP_FAILED, "cannot map segment at " + hex(segment_start) + ": " +
+                                     (error == ADDRESS_IN_USE ? "address in use" : strerror(error)));
+}
+
+// Zeroes [address, address + length) of a mapped file page where it is
+// not zero already: a page only read stays the file's, without a copy.
+void clear(uint64_t address, uint64_t length)
+{
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(address);
+    for (uint64_t i = 0; i < length; ++i) {
+        if (bytes[i] != 0) {
+            memset(reinterpret_cast<void *>(address + i), 0, length - i);
+            return;
+        }
+    }
+}
+
+// Zero pages with the file part read into them.
+LoadResult read_segment(const Segment &s, const ProgramFile &file)
+{
+    uint64_t start = page_down(s.vaddr);
+    if (int error = map_fixed(start, page_up(s.vaddr + s.memsz) - start, -1, 0))
+        return map_failure(start, error);
+    if (!read_file_range(file, s.offset, reinterpret_cast<void *>(s.vaddr), s.filesz))
+        return fail(EXIT_CANNOT_OPEN, strerror(errno));
+    return {};
+}
+
+// The file's pages holding the file part (the bytes of those pages outside
+// it cleared), then zero pages for the rest.  The offset and the address
+// are congruent modulo the page size, so the file part lies at its address.
+LoadResult map_segment(const Segment &s, const ProgramFile &file)
+{
+    uint64_t start = page_down(s.vaddr);
+    uint64_t file_end = s.filesz == 0 ? start : page_up(s.vaddr + s.filesz);
+    uint64_t end = page_up(s.vaddr + s.memsz);
+    if (file_end > start) {
+        int error = map_fixed(start, file_end - start, file.fd, page_down(s.offset));
+        if (error == ENODEV)  // a file system that cannot map its files
+            return read_segment(s, file);
+        if (error != 0)
+            return map_failure(start, error);
+        clear(start, s.vaddr - start);
+        clear(s.vaddr + s.filesz, file_end - (s.vaddr + s.filesz));
+    }
+    if (end > file_end) {
+        if (int error = map_fixed(file_end, end - file_end, -1, 0))
+            return map_failure(start, error);
+    }
+    return {};
+}
+
+}  // namespace
+
+LoadResult map_program(const ProgramImage &image, const ProgramFile &file)
+{
+    for (const Segment &s : image.segments) {
+        LoadResult r = file.mappable ? map_segment(s, file) : read_segment(s, file);
+        if (r.status != 0)
+            return r;
+    }
+    return {};
+}
+
+LoadResult protect_program(const ProgramImage &image)
 {
     for (const Segment &s : image.segments) {
         uint64_t start = page_down(s.vaddr);
         uint64_t length = page_up(s.vaddr + s.memsz) - start;
-        void *where = mmap(reinterpret_cast<void *>(start), length, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-        if (where == MAP_FAILED)
-            return fail(EXIT_MAP_FAILED, "cannot map segment at " + hex(start) + ": " + strerror(errno));
-        if (where != reinterpret_cast<void *>(start)) {
-            munmap(where, length);
-            return fail(EXIT_MAP_FAILED, "cannot map segment at " + hex(start) + ": address in use");
-        }
-        memcpy(reinterpret_cast<void *>(s.vaddr), bytes.data() + s.offset, s.filesz);
-        int prot = ((s.flags & PF_R) ? PROT_READ : 0) | ((s.flags & PF_W) ? PROT_WRITE : 0) |
-                   ((s.flags & PF_X) ? PROT_EXEC : 0);
-        if (mprotect(where, length, prot) != 0)
+        if (mprotect(reinterpret_cast<void *>(start), length, protection_of(s)) != 0)
             return fail(EXIT_MAP_FAILED, "cannot protect segment at " + hex(start) + ": " + strerror(errno));
     }
     return {};

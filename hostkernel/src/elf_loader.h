@@ -43,14 +43,39 @@ struct LoadResult {
     std::string reason;
 };
 
+// The program's file, open for reading, with its size when it was opened.
+struct ProgramFile {
+    int fd = -1;
+    uint64_t size = 0;
+    // Segments are mapped from the file; false where its file system
+    // forbids executing mapped files: then they are read into memory.
+    bool mappable = true;
+};
+
+// Opens a regular file of at most 1 GiB.
+LoadResult open_program_file(const std::string &path, ProgramFile &file);
+void close_program_file(ProgramFile &file);
+
+// Reads exactly `length` bytes at `offset`; false (errno set) on a read
+// error or when the file ends first.
+bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t length);
+
 // Reads the whole file.
 LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes);
 
 // Checks the headers and fills `image`.
 LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &image);
 
-// Maps every segment at its address with its protections.
-LoadResult map_program(const ProgramImage &image, const std::vector<unsigned char> &bytes);
+// The same checks, reading only the ELF header and the program headers.
+LoadResult read_program_headers(const ProgramFile &file, ProgramImage &image);
+
+// Maps every segment at its address, writable for now: its file part from
+// the file, the rest of its pages zero, as are the bytes of its pages
+// outside [vaddr, vaddr + memsz).
+LoadResult map_program(const ProgramImage &image, const ProgramFile &file);
+
+// Then gives each segment its own protections.
+LoadResult protect_program(const ProgramImage &image);
 
 }  // namespace hk
 

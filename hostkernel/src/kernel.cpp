@@ -523,22 +523,26 @@ int run(const Options &o, char **environment, char *self_name)
     }
     kernel.own_fds.push_back(kernel.message_fd);
 
-    std::vector<unsigned char> bytes;
-    LoadResult r = read_program_file(o.program, bytes);
+    // The segments are mapped writable, the gates rewritten for --direct,
+    // and only then does each segment get its own protections: no page of
+    // the program is ever writable and executable for a rewrite's sake.
+    ProgramFile file;
+    LoadResult r = open_program_file(o.program, file);
     ProgramImage image;
     if (r.status == 0)
-        r = check_program(bytes.data(), bytes.size(), image);
+        r = read_program_headers(file, image);
+    if (r.status == 0)
+        r = map_program(image, file);
     DirectPlan direct;
     if (r.status == 0 && o.direct)
-        direct = rewrite_gates(bytes, image);
+        direct = rewrite_gates(file, image);
     if (r.status == 0)
-        r = map_program(image, bytes);
+        r = protect_program(image);
+    close_program_file(file);
     if (r.status != 0) {
         say("hostkernel: " + kernel.program + ": " + r.reason);
         return r.status;
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
     kernel.guest_low = image.lowest;
     kernel.guest_high = image.highest;
     hk_guest_entry = image.entry;

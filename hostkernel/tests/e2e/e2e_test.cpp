@@ -78,6 +78,16 @@ TEST(EndToEnd, ExitStatusPassesThrough)
     EXPECT_EQ(run({write_file(dir + "/tiny", tiny.bytes())}).status, 5);
 }
 
+// hostkernel (static or not), its heap and its stacks lie far from where
+// programs are linked, whether addresses are randomised or not.
+TEST(EndToEnd, ProgramsAtTheUsualAddressRunWithoutRandomisation)
+{
+    EXPECT_EQ(run({FIXTURE, "exit", "3"}, true).status, 3);
+    std::string dir = scratch_dir();
+    Outcome tiny = run({write_file(dir + "/tiny", hk_test::tiny_program().bytes())}, true);
+    EXPECT_EQ(tiny.status, 5) << tiny.err;
+}
+
 TEST(EndToEnd, BadPointersGetEfaultAndUnknownNumbersEnosys)
 {
     Outcome bad = run({FIXTURE, "badptr"});
@@ -123,9 +133,13 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
     hk_test::TinyElf truncated = hk_test::tiny_program();
     truncated.auto_sizes = false;
     truncated.ph[0].p_filesz = truncated.ph[0].p_memsz = 1 << 20;
-    // Where hostkernel itself lives when address randomisation is off.
+    // Where hostkernel itself (linked -pie) or its heap (linked
+    // -static-pie) lives when address randomisation is off.
     hk_test::TinyElf clash = hk_test::tiny_program();
     clash.ph[0].p_vaddr = 0x555555554000;
+    clash.auto_sizes = false;
+    clash.ph[0].p_filesz = clash.code_offset() + clash.code.size();
+    clash.ph[0].p_memsz = 0x100000;
 
     // Opening a FIFO must not wait for a writer.
     std::string fifo = dir + "/fifo";

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -20,10 +23,45 @@ struct ElfCase {
     const char *reason;
 };
 
+// `bytes` in a file of this process's own.
+std::string write_program(const std::string &name, const std::vector<unsigned char> &bytes)
+{
+    std::string path = testing::TempDir() + "hk_unit_" + name + "_" + std::to_string(getpid());
+    FILE *f = fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f) {
+        EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        fclose(f);
+    }
+    return path;
+}
+
+// Checks `bytes` read from a file, headers only.
+hk::LoadResult check_file(const std::vector<unsigned char> &bytes, hk::ProgramImage &image)
+{
+    std::string path = write_program("check", bytes);
+    hk::ProgramFile file;
+    hk::LoadResult r = hk::open_program_file(path, file);
+    if (r.status == 0)
+        r = hk::read_program_headers(file, image);
+    hk::close_program_file(file);
+    unlink(path.c_str());
+    return r;
+}
+
+// Checks the bytes of `t` in memory and from a file: both give the same
+// verdict and the same image.
 int check(TinyElf t, std::string &reason, hk::ProgramImage &image)
 {
     std::vector<unsigned char> bytes = t.bytes();
     hk::LoadResult r = hk::check_program(bytes.data(), bytes.size(), image);
+    hk::ProgramImage from_file;
+    hk::LoadResult f = check_file(bytes, from_file);
+    EXPECT_EQ(f.status, r.status) << f.reason;
+    EXPECT_EQ(f.reason, r.reason);
+    EXPECT_EQ(from_file.segments.size(), image.segments.size());
+    EXPECT_EQ(from_file.code.size(), image.code.size());
+    EXPECT_EQ(from_file.entry, image.entry);
     reason = r.reason;
     return r.status;
 }
@@ -131,6 +169,14 @@ TEST(ElfCheck, ShortFiles)
     std::vector<unsigned char> head = hk_test::tiny_program().bytes();
     EXPECT_EQ(hk::check_program(head.data(), 20, image).status, hk::EXIT_MALFORMED);
     EXPECT_EQ(hk::check_program(head.data(), 4, image).status, hk::EXIT_MALFORMED);
+    // The same files on disk, only their headers read.
+    EXPECT_EQ(check_file({}, image).status, hk::EXIT_NOT_ELF);
+    for (size_t size : {size_t{4}, size_t{20}, sizeof(Elf64_Ehdr) + 10}) {
+        hk::LoadResult r = check_file(std::vector<unsigned char>(head.begin(), head.begin() + size), image);
+        EXPECT_EQ(r.status, hk::EXIT_MALFORMED) << size;
+        EXPECT_EQ(r.reason, size < sizeof(Elf64_Ehdr) ? "truncated ELF header" : "program headers outside the file")
+            << size;
+    }
 }
 
 TEST(ElfCheck, CannotOpenNamesTheError)
@@ -197,6 +243,165 @@ TEST(ElfCheck, NonRegularFilesAreRefusedWithoutWaiting)
         EXPECT_EQ(r.reason, "not a regular file") << path;
     }
     unlink(fifo.c_str());
+}
+
+// ---- mapping a program from its file -------------------------------------
+
+constexpr uint64_t MAP_BASE = 0x10000000;
+
+// A program at MAP_BASE with `extra` segments after its own, every byte of
+// the file outside the segments' file parts set to 0xee, so that a byte
+// the loader takes from the wrong place shows.
+std::vector<unsigned char> program_at_map_base(const std::vector<hk_test::ExtraSegment> &extra, size_t slack)
+{
+    TinyElf t = hk_test::tiny_program();
+    t.ph[0].p_vaddr = t.ph[0].p_paddr = MAP_BASE;
+    std::vector<unsigned char> bytes = hk_test::with_segments(t, extra);
+    bytes.resize(bytes.size() + slack, 0);
+    Elf64_Ehdr eh;
+    memcpy(&eh, bytes.data(), sizeof eh);
+    std::vector<bool> in_segment(bytes.size(), false);
+    for (size_t i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        memcpy(&ph, bytes.data() + eh.e_phoff + i * sizeof ph, sizeof ph);
+        for (uint64_t at = ph.p_offset; at < ph.p_offset + ph.p_filesz; ++at)
+            in_segment[at] = true;
+    }
+    for (size_t at = 0; at < bytes.size(); ++at)
+        if (!in_segment[at])
+            bytes[at] = 0xee;
+    return bytes;
+}
+
+// The protections /proc/self/maps shows for the mapping holding `address`
+// ("r-xp", say), or "" when there is none.
+std::string protections_at(uint64_t address)
+{
+    FILE *maps = fopen("/proc/self/maps", "r");
+    if (!maps)
+        return "";
+    char line[512];
+    std::string found;
+    while (fgets(line, sizeof line, maps)) {
+        unsigned long long start = 0, end = 0;
+        char perms[8] = {};
+        if (sscanf(line, "%llx-%llx %7s", &start, &end, perms) == 3 && address >= start && address < end)
+            found = perms;
+    }
+    fclose(maps);
+    return found;
+}
+
+struct Mapped {
+    hk::LoadResult result;
+    hk::ProgramImage image;
+};
+
+// Loads `bytes` from a file as hostkernel does (mapped from the file, or
+// read into memory when `mappable` is false).
+Mapped load(const std::vector<unsigned char> &bytes, bool mappable)
+{
+    Mapped m;
+    std::string path = write_program("map", bytes);
+    hk::ProgramFile file;
+    m.result = hk::open_program_file(path, file);
+    file.mappable = file.mappable && mappable;
+    if (m.result.status == 0)
+        m.result = hk::read_program_headers(file, m.image);
+    if (m.result.status == 0)
+        m.result = hk::map_program(m.image, file);
+    if (m.result.status == 0)
+        m.result = hk::protect_program(m.image);
+    hk::close_program_file(file);
+    unlink(path.c_str());
+    return m;
+}
+
+void unload(const hk::ProgramImage &image)
+{
+    for (const hk::Segment &s : image.segments) {
+        uint64_t start = s.vaddr & ~uint64_t{4095};
+        munmap(reinterpret_cast<void *>(start), ((s.vaddr + s.memsz + 4095) & ~uint64_t{4095}) - start);
+    }
+}
+
+// Every byte of every page a segment covers is its file byte inside
+// [vaddr, vaddr + filesz) and zero elsewhere.
+void expect_image(const std::vector<unsigned char> &bytes, const hk::ProgramImage &image)
+{
+    for (const hk::Segment &s : image.segments) {
+        uint64_t start = s.vaddr & ~uint64_t{4095};
+        uint64_t end = (s.vaddr + s.memsz + 4095) & ~uint64_t{4095};
+        size_t wrong = 0;
+        uint64_t first_wrong = 0;
+        for (uint64_t a = start; a < end; ++a) {
+            unsigned char want = a >= s.vaddr && a - s.vaddr < s.filesz ? bytes[s.offset + (a - s.vaddr)] : 0;
+            if (*reinterpret_cast<const unsigned char *>(a) != want && wrong++ == 0)
+                first_wrong = a;
+        }
+        EXPECT_EQ(wrong, 0u) << "segment at 0x" << std::hex << s.vaddr << ": first wrong byte at 0x" << first_wrong;
+    }
+}
+
+TEST(ElfMap, SegmentsComeFromTheFileWithZerosAroundTheirFileParts)
+{
+    std::vector<unsigned char> data(300), tail(5000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (size_t i = 0; i < tail.size(); ++i)
+        tail[i] = static_cast<unsigned char>(i * 13 + 3);
+    const std::vector<hk_test::ExtraSegment> extra = {
+        // Read-only data starting inside its page.
+        {MAP_BASE + 0x2000 + 0x123, PF_R, data, data.size()},
+        // Data whose file part ends inside a page, bss running on for
+        // pages past it.
+        {MAP_BASE + 0x4000 + 0x40, PF_R | PF_W, tail, tail.size() + 3 * 4096 + 100},
+        // Bss only: no file part at all, not page-aligned.
+        {MAP_BASE + 0xa000 + 0x10, PF_R | PF_W, {}, 0x1800},
+    };
+    // File bytes follow the last file part in its page.
+    std::vector<unsigned char> bytes = program_at_map_base(extra, 8192);
+    for (bool mappable : {true, false}) {
+        SCOPED_TRACE(mappable ? "mapped" : "read");
+        Mapped m = load(bytes, mappable);
+        ASSERT_EQ(m.result.status, 0) << m.result.reason;
+        ASSERT_EQ(m.image.segments.size(), 4u);
+        expect_image(bytes, m.image);
+        EXPECT_EQ(protections_at(MAP_BASE), "r-xp");
+        EXPECT_EQ(protections_at(MAP_BASE + 0x2000), "r--p");
+        EXPECT_EQ(protections_at(MAP_BASE + 0x4000), "rw-p");
+        EXPECT_EQ(protections_at(MAP_BASE + 0x4000 + 0x1000 * 4), "rw-p");
+        EXPECT_EQ(protections_at(MAP_BASE + 0xb000), "rw-p");
+        EXPECT_EQ(protections_at(MAP_BASE + 0xc000), "");
+        unload(m.image);
+    }
+}
+
+TEST(ElfMap, AFileShorterThanASegmentClaimsIsRefused)
+{
+    std::vector<unsigned char> data(6000, 0x5a);
+    std::vector<unsigned char> bytes = program_at_map_base({{MAP_BASE + 0x2000, PF_R, data, data.size()}}, 0);
+    bytes.resize(bytes.size() - 1);
+    Mapped m = load(bytes, true);
+    EXPECT_EQ(m.result.status, hk::EXIT_MALFORMED);
+    EXPECT_EQ(m.result.reason, "segment 1: file bytes outside the file");
+    EXPECT_EQ(protections_at(MAP_BASE), "");
+}
+
+TEST(ElfMap, ASegmentOverMemoryInUseIsRefused)
+{
+    void *taken = mmap(reinterpret_cast<void *>(MAP_BASE + 0x3000), 4096, PROT_READ,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(taken, reinterpret_cast<void *>(MAP_BASE + 0x3000));
+    // Its file part maps; the page after it is in use.
+    std::vector<unsigned char> data(100, 1);
+    std::vector<unsigned char> bytes =
+        program_at_map_base({{MAP_BASE + 0x2000, PF_R | PF_W, data, 0x2000}}, 0);
+    Mapped m = load(bytes, true);
+    EXPECT_EQ(m.result.status, hk::EXIT_MAP_FAILED);
+    EXPECT_EQ(m.result.reason, "cannot map segment at 0x10002000: File exists");
+    munmap(taken, 4096);
+    unload(m.image);
 }
 
 }  // namespace
