@@ -176,6 +176,15 @@ conversion_result scan_integer(field &f, int base, bool is_signed, uint64_t &val
     return CONVERTED;
 }
 
+// ---- byte sets ----
+
+struct byte_set {
+    uint64_t word[4];
+};
+
+bool set_has(const byte_set &s, int c) { return (s.word[c >> 6] >> (c & 63)) & 1; }
+void set_add(byte_set &s, int c) { s.word[c >> 6] |= uint64_t(1) << (c & 63); }
+
 // ---- floating point ----
 
 // Significant digits kept exactly: at least as many as strtold keeps, so
@@ -253,6 +262,14 @@ conversion_result scan_infinity(field &f, float_text &t)
     return CONVERTED;
 }
 
+// Whether the payload text from start is "00", "0x0" or "0X0".
+bool is_redundant_zero(const float_text &t, long start)
+{
+    const char *p = t.text + start;
+    const long n = t.length - start;
+    return (n == 2 && p[0] == '0' && p[1] == '0') || (n == 3 && p[0] == '0' && fold(p[1]) == 'x' && p[2] == '0');
+}
+
 // "nan" or "nan(chars)", from its 'n' on.
 conversion_result scan_nan(field &f, float_text &t)
 {
@@ -267,10 +284,22 @@ conversion_result scan_nan(field &f, float_text &t)
         return CONVERTED;
     }
     text_put(t, '(');
+    // strtod reads the characters as a number in the manner of base 0,
+    // and as none unless every one is a digit of that base.  Zeros after
+    // a leading "00" or "0x0" change nothing; past the kept characters,
+    // which are then digits enough to pass 64 bits, only which bytes
+    // occur still matters.
+    const long start = t.length;
+    byte_set seen = {{0, 0, 0, 0}};
     long kept = 0;
     for (c = field_next(f); is_nan_char(c); c = field_next(f)) {
-        if (kept++ < NAN_CHARS_KEPT)
+        if (c == '0' && is_redundant_zero(t, start))
+            continue;
+        if (kept < NAN_CHARS_KEPT || !set_has(seen, c)) {
             text_put(t, static_cast<char>(c));
+            set_add(seen, c);
+            ++kept;
+        }
     }
     if (c != ')') {
         field_end(f, c);
@@ -400,13 +429,6 @@ conversion_result scan_float(field &f, length_modifier length, void *target)
 }
 
 // ---- characters, strings and sets ----
-
-struct byte_set {
-    uint64_t word[4];
-};
-
-bool set_has(const byte_set &s, int c) { return (s.word[c >> 6] >> (c & 63)) & 1; }
-void set_add(byte_set &s, int c) { s.word[c >> 6] |= uint64_t(1) << (c & 63); }
 
 // The set of a %[ directive, p behind its '['.  Where the directive ends
 // (behind its ']'), or null when it has no closing ']'.  A '-' between two

@@ -182,6 +182,49 @@ TEST(floating_conversions_take_the_longest_valid_item_and_round_as_strtod)
     }
 }
 
+// "nan(" HEAD, then TAIL repeated, then LAST and ")": payloads longer
+// than any kept text.
+struct nan_row {
+    const char *head;
+    char tail;
+    int repeat;
+    const char *last;
+};
+
+constexpr nan_row nan_rows[] = {
+    {"", '0', 150, "1"},      // octal 1 behind many zeros
+    {"0x", '0', 150, "1f"},   // hex 0x1f behind many zeros
+    {"00", '0', 150, "x1"},   // octal, so the 'x' makes it no number
+    {"", '1', 150, "_"},      // a digit run, then a byte that makes it no number
+    {"", '1', 150, "2"},      // a decimal number above 64 bits
+    {"0x", 'f', 150, "g"},    // a hex run, then a byte no hex digit
+    {"0", '7', 150, "8"},     // an octal run, then a byte no octal digit
+    {"", 'a', 150, "b"},      // no number at all
+};
+
+TEST(a_long_nan_payload_reads_as_strtod_reads_it)
+{
+    for (const nan_row &r : nan_rows) {
+        char text[200];
+        size_t n = strlen(r.head);
+        memcpy(text, "nan(", 4);
+        memcpy(text + 4, r.head, n);
+        memset(text + 4 + n, r.tail, static_cast<size_t>(r.repeat));
+        snprintf(text + 4 + n + r.repeat, sizeof text - 4 - n - static_cast<size_t>(r.repeat), "%s)",
+                 r.last);
+        th::set_case(text);
+        double d = 0;
+        int consumed = -1;
+        CHECK_EQ(sscanf(text, "%lf%n", &d, &consumed), 1);
+        CHECK_EQ(consumed, static_cast<int>(strlen(text)));
+        CHECK_EQ(__builtin_bit_cast(uint64_t, d), __builtin_bit_cast(uint64_t, strtod(text, nullptr)));
+        long double l = 0;
+        long double want = strtold(text, nullptr);
+        CHECK_EQ(sscanf(text, "%Lf", &l), 1);
+        CHECK_MEM(&l, &want, 10);
+    }
+}
+
 TEST(f_stores_a_float_and_Lf_a_long_double)
 {
     float f = 0;
