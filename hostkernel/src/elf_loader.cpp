@@ -199,6 +199,8 @@ LoadResult check_segments(const Elf64_Ehdr &eh, const std::vector<Elf64_Phdr> &h
         }
         image.segments.push_back({ph.p_vaddr, ph.p_memsz, ph.p_offset, ph.p_filesz, ph.p_flags});
         if (ph.p_flags & PF_X) {
+            if (end > CODE_CEILING)
+                return fail(EXIT_MALFORMED, name + ": executable above 0x2aaa00000000, where hostkernel's own code lies");
             if (!image.code.empty() && image.code.back().end == start)
                 image.code.back().end = end;
             else

@@ -27,6 +27,11 @@ struct CodeRange {
 // The seccomp filter tests each code range; more are refused as a layout
 // hostkernel cannot isolate.
 constexpr size_t MAX_CODE_RANGES = 64;
+// Executable segments end at or below this address.  Above it Linux places
+// hostkernel's own code (and, after an execve, the new image's), and a
+// seccomp filter once installed stays for every later image: an earlier
+// program's code range there would trap hostkernel's own calls.
+constexpr uint64_t CODE_CEILING = 0x2aaa00000000;
 
 struct ProgramImage {
     uint64_t entry = 0;

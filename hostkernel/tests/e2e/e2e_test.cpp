@@ -133,13 +133,10 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
     hk_test::TinyElf truncated = hk_test::tiny_program();
     truncated.auto_sizes = false;
     truncated.ph[0].p_filesz = truncated.ph[0].p_memsz = 1 << 20;
-    // Where hostkernel itself (linked -pie) or its heap (linked
-    // -static-pie) lives when address randomisation is off.
-    hk_test::TinyElf clash = hk_test::tiny_program();
-    clash.ph[0].p_vaddr = 0x555555554000;
-    clash.auto_sizes = false;
-    clash.ph[0].p_filesz = clash.code_offset() + clash.code.size();
-    clash.ph[0].p_memsz = 0x100000;
+    // A data segment where hostkernel itself (linked -pie) or its heap
+    // (linked -static-pie) lives when address randomisation is off.
+    std::vector<unsigned char> clash =
+        hk_test::with_segments(hk_test::tiny_program(), {{0x555555554000, PF_R | PF_W, {}, 0x100000}});
 
     // Opening a FIFO must not wait for a writer.
     std::string fifo = dir + "/fifo";
@@ -169,7 +166,7 @@ TEST(EndToEnd, EachKindOfBadProgramFile)
         EXPECT_EQ(o.err.rfind("hostkernel: " + c.file + ": " + c.reason, 0), 0u) << o.err;
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "one line: " << o.err;
     }
-    std::string clash_file = write_file(dir + "/clash", clash.bytes());
+    std::string clash_file = write_file(dir + "/clash", clash);
     Outcome o = run({clash_file}, true);
     EXPECT_EQ(o.status, 106) << o.err;
     EXPECT_TRUE(has(o.err, "hostkernel: " + clash_file + ": cannot map segment at 0x555555554000: File exists"))

@@ -231,6 +231,33 @@ TEST(ElfCheck, TooManySeparateCodeSegmentsAreRefused)
     EXPECT_EQ(image.code.size(), hk::MAX_CODE_RANGES);
 }
 
+// Code must end at or below the ceiling (where Linux puts hostkernel's own
+// code, which a filter left from an earlier image would trap); data may lie
+// above it.
+TEST(ElfCheck, CodeAboveTheCeilingIsRefused)
+{
+    const uint64_t ceiling_page = (hk::CODE_CEILING - 0x400000) / 4096;
+    struct Case {
+        uint64_t page;
+        uint32_t flags;
+        int status;
+    };
+    const Case cases[] = {
+        {ceiling_page - 1, PF_R | PF_X, 0},
+        {ceiling_page, PF_R | PF_X, hk::EXIT_MALFORMED},
+        {0x7f0000000000 / 4096, PF_X, hk::EXIT_MALFORMED},
+        {ceiling_page, PF_R | PF_W, 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<unsigned char> bytes = segments_at({{c.page, c.flags}});
+        hk::ProgramImage image;
+        hk::LoadResult r = hk::check_program(bytes.data(), bytes.size(), image);
+        EXPECT_EQ(r.status, c.status) << std::hex << c.page << ": " << r.reason;
+        if (c.status != 0)
+            EXPECT_NE(r.reason.find("executable above 0x2aaa00000000"), std::string::npos) << r.reason;
+    }
+}
+
 TEST(ElfCheck, NonRegularFilesAreRefusedWithoutWaiting)
 {
     std::string fifo = testing::TempDir() + "hk_unit_fifo";
