@@ -1,4 +1,5 @@
 #include "call_table.h"
+#include "elf_loader.h"
 #include "guest_memory.h"
 #include "options.h"
 #include "path_map.h"
@@ -223,6 +224,53 @@ TEST(GuestMemory, StringsOfEveryReadSize)
             EXPECT_EQ(out[c.cap - 1], '\0');
     }
     munmap(page, 8192);
+}
+
+TEST(ProgramFile, RangesReadAlikeInsideAndPastTheFirstBytes)
+{
+    std::string big = testing::TempDir() + "hk_unit_range_big", small = testing::TempDir() + "hk_unit_range_small";
+    std::string big_bytes(3000, '\0'), small_bytes(100, '\0');
+    for (size_t i = 0; i < big_bytes.size(); ++i)
+        big_bytes[i] = static_cast<char>(i % 251);
+    for (size_t i = 0; i < small_bytes.size(); ++i)
+        small_bytes[i] = static_cast<char>(200 - i);
+    for (const auto &[path, bytes] : {std::pair{big, big_bytes}, std::pair{small, small_bytes}}) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    struct Case {
+        const std::string *path;
+        uint64_t offset;
+        size_t length;
+    };
+    // In file order and out of it; inside the first bytes, across their
+    // end, past it, up to the file's end and beyond.
+    const Case cases[] = {
+        {&big, 1000, 24},  {&big, 0, 64},   {&big, 64, 224},    {&big, 1000, 25},  {&big, 1023, 1},
+        {&big, 1024, 10},  {&big, 0, 3000}, {&big, 2990, 10},   {&big, 2990, 11},  {&big, 3001, 0},
+        {&small, 50, 50},  {&small, 0, 100}, {&small, 0, 101},  {&small, 100, 0},  {&big, 5, 5},
+    };
+    hk::ProgramFile file;
+    const std::string *open_path = nullptr;
+    for (const Case &c : cases) {
+        if (open_path != c.path) {
+            hk::close_program_file(file);
+            ASSERT_EQ(hk::open_program_file(*c.path, file).status, 0);
+            open_path = c.path;
+        }
+        const std::string &bytes = c.path == &big ? big_bytes : small_bytes;
+        std::vector<char> out(c.length + 1, '#');
+        bool fits = c.offset <= bytes.size() && bytes.size() - c.offset >= c.length;
+        EXPECT_EQ(hk::read_file_range(file, c.offset, out.data(), c.length), fits) << c.offset << " " << c.length;
+        if (fits)
+            EXPECT_EQ(std::string(out.data(), c.length), bytes.substr(c.offset, c.length)) << c.offset;
+        EXPECT_EQ(out[c.length], '#');
+    }
+    hk::close_program_file(file);
+    unlink(big.c_str());
+    unlink(small.c_str());
 }
 
 TEST(Options, OneNumberGrammar)
