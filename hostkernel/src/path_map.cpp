@@ -129,7 +129,9 @@ bool names_descriptor_entry(const char *path, const char *base, bool follow_last
         // directory's path is resolved only then, or for a link's
         // relative target.
         long number = 0;
-        char resolved[PATH_MAX];
+        // Calls are carried out one at a time; kept off the stack so that a
+        // lookup touches no more of it than it needs.
+        static char resolved[PATH_MAX];
         if (proc_number(name, number) && may_be_on_procfs(dir.c_str())) {
             if (!realpath(dir.c_str(), resolved))
                 return false;
@@ -148,7 +150,7 @@ bool names_descriptor_entry(const char *path, const char *base, bool follow_last
                 return false;
             link = std::string(resolved) + (resolved[1] ? "/" : "") + name;
         }
-        char target[PATH_MAX];
+        static char target[PATH_MAX];
         ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
         if (n <= 0)
             return false;

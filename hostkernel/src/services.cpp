@@ -723,7 +723,8 @@ long carry_out(long number, const long args[6], uint64_t at)
     c.info = find_call(number);
     c.at = at;
     c.path_error = 0;
-    c.path[0][0] = c.path[1][0] = '\0';
+    // The second path is only ever read after read_paths has filled it.
+    c.path[0][0] = '\0';
     c.has_position = false;
     c.fault = Decision{};
     c.changed = false;
