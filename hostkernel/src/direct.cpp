@@ -414,8 +414,11 @@ uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
 // How the trampoline keeps the vector state, and how big its area is.
 size_t choose_save_area()
 {
+    // Every x86-64 processor has leaf 1, so its presence is not asked
+    // (a cpuid costs a trap to the hypervisor in a virtual machine).
     unsigned a, b, c, d;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE)) {
+    __cpuid(1, a, b, c, d);
+    if (!(c & bit_OSXSAVE)) {
         hk_direct_save_kind = 0;
         return 512;
     }

@@ -66,6 +66,8 @@ LoadResult open_program_file(const std::string &path, ProgramFile &file)
     struct statvfs fs {};
     file.fd = fd;
     file.size = static_cast<uint64_t>(st.st_size);
+    file.start_read = false;
+    file.start_size = 0;
     file.mappable = !(fstatvfs(fd, &fs) == 0 && (fs.f_flag & ST_NOEXEC));
     return {};
 }
@@ -77,12 +79,38 @@ void close_program_file(ProgramFile &file)
     file.fd = -1;
 }
 
+namespace {
+
+bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t length);
+
+}  // namespace
+
 bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t length)
 {
     if (offset > file.size || file.size - offset < length) {
         errno = EINVAL;
         return false;
     }
+    if (offset + length <= ProgramFile::START_SIZE) {
+        if (!file.start_read) {
+            size_t size = file.size < ProgramFile::START_SIZE ? static_cast<size_t>(file.size) : ProgramFile::START_SIZE;
+            if (!read_exactly(file, 0, file.start, size))
+                return false;
+            file.start_size = size;
+            file.start_read = true;
+        }
+        if (offset + length <= file.start_size) {
+            memcpy(out, file.start + offset, length);
+            return true;
+        }
+    }
+    return read_exactly(file, offset, out, length);
+}
+
+namespace {
+
+bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t length)
+{
     size_t done = 0;
     while (done < length) {
         ssize_t n = pread(file.fd, static_cast<unsigned char *>(out) + done, length - done,
@@ -99,6 +127,8 @@ bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t
     }
     return true;
 }
+
+}  // namespace
 
 LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes)
 {

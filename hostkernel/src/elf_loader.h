@@ -55,6 +55,12 @@ struct ProgramFile {
     // Segments are mapped from the file; false where its file system
     // forbids executing mapped files: then they are read into memory.
     bool mappable = true;
+    // The file's first bytes (the ELF and program headers in the usual
+    // layout), read once on the first read that lies within them.
+    static constexpr size_t START_SIZE = 1024;
+    mutable unsigned char start[START_SIZE];
+    mutable size_t start_size = 0;
+    mutable bool start_read = false;
 };
 
 // Opens a regular file of at most 1 GiB.

@@ -67,10 +67,15 @@ size_t guest_read_some(uint64_t address, void *out, size_t length)
 
 long guest_read_string(uint64_t address, char *out, size_t cap)
 {
+    // Most strings are short: the first read takes a little, the later
+    // ones the rest of a page each.
+    constexpr size_t FIRST_READ = 256;
     size_t done = 0;
     while (done < cap) {
         uint64_t at = address + done;
         size_t chunk = static_cast<size_t>(PAGE - at % PAGE);
+        if (done == 0 && chunk > FIRST_READ)
+            chunk = FIRST_READ;
         if (chunk > cap - done)
             chunk = cap - done;
         if (copy_in(at, out + done, chunk) != static_cast<ssize_t>(chunk))

@@ -310,15 +310,21 @@ bool install_filter(const std::vector<CodeRange> &ranges, std::string &error)
 
 // ---- descriptors of hostkernel's own -----------------------------------
 
-int move_out_of_reach(int fd)
+// The lowest number of hostkernel's own descriptors: far above what a
+// program opens, within the descriptor limit.
+long out_of_reach_base()
 {
     rlimit limit{};
     long base = 1000;
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<long>(limit.rlim_cur) - 16 < base)
         base = static_cast<long>(limit.rlim_cur) - 16;
-    if (base < 3)
-        base = 3;
+    return base < 3 ? 3 : base;
+}
+
+int move_out_of_reach(int fd)
+{
+    long base = out_of_reach_base();
     if (fd >= base) {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
         return fd;
@@ -511,12 +517,19 @@ int run(const Options &o, char **environment, char *self_name)
 
     // hostkernel's own messages go to its own copy of stderr, never to a
     // descriptor the program owns.
-    int err = o.message_fd >= 0 ? o.message_fd : fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (err < 0) {
-        say(std::string("hostkernel: internal error: cannot copy stderr: ") + strerror(errno));
-        return EXIT_INTERNAL;
+    // Copied straight out of reach where it can be, else low first.
+    int err = o.message_fd >= 0 ? o.message_fd : fcntl(2, F_DUPFD_CLOEXEC, static_cast<int>(out_of_reach_base()));
+    if (err >= 0 && o.message_fd < 0) {
+        kernel.message_fd = err;
+    } else {
+        if (err < 0)
+            err = fcntl(2, F_DUPFD_CLOEXEC, 3);
+        if (err < 0) {
+            say(std::string("hostkernel: internal error: cannot copy stderr: ") + strerror(errno));
+            return EXIT_INTERNAL;
+        }
+        kernel.message_fd = move_out_of_reach(err);
     }
-    kernel.message_fd = move_out_of_reach(err);
     if (kernel.message_fd < 0) {
         say("hostkernel: internal error: cannot keep a copy of stderr");
         return EXIT_INTERNAL;

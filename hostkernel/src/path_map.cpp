@@ -103,6 +103,14 @@ bool descriptor_directory(const char *dir, long &pid)
     return statfs(dir, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+// Whether `dir` may be a descriptor directory: it lies on procfs, or it
+// cannot be examined here (then the full resolution decides).
+bool may_be_on_procfs(const char *dir)
+{
+    struct statfs fs {};
+    return statfs(dir, &fs) != 0 || fs.f_type == PROC_SUPER_MAGIC;
+}
+
 }  // namespace
 
 bool names_descriptor_entry(const char *path, const char *base, bool follow_last, long &pid, long &fd)
@@ -117,20 +125,43 @@ bool names_descriptor_entry(const char *path, const char *base, bool follow_last
         std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
         if (name.empty() || name == "." || name == "..")
             return false;
-        char resolved[PATH_MAX];
-        if (!realpath(dir.c_str(), resolved))
-            return false;
-        if (descriptor_directory(resolved, pid) && proc_number(name, fd))
-            return true;
+        // Only a number in a directory on procfs can be an entry; the
+        // directory's path is resolved only then, or for a link's
+        // relative target.
+        long number = 0;
+        // Calls are carried out one at a time; kept off the stack so that a
+        // lookup touches no more of it than it needs.
+        static char resolved[PATH_MAX];
+        if (proc_number(name, number) && may_be_on_procfs(dir.c_str())) {
+            if (!realpath(dir.c_str(), resolved))
+                return false;
+            if (descriptor_directory(resolved, pid)) {
+                fd = number;
+                return true;
+            }
+        }
         if (!follow_last)
             return false;
-        std::string entry = std::string(resolved) + (resolved[1] ? "/" : "") + name;
-        char target[PATH_MAX];
-        ssize_t n = readlink(entry.c_str(), target, sizeof target - 1);
+        // A path too long for one lookup is read through its resolved
+        // directory.
+        std::string link = current;
+        if (link.size() >= PATH_MAX) {
+            if (!realpath(dir.c_str(), resolved))
+                return false;
+            link = std::string(resolved) + (resolved[1] ? "/" : "") + name;
+        }
+        static char target[PATH_MAX];
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
         if (n <= 0)
             return false;
         target[n] = '\0';
-        current = target[0] == '/' ? std::string(target) : std::string(resolved) + "/" + target;
+        if (target[0] == '/') {
+            current = target;
+            continue;
+        }
+        if (!realpath(dir.c_str(), resolved))
+            return false;
+        current = std::string(resolved) + "/" + target;
     }
     return false;
 }

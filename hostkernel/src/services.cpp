@@ -30,10 +30,6 @@ struct Call {
     long a[6] = {};
     const CallInfo *info = nullptr;
     uint64_t at = 0;
-    // Guest paths as the program wrote them, and their host forms (the
-    // guest path itself when no --map applies).
-    char path[2][PATH_MAX + 1];
-    char mapped[2][PATH_MAX + 1];
     const char *host[2] = {path[0], path[1]};
     long path_error = 0;
     bool has_position = false;
@@ -41,6 +37,11 @@ struct Call {
     Decision fault;
     long result = 0;
     bool changed = false;   // a fault rule changed what the call did
+    // Guest paths as the program wrote them, and their host forms (the
+    // guest path itself when no --map applies).  Last, so that the fields
+    // above share a page.
+    char path[2][PATH_MAX + 1];
+    char mapped[2][PATH_MAX + 1];
 };
 
 Call current;
@@ -722,7 +723,8 @@ long carry_out(long number, const long args[6], uint64_t at)
     c.info = find_call(number);
     c.at = at;
     c.path_error = 0;
-    c.path[0][0] = c.path[1][0] = '\0';
+    // The second path is only ever read after read_paths has filled it.
+    c.path[0][0] = '\0';
     c.has_position = false;
     c.fault = Decision{};
     c.changed = false;

@@ -1,4 +1,5 @@
 #include "call_table.h"
+#include "elf_loader.h"
 #include "guest_memory.h"
 #include "options.h"
 #include "path_map.h"
@@ -191,6 +192,87 @@ TEST(GuestMemory, CopiesStopAtInaccessiblePages)
     munmap(page, 8192);
 }
 
+TEST(GuestMemory, StringsOfEveryReadSize)
+{
+    auto *page = static_cast<char *>(mmap(nullptr, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(page, MAP_FAILED);
+    ASSERT_EQ(mprotect(page + 4096, 4096, PROT_NONE), 0);
+    static char out[8192];
+    struct Case {
+        size_t start;   // offset in the page
+        size_t length;  // bytes before the terminator
+        size_t cap;
+        long expected;
+    };
+    const Case cases[] = {
+        {0, 0, sizeof out, 0},          {0, 255, sizeof out, 255},      {0, 256, sizeof out, 256},
+        {0, 257, sizeof out, 257},      {100, 3000, sizeof out, 3000},  {0, 4095, sizeof out, 4095},
+        {3900, 195, sizeof out, 195},   {3700, 395, sizeof out, 395},   {3700, 396, sizeof out, -EFAULT},
+        {0, 4096, sizeof out, -EFAULT}, {0, 300, 300, -ENAMETOOLONG}, {0, 300, 301, 300},
+        {0, 255, 256, 255},             {0, 256, 256, -ENAMETOOLONG},
+    };
+    for (const Case &c : cases) {
+        memset(page, 'x', 4096);
+        if (c.start + c.length < 4096)
+            page[c.start + c.length] = '\0';
+        memset(out, '#', sizeof out);
+        long n = hk::guest_read_string(reinterpret_cast<uint64_t>(page + c.start), out, c.cap);
+        EXPECT_EQ(n, c.expected) << c.start << " " << c.length << " " << c.cap;
+        if (n >= 0)
+            EXPECT_EQ(std::string(out), std::string(c.length, 'x')) << c.start << " " << c.length;
+        if (n == -ENAMETOOLONG)
+            EXPECT_EQ(out[c.cap - 1], '\0');
+    }
+    munmap(page, 8192);
+}
+
+TEST(ProgramFile, RangesReadAlikeInsideAndPastTheFirstBytes)
+{
+    std::string big = testing::TempDir() + "hk_unit_range_big", small = testing::TempDir() + "hk_unit_range_small";
+    std::string big_bytes(3000, '\0'), small_bytes(100, '\0');
+    for (size_t i = 0; i < big_bytes.size(); ++i)
+        big_bytes[i] = static_cast<char>(i % 251);
+    for (size_t i = 0; i < small_bytes.size(); ++i)
+        small_bytes[i] = static_cast<char>(200 - i);
+    for (const auto &[path, bytes] : {std::pair{big, big_bytes}, std::pair{small, small_bytes}}) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    struct Case {
+        const std::string *path;
+        uint64_t offset;
+        size_t length;
+    };
+    // In file order and out of it; inside the first bytes, across their
+    // end, past it, up to the file's end and beyond.
+    const Case cases[] = {
+        {&big, 1000, 24},  {&big, 0, 64},   {&big, 64, 224},    {&big, 1000, 25},  {&big, 1023, 1},
+        {&big, 1024, 10},  {&big, 0, 3000}, {&big, 2990, 10},   {&big, 2990, 11},  {&big, 3001, 0},
+        {&small, 50, 50},  {&small, 0, 100}, {&small, 0, 101},  {&small, 100, 0},  {&big, 5, 5},
+    };
+    hk::ProgramFile file;
+    const std::string *open_path = nullptr;
+    for (const Case &c : cases) {
+        if (open_path != c.path) {
+            hk::close_program_file(file);
+            ASSERT_EQ(hk::open_program_file(*c.path, file).status, 0);
+            open_path = c.path;
+        }
+        const std::string &bytes = c.path == &big ? big_bytes : small_bytes;
+        std::vector<char> out(c.length + 1, '#');
+        bool fits = c.offset <= bytes.size() && bytes.size() - c.offset >= c.length;
+        EXPECT_EQ(hk::read_file_range(file, c.offset, out.data(), c.length), fits) << c.offset << " " << c.length;
+        if (fits)
+            EXPECT_EQ(std::string(out.data(), c.length), bytes.substr(c.offset, c.length)) << c.offset;
+        EXPECT_EQ(out[c.length], '#');
+    }
+    hk::close_program_file(file);
+    unlink(big.c_str());
+    unlink(small.c_str());
+}
+
 TEST(Options, OneNumberGrammar)
 {
     struct Case {
@@ -301,6 +383,28 @@ TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
     unlink((dir + "/fds").c_str());
     ASSERT_EQ(symlink(("/proc/self/fd/" + n).c_str(), (dir + "/entry").c_str()), 0);
     ASSERT_EQ(symlink("/dev/fd", (dir + "/fds").c_str()), 0);
+    // Links that reach an entry only through further links, relative
+    // targets, a linked /proc/self, or a number-named link outside procfs.
+    mkdir((dir + "/sub").c_str(), 0755);
+    const char *const LINKS[][2] = {{"rel", "fds/"}, {"chain", "entry"}, {"self", "/proc/self"},
+                                    {"7", "/proc/self/fd/"}, {"sub/up", "../entry"}, {"sub/8", "../7"}};
+    for (const auto &link : LINKS) {
+        std::string target = link[1];
+        if (target.back() == '/')
+            target += n;
+        unlink((dir + "/" + link[0]).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (dir + "/" + link[0]).c_str()), 0) << link[0];
+    }
+    int proc_self = open("/proc/self", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(proc_self, 0);
+    std::string proc_self_base = "/proc/self/fd/" + std::to_string(proc_self);
+    // Base and path together longer than one lookup takes.
+    std::string long_base = dir + "/sub", long_path;
+    for (int i = 0; i < 1100; ++i) {
+        long_base += "/.";
+        long_path += "./";
+    }
+    long_path += "up";
     struct Case {
         std::string path;
         std::string base;
@@ -323,6 +427,22 @@ TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
         {"/dev/null", ".", false},
         {dir, ".", false},
         {"/nonexistent/fd/3", ".", false},
+        {dir + "/rel", ".", true},
+        {dir + "/chain", ".", true},
+        {dir + "/self/fd/" + n, ".", true},
+        {"self/fd/" + n, dir, true},
+        {dir + "/7", ".", true},
+        {dir + "/sub/up", ".", true},
+        {dir + "/sub/8", ".", true},
+        {"sub/8", dir, true},
+        {"fd/" + n, proc_self_base, true},
+        {long_path, long_base, true},
+        {dir + "/self/fdinfo/" + n, ".", false},
+        {dir + "/sub", ".", false},
+        {dir + "/sub/9", ".", false},
+        {dir + "/7", ".", false, false},
+        {dir + "/sub/8", ".", false, false},
+        {dir + "/self/fd/" + n, ".", true, false},
         // A call that acts on a final link itself (unlink, lchown ...).
         {dir + "/entry", ".", false, false},
         {dir + "/fds/" + n, ".", true, false},
@@ -336,6 +456,7 @@ TEST(PathMap, DescriptorEntriesAreFoundThroughLinks)
             EXPECT_EQ(number, fd) << c.path;
         }
     }
+    close(proc_self);
     close(fd);
 }
 
