@@ -737,8 +737,6 @@ int32_t first_byte_of(const regex_instr *code)
     return -1;
 }
 
-size_t round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
-
 bool instr_takes(const regex_program &prog, const regex_instr &in, unsigned b)
 {
     switch (in.op) {
@@ -783,9 +781,9 @@ int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
         return REG_ESPACE;
     int32_t count = body + 1;
     size_t n = static_cast<size_t>(count);
-    size_t header = round_up(sizeof(regex_program));
-    size_t code_bytes = round_up(n * sizeof(regex_instr));
-    size_t set_bytes = round_up(ps.set_count * sizeof(regex_set));
+    size_t header = regex_round_up(sizeof(regex_program));
+    size_t code_bytes = regex_round_up(n * sizeof(regex_instr));
+    size_t set_bytes = regex_round_up(ps.set_count * sizeof(regex_set));
     unsigned char *block = static_cast<unsigned char *>(malloc(header + code_bytes + set_bytes));
     if (block == nullptr)
         return REG_ESPACE;

@@ -124,8 +124,6 @@ unsigned char *regex_work_memory(size_t size)
 
 namespace {
 
-size_t round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
-
 // What one call works with: a stamp per state telling whether the state
 // was reached at the current position, and the plain simulation's two
 // thread lists and stack.
@@ -147,8 +145,8 @@ constexpr size_t AUTOMATON_BYTES = 16384;
 
 size_t plain_bytes(size_t n)
 {
-    return round_up(n * sizeof(uint32_t)) + 2 * round_up(n * sizeof(regex_thread)) +
-           3 * round_up(n * sizeof(int32_t));
+    return regex_round_up(n * sizeof(uint32_t)) + 2 * regex_round_up(n * sizeof(regex_thread)) +
+           3 * regex_round_up(n * sizeof(int32_t));
 }
 
 bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory *mem)
@@ -160,17 +158,17 @@ bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory 
     mem->automaton = at;
     at += AUTOMATON_BYTES;
     mem->stamps = reinterpret_cast<uint32_t *>(at);
-    at += round_up(n * sizeof(uint32_t));
+    at += regex_round_up(n * sizeof(uint32_t));
     mem->list_a = reinterpret_cast<regex_thread *>(at);
-    at += round_up(n * sizeof(regex_thread));
+    at += regex_round_up(n * sizeof(regex_thread));
     mem->list_b = reinterpret_cast<regex_thread *>(at);
-    at += round_up(n * sizeof(regex_thread));
+    at += regex_round_up(n * sizeof(regex_thread));
     mem->stack = reinterpret_cast<int32_t *>(at);
-    at += round_up(n * sizeof(int32_t));
+    at += regex_round_up(n * sizeof(int32_t));
     mem->starts_a = reinterpret_cast<int32_t *>(at);
-    at += round_up(n * sizeof(int32_t));
+    at += regex_round_up(n * sizeof(int32_t));
     mem->starts_b = reinterpret_cast<int32_t *>(at);
-    at += round_up(n * sizeof(int32_t));
+    at += regex_round_up(n * sizeof(int32_t));
     mem->rest = at;
     memset(mem->stamps, 0, n * sizeof(uint32_t));
     mem->stamp = 0;
@@ -194,24 +192,24 @@ struct plain_run {
     bool any_match;      // stop at the first match
 };
 
-// Adds the threads that start reaches at pos without consuming anything.
-void plain_closure(plain_run &run, int32_t pc, int32_t start, int32_t pos)
+// Follows from pc every instruction that consumes nothing, each state once
+// per stamp, for a position whose line context bol and eol give: thread(at)
+// for every consuming state reached, in order, and matched() at the match.
+template <typename Thread, typename Matched>
+void closure(const regex_program &prog, call_memory &mem, int32_t pc, bool bol, bool eol, Thread thread,
+             Matched matched)
 {
-    const regex_program &prog = *run.prog;
-    uint32_t *stamps = run.mem->stamps;
-    uint32_t stamp = run.mem->stamp;
-    int32_t *stack = run.mem->stack;
+    uint32_t *stamps = mem.stamps;
+    uint32_t stamp = mem.stamp;
+    int32_t *stack = mem.stack;
     int32_t depth = 0;
-    if (stamps[pc] == stamp)
-        return;
-    stamps[pc] = stamp;
-    stack[depth++] = pc;
     auto push = [&](int32_t to) {
         if (stamps[to] != stamp) {
             stamps[to] = stamp;
             stack[depth++] = to;
         }
     };
+    push(pc);
     while (depth > 0) {
         int32_t at = stack[--depth];
         const regex_instr &in = prog.code[at];
@@ -221,7 +219,7 @@ void plain_closure(plain_run &run, int32_t pc, int32_t start, int32_t pos)
         case RX_ANY:
         case RX_ANY_NL:
         case RX_SET:
-            run.list[run.size++] = {at, start};
+            thread(at);
             if (in.loops)
                 push(at + 1);
             break;
@@ -235,25 +233,36 @@ void plain_closure(plain_run &run, int32_t pc, int32_t start, int32_t pos)
             push(at + in.jump);
             break;
         case RX_BOL:
-            if (at_bol(*run.s, pos))
+            if (bol)
                 push(at + 1);
             break;
         case RX_EOL:
-            if (at_eol(*run.s, pos))
+            if (eol)
                 push(at + 1);
             break;
         case RX_MATCH:
-            if (run.best_start < 0 || start < run.best_start ||
-                (start == run.best_start && pos > run.best_end)) {
-                run.best_start = start;
-                run.best_end = pos;
-            }
+            matched();
             break;
         default:  // RX_SAVE, RX_MARK
             push(at + 1);
             break;
         }
     }
+}
+
+// Adds the threads that start reaches at pos without consuming anything.
+void plain_closure(plain_run &run, int32_t pc, int32_t start, int32_t pos)
+{
+    closure(
+        *run.prog, *run.mem, pc, at_bol(*run.s, pos), at_eol(*run.s, pos),
+        [&run, start](int32_t at) { run.list[run.size++] = {at, start}; },
+        [&run, start, pos] {
+            if (run.best_start < 0 || start < run.best_start ||
+                (start == run.best_start && pos > run.best_end)) {
+                run.best_start = start;
+                run.best_end = pos;
+            }
+        });
 }
 
 // The leftmost-longest match, or false.
@@ -466,59 +475,17 @@ struct dfa_build {
     int32_t match_source;
 };
 
-void dfa_closure(const regex_program &prog, call_memory &mem, dfa_build &out, int32_t pc,
-                 int32_t source, bool bol, bool eol)
+// Runs only while a new transition is built; kept out of line so that the
+// search loop it would be inlined into stays small.
+[[gnu::noinline]] void dfa_closure(const regex_program &prog, call_memory &mem, dfa_build &out, int32_t pc,
+                                   int32_t source, bool bol, bool eol)
 {
-    uint32_t *stamps = mem.stamps;
-    uint32_t stamp = mem.stamp;
-    int32_t *stack = mem.stack;
-    int32_t depth = 0;
-    auto push = [&](int32_t to) {
-        if (stamps[to] != stamp) {
-            stamps[to] = stamp;
-            stack[depth++] = to;
-        }
-    };
-    push(pc);
-    while (depth > 0) {
-        int32_t at = stack[--depth];
-        const regex_instr &in = prog.code[at];
-        switch (in.op) {
-        case RX_CHAR:
-        case RX_FOLD:
-        case RX_ANY:
-        case RX_ANY_NL:
-        case RX_SET:
-            mem.list_b[out.count++] = {at, source};
-            if (in.loops)
-                push(at + 1);
-            break;
-        case RX_SPLIT:
-        case RX_LOOP_STAR:
-        case RX_LOOP_PLUS:
-            push(at + in.jump);
-            push(at + 1);
-            break;
-        case RX_JUMP:
-            push(at + in.jump);
-            break;
-        case RX_BOL:
-            if (bol)
-                push(at + 1);
-            break;
-        case RX_EOL:
-            if (eol)
-                push(at + 1);
-            break;
-        case RX_MATCH:
+    closure(
+        prog, mem, pc, bol, eol, [&mem, &out, source](int32_t at) { mem.list_b[out.count++] = {at, source}; },
+        [&out, source] {
             if (out.match_source == NO_SOURCE)
                 out.match_source = source;
-            break;
-        default:
-            push(at + 1);
-            break;
-        }
-    }
+        });
 }
 
 // The start state at a position with the given line context.
@@ -835,9 +802,9 @@ size_t tagged_bytes(const regex_program &prog, int32_t width)
 {
     size_t n = static_cast<size_t>(prog.count);
     size_t w = static_cast<size_t>(width);
-    return 2 * round_up(n * w * sizeof(int32_t)) + round_up(n) +
-           round_up(n * (REVISITS + 1) * sizeof(int32_t)) + 2 * round_up(n * sizeof(int32_t)) +
-           2 * round_up(w * sizeof(int32_t));
+    return 2 * regex_round_up(n * w * sizeof(int32_t)) + regex_round_up(n) +
+           regex_round_up(n * (REVISITS + 1) * sizeof(int32_t)) + 2 * regex_round_up(n * sizeof(int32_t)) +
+           2 * regex_round_up(w * sizeof(int32_t));
 }
 
 // The offsets of groups 1 to width / 2 within the match [so, eo), in
@@ -847,11 +814,11 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
 {
     size_t n = static_cast<size_t>(prog.count);
     size_t w = static_cast<size_t>(width);
-    size_t offsets_bytes = round_up(n * w * sizeof(int32_t));
-    size_t revisit_bytes = round_up(n);
-    size_t stack_bytes = round_up(n * (REVISITS + 1) * sizeof(int32_t));
-    size_t list_bytes = round_up(n * sizeof(int32_t));
-    size_t scratch_bytes = round_up(w * sizeof(int32_t));
+    size_t offsets_bytes = regex_round_up(n * w * sizeof(int32_t));
+    size_t revisit_bytes = regex_round_up(n);
+    size_t stack_bytes = regex_round_up(n * (REVISITS + 1) * sizeof(int32_t));
+    size_t list_bytes = regex_round_up(n * sizeof(int32_t));
+    size_t scratch_bytes = regex_round_up(w * sizeof(int32_t));
     unsigned char *at = mem.rest;
     tagged_run run;
     run.prog = &prog;
@@ -1121,7 +1088,7 @@ void bt_drop_earlier_iterations(const regex_program &prog, int32_t *groups, int3
 
 size_t bt_regs_bytes(const regex_program &prog)
 {
-    return round_up(static_cast<size_t>(2 * prog.groups + prog.loop_regs) * sizeof(int32_t) + 1);
+    return regex_round_up(static_cast<size_t>(2 * prog.groups + prog.loop_regs) * sizeof(int32_t) + 1);
 }
 
 size_t bt_bytes(const regex_program &prog) { return 2 * bt_regs_bytes(prog) + REGEX_STACK * sizeof(bt_entry); }

@@ -75,6 +75,10 @@ unsigned char *regex_work_memory(size_t size);
 // whoever writes the block for anything else sets it to 0.
 extern uint32_t regex_automaton_owner;
 
+// n rounded up to a multiple of 16, so that each part of a block carved
+// into several stays aligned.
+inline size_t regex_round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
+
 inline bool regex_set_has(const regex_set &set, unsigned char c)
 {
     return (set.bits[c >> 5] >> (c & 31)) & 1u;
