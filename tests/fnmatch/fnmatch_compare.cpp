@@ -91,42 +91,36 @@ bool known_host_period_fault(const test_case &c, const std::string &got)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES", 20000, 20261222, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 20000;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20261222;
-    generator gen(seed);
+    generator gen(o.seed);
     std::vector<test_case> cases;
     std::string input;
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < o.count; ++i) {
         cases.push_back(gen.next());
         const test_case &c = cases.back();
         input += std::to_string(c.bits) + "\t" + hex(c.pattern) + "\t" + hex(c.name) + "\n";
     }
     host_compare::guest_run run;
-    if (!host_compare::run_guest(argv[1], argv[2], input, "fnmatch_compare", &run))
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "fnmatch_compare", &run))
         return 2;
-    long compared = 0;
-    long mismatches = 0;
-    long host_faults = 0;
-    size_t pos = 0;
-    std::string got;
-    for (const test_case &c : cases) {
-        if (!host_compare::next_line(run.output, &pos, &got))
-            break;
-        ++compared;
-        int result = fnmatch(c.pattern.c_str(), c.name.c_str(), host_flags(c.bits));
-        std::string want = result == 0 ? "0" : "1";
-        if (got != want && known_host_period_fault(c, got)) {
-            ++host_faults;
-            continue;
-        }
-        if (got != want && ++mismatches <= 20)
+    host_compare::tally t;
+    host_compare::compare_answers(
+        run.output, cases.size(),
+        [&](size_t i) {
+            const test_case &c = cases[i];
+            return fnmatch(c.pattern.c_str(), c.name.c_str(), host_flags(c.bits)) == 0 ? "0" : "1";
+        },
+        [&](size_t i, const std::string &got, const std::string &) {
+            return known_host_period_fault(cases[i], got);
+        },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
             printf("MISMATCH flags %ld pattern \"%s\" name \"%s\"\n  library: %s\n  host:    %s\n", c.bits,
                    printable(c.pattern).c_str(), printable(c.name).c_str(), got.c_str(), want.c_str());
-    }
-    printf("%ld cases where the host is known to miss a match under FNM_PERIOD\n", host_faults);
-    return host_compare::comparison_result(compared, count, mismatches, run);
+        },
+        &t);
+    printf("%ld cases where the host is known to miss a match under FNM_PERIOD\n", t.known);
+    return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }

@@ -185,44 +185,36 @@ std::string expected_answer(const test_case &c)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES", 5000, 20240611, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 5000;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20240611;
 
-    generator gen(seed);
+    generator gen(o.seed);
     std::vector<test_case> cases;
     std::string input;
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < o.count; ++i) {
         cases.push_back(gen.next());
         input += encode(cases.back());
     }
 
     host_compare::guest_run run;
-    if (!host_compare::run_guest(argv[1], argv[2], input, "printf_compare", &run))
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "printf_compare", &run))
         return 2;
 
-    long compared = 0;
-    long mismatches = 0;
-    size_t pos = 0;
-    std::string got;
-    for (const test_case &c : cases) {
-        if (!host_compare::next_line(run.output, &pos, &got))
-            break;
-        std::string want = expected_answer(c);
-        ++compared;
-        if (got != want && ++mismatches <= 20) {
+    host_compare::tally t;
+    host_compare::compare_answers(
+        run.output, cases.size(), [&](size_t i) { return expected_answer(cases[i]); },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
             printf("MISMATCH format \"%s\" size %zu args", printable(c.format).c_str(), c.size);
-            for (size_t i = 0; i < c.types.size(); ++i) {
-                if (c.types[i] == 's')
-                    printf(" s:\"%s\"", printable(c.texts[i]).c_str());
+            for (size_t k = 0; k < c.types.size(); ++k) {
+                if (c.types[k] == 's')
+                    printf(" s:\"%s\"", printable(c.texts[k]).c_str());
                 else
-                    printf(" %c:%ld", c.types[i], c.values[i]);
+                    printf(" %c:%ld", c.types[k], c.values[k]);
             }
             printf("\n  library: %s\n  host:    %s\n", got.c_str(), want.c_str());
-        }
-    }
-    return host_compare::comparison_result(compared, count, mismatches, run);
+        },
+        &t);
+    return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }

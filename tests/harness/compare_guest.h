@@ -8,6 +8,7 @@
 #define TESTS_HARNESS_COMPARE_GUEST_H
 
 #include <stddef.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace compare_guest {
@@ -109,8 +110,37 @@ inline int split_fields(char *line, char **fields, int max_fields)
     return n;
 }
 
-// Answers one line: the answer answer puts, or "bad" when it returns false.
-inline void answer_line(bool (*answer)(char *line), char *line)
+// How the answers leave: a write a line, or gathered into large writes,
+// for a guest that answers so many lines that a write each would spend
+// the run in the gate.
+enum class delivery { each_line, batched };
+
+constexpr size_t BATCH_MAX = 1 << 16;
+inline constinit char batch[BATCH_MAX] = {};
+inline constinit size_t batch_fill = 0;
+
+inline bool write_all(const char *bytes, size_t n)
+{
+    for (size_t done = 0; done < n;) {
+        ssize_t w = write(1, bytes + done, n - done);
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+inline bool flush_batch()
+{
+    if (!write_all(batch, batch_fill))
+        return false;
+    batch_fill = 0;
+    return true;
+}
+
+// The reply to one line: what answer puts, or "bad" when it returns false,
+// and a newline.
+inline void build_reply(bool (*answer)(char *line), char *line)
 {
     reply_len = 0;
     if (!answer(line)) {
@@ -120,17 +150,24 @@ inline void answer_line(bool (*answer)(char *line), char *line)
         put('d');
     }
     put('\n');
-    for (size_t done = 0; done < reply_len;) {
-        ssize_t w = write(1, reply + done, reply_len - done);
-        if (w <= 0)
-            _exit(3);
-        done += static_cast<size_t>(w);
-    }
 }
 
-// Answers every line of standard input; main's status: 0, or 2 after a
-// failed read, a last line without its newline or a line too long.
-inline int answer_lines(bool (*answer)(char *line))
+// False when the reply cannot be written.
+inline bool send_reply(delivery how)
+{
+    if (how == delivery::each_line)
+        return write_all(reply, reply_len);
+    if (batch_fill + reply_len > BATCH_MAX && !flush_batch())
+        return false;
+    memcpy(batch + batch_fill, reply, reply_len);
+    batch_fill += reply_len;
+    return true;
+}
+
+// Answers every line of standard input; main's status: 0, 3 when an
+// answer cannot be written, or 2 after a failed read, a last line without
+// its newline or a line too long.
+inline int answer_lines(bool (*answer)(char *line), delivery how = delivery::each_line)
 {
     for (;;) {
         ssize_t got = read(0, input + input_fill, sizeof input - 1 - input_fill);
@@ -141,7 +178,9 @@ inline int answer_lines(bool (*answer)(char *line))
         for (size_t i = 0; i < input_fill; ++i) {
             if (input[i] == '\n') {
                 input[i] = '\0';
-                answer_line(answer, input + start);
+                build_reply(answer, input + start);
+                if (!send_reply(how))
+                    return 3;
                 start = i + 1;
             }
         }
@@ -149,7 +188,7 @@ inline int answer_lines(bool (*answer)(char *line))
             input[i - start] = input[i];
         input_fill -= start;
         if (got == 0)
-            return input_fill == 0 ? 0 : 2;
+            return input_fill == 0 && (how == delivery::each_line || flush_batch()) ? 0 : 2;
         if (input_fill == sizeof input - 1)
             return 2;
     }

@@ -8,6 +8,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -16,6 +17,31 @@
 #include <string>
 
 namespace host_compare {
+
+// What a comparison program is called with: "NAME HOSTKERNEL GUEST [COUNT
+// [SEED]]", COUNT being how many cases (or patterns) to generate.
+struct options {
+    const char *hostkernel;
+    const char *guest;
+    long count;
+    uint64_t seed;
+};
+
+// False, after the usage line (count_word names COUNT), when the arguments
+// are too few.
+inline bool read_options(int argc, char **argv, const char *count_word, long default_count,
+                         uint64_t default_seed, options *o)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [%s [SEED]]\n", argv[0], count_word);
+        return false;
+    }
+    o->hostkernel = argv[1];
+    o->guest = argv[2];
+    o->count = argc > 3 ? atol(argv[3]) : default_count;
+    o->seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : default_seed;
+    return true;
+}
 
 inline std::string hex(const std::string &bytes)
 {
@@ -123,6 +149,50 @@ inline bool next_line(const std::string &text, size_t *pos, std::string *line)
     *line = text.substr(*pos, end - *pos);
     *pos = end + 1;
     return true;
+}
+
+// How many of the guest's answers were compared, how many differ from the
+// host's, and how many of those are put down to a known fault or
+// difference of the host.
+struct tally {
+    long compared = 0;
+    long mismatches = 0;
+    long known = 0;
+};
+
+constexpr long MISMATCHES_SHOWN = 20;
+
+// Reads the guest's answer lines in output beside cases 0 to cases - 1:
+// want(i) is the host's answer to case i; a different answer got is a
+// known difference when known(i, got, wanted) says so, else a mismatch,
+// of which the first MISMATCHES_SHOWN are printed by show(i, got, wanted).
+// Stops where the answers do.
+template <typename Want, typename Known, typename Show>
+void compare_answers(const std::string &output, size_t cases, Want want, Known known, Show show,
+                     tally *t)
+{
+    size_t pos = 0;
+    std::string got;
+    for (size_t i = 0; i < cases; ++i) {
+        if (!next_line(output, &pos, &got))
+            break;
+        ++t->compared;
+        const std::string &wanted = want(i);
+        if (got == wanted)
+            continue;
+        if (known(i, got, wanted))
+            ++t->known;
+        else if (++t->mismatches <= MISMATCHES_SHOWN)
+            show(i, got, wanted);
+    }
+}
+
+// The same where every difference is a mismatch.
+template <typename Want, typename Show>
+void compare_answers(const std::string &output, size_t cases, Want want, Show show, tally *t)
+{
+    compare_answers(
+        output, cases, want, [](size_t, const std::string &, const std::string &) { return false; }, show, t);
 }
 
 // Prints the closing line of a comparison of count cases; the exit status

@@ -187,19 +187,15 @@ std::string host_answer(const test_case &c)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [PATTERNS [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "PATTERNS", 1500, 20261222, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 1500;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20261222;
 
-    generator gen(seed);
-    long compared = 0;
-    long mismatches = 0;
+    generator gen(o.seed);
+    host_compare::tally t;
     host_compare::guest_run run = {"", 0};
-    for (long done = 0; done < count;) {
-        long batch = count - done < PATTERNS_PER_RUN ? count - done : PATTERNS_PER_RUN;
+    for (long done = 0; done < o.count;) {
+        long batch = o.count - done < PATTERNS_PER_RUN ? o.count - done : PATTERNS_PER_RUN;
         std::vector<test_case> cases;
         std::string input;
         for (long i = 0; i < batch; ++i) {
@@ -210,22 +206,18 @@ int main(int argc, char **argv)
                 input += "\t" + hex(s);
             input += "\n";
         }
-        if (!host_compare::run_guest(argv[1], argv[2], input, "regex_compare", &run))
+        if (!host_compare::run_guest(o.hostkernel, o.guest, input, "regex_compare", &run))
             return 2;
-        size_t pos = 0;
-        std::string got;
-        for (const test_case &c : cases) {
-            if (!host_compare::next_line(run.output, &pos, &got))
-                break;
-            ++compared;
-            std::string want = host_answer(c);
-            if (got != want && ++mismatches <= 20)
+        host_compare::compare_answers(
+            run.output, cases.size(), [&](size_t i) { return host_answer(cases[i]); },
+            [&](size_t i, const std::string &got, const std::string &want) {
                 printf("MISMATCH flags \"%s\" pattern \"%s\"\n  library: %s\n  host:    %s\n",
-                       c.flags.c_str(), printable(c.pattern).c_str(), got.c_str(), want.c_str());
-        }
+                       cases[i].flags.c_str(), printable(cases[i].pattern).c_str(), got.c_str(), want.c_str());
+            },
+            &t);
         done += batch;
         if (!host_compare::guest_succeeded(run))
             break;
     }
-    return host_compare::comparison_result(compared, count, mismatches, run);
+    return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }

@@ -355,46 +355,39 @@ bool known_host_difference(const std::string &got, const std::string &want)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES", 100000, 20261222, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 100000;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20261222;
 
-    generator gen(seed);
+    generator gen(o.seed);
     std::vector<test_case> cases;
     std::string input;
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < o.count; ++i) {
         cases.push_back(gen.next());
         input += hex(cases.back().format) + "\t" + hex(cases.back().input) + "\n";
     }
 
     host_compare::guest_run run;
-    if (!host_compare::run_guest(argv[1], argv[2], input, "scan_compare", &run))
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "scan_compare", &run))
         return 2;
 
-    long compared = 0;
-    long mismatches = 0;
-    long differences = 0;
+    host_compare::tally t;
     long assignments = 0;
-    size_t pos = 0;
-    std::string got;
-    for (const test_case &c : cases) {
-        if (!host_compare::next_line(run.output, &pos, &got))
-            break;
-        std::string want = describe_on_host(c);
-        ++compared;
-        assignments += atol(want.c_str()) > 0 ? atol(want.c_str()) : 0;
-        if (got != want && known_host_difference(got, want)) {
-            ++differences;
-            continue;
-        }
-        if (got != want && ++mismatches <= 20)
+    host_compare::compare_answers(
+        run.output, cases.size(),
+        [&](size_t i) {
+            std::string want = describe_on_host(cases[i]);
+            assignments += atol(want.c_str()) > 0 ? atol(want.c_str()) : 0;
+            return want;
+        },
+        [](size_t, const std::string &got, const std::string &want) { return known_host_difference(got, want); },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
             printf("MISMATCH sscanf(\"%s\", \"%s\")\n  library: %s\n  host:    %s\n",
                    printable(c.input).c_str(), printable(c.format).c_str(), got.c_str(), want.c_str());
-    }
+        },
+        &t);
     printf("%ld assignments compared\n", assignments);
-    printf("%ld cases where C's count after a suppressed conversion is 0 and glibc's EOF\n", differences);
-    return host_compare::comparison_result(compared, count, mismatches, run);
+    printf("%ld cases where C's count after a suppressed conversion is 0 and glibc's EOF\n", t.known);
+    return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }

@@ -480,17 +480,15 @@ std::string expected_answer(const test_case &c)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES", 1000000, 20240917, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 1000000;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20240917;
+    long count = o.count;
 
     // The cases go to several guests at once, each its share in order,
     // while this thread works out the host's answers.
     constexpr int GUESTS = 4;
-    generator gen(seed);
+    generator gen(o.seed);
     std::vector<test_case> cases;
     std::string inputs[GUESTS];
     for (long i = 0; i < count; ++i) {
@@ -508,7 +506,7 @@ int main(int argc, char **argv)
     std::vector<std::thread> threads;
     for (int g = 0; g < GUESTS; ++g)
         threads.emplace_back([&, g] {
-            started[g] = host_compare::run_guest(argv[1], argv[2], inputs[g], "strtod_compare", &runs[g]);
+            started[g] = host_compare::run_guest(o.hostkernel, o.guest, inputs[g], "strtod_compare", &runs[g]);
         });
     std::vector<std::string> wanted;
     wanted.reserve(cases.size());
@@ -525,30 +523,23 @@ int main(int argc, char **argv)
             run.status = runs[g].status;
     }
 
-    long compared = 0;
-    long mismatches = 0;
-    long host_faults = 0;
-    size_t pos = 0;
-    std::string got;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const test_case &c = cases[i];
-        const std::string &want = wanted[i];
-        if (!host_compare::next_line(run.output, &pos, &got))
-            break;
-        ++compared;
-        if (got != want && (known_host_errno_fault(c.kind, c.text, got, want) ||
-                            (c.kind == 'l' && got == exact_subnormal_hex_long_double(c.text)))) {
-            ++host_faults;
-            continue;
-        }
-        if (got != want && ++mismatches <= 20) {
+    host_compare::tally t;
+    host_compare::compare_answers(
+        run.output, cases.size(), [&](size_t i) -> const std::string & { return wanted[i]; },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
+            return known_host_errno_fault(c.kind, c.text, got, want) ||
+                   (c.kind == 'l' && got == exact_subnormal_hex_long_double(c.text));
+        },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
             std::string shown = printable(c.text);
             if (shown.size() > 300)
                 shown = shown.substr(0, 150) + "..." + shown.substr(shown.size() - 150);
             printf("MISMATCH strto%c \"%s\"\n  library: %s\n  host:    %s\n", c.kind, shown.c_str(),
                    got.c_str(), want.c_str());
-        }
-    }
-    printf("%ld cases where the host is known to be wrong\n", host_faults);
-    return host_compare::comparison_result(compared, count, mismatches, run);
+        },
+        &t);
+    printf("%ld cases where the host is known to be wrong\n", t.known);
+    return host_compare::comparison_result(t.compared, count, t.mismatches, run);
 }

@@ -7,7 +7,6 @@
 // run in the gate.
 #include <errno.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "tests/harness/compare_guest.h"
 
@@ -48,64 +47,6 @@ bool answer(char *line)
     return true;
 }
 
-constexpr size_t OUTPUT_MAX = 1 << 16;
-constinit char output[OUTPUT_MAX] = {};
-constinit size_t output_fill = 0;
-
-bool flush_output()
-{
-    for (size_t done = 0; done < output_fill;) {
-        ssize_t w = write(1, output + done, output_fill - done);
-        if (w <= 0)
-            return false;
-        done += static_cast<size_t>(w);
-    }
-    output_fill = 0;
-    return true;
-}
-
-// One line's answer (or "bad") into the output.
-bool answer_into_output(char *line)
-{
-    reply_len = 0;
-    if (!answer(line)) {
-        reply_len = 0;
-        put('b');
-        put('a');
-        put('d');
-    }
-    put('\n');
-    if (output_fill + reply_len > OUTPUT_MAX && !flush_output())
-        return false;
-    memcpy(output + output_fill, reply, reply_len);
-    output_fill += reply_len;
-    return true;
-}
-
 }  // namespace
 
-// As answer_lines, with the answers batched.
-int main()
-{
-    for (;;) {
-        ssize_t got = read(0, input + input_fill, sizeof input - 1 - input_fill);
-        if (got < 0)
-            return 2;
-        input_fill += static_cast<size_t>(got);
-        size_t start = 0;
-        for (size_t i = 0; i < input_fill; ++i) {
-            if (input[i] == '\n') {
-                input[i] = '\0';
-                if (!answer_into_output(input + start))
-                    return 3;
-                start = i + 1;
-            }
-        }
-        memmove(input, input + start, input_fill - start);
-        input_fill -= start;
-        if (got == 0)
-            return input_fill == 0 && flush_output() ? 0 : 2;
-        if (input_fill == sizeof input - 1)
-            return 2;
-    }
-}
+int main() { return answer_lines(answer, delivery::batched); }

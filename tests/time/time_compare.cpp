@@ -207,48 +207,41 @@ class generator {
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s HOSTKERNEL GUEST [CASES [SEED]]\n", argv[0]);
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES", 20000, 20250101, &o))
         return 2;
-    }
-    long count = argc > 3 ? atol(argv[3]) : 20000;
-    uint64_t seed = argc > 4 ? strtoull(argv[4], nullptr, 0) : 20250101;
     setenv("TZ", "UTC", 1);
     tzset();
 
-    generator gen(seed);
+    generator gen(o.seed);
     std::vector<test_case> cases;
     std::string input;
-    for (long i = 0; i < count; ++i) {
+    for (long i = 0; i < o.count; ++i) {
         cases.push_back(gen.next());
         input += cases.back().line + "\n";
     }
 
     host_compare::guest_run run;
-    if (!host_compare::run_guest(argv[1], argv[2], input, "time_compare", &run))
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "time_compare", &run))
         return 2;
 
-    long compared = 0;
-    long mismatches = 0;
-    size_t pos = 0;
-    std::string got;
-    for (const test_case &c : cases) {
-        if (!host_compare::next_line(run.output, &pos, &got))
-            break;
-        ++compared;
-        if (got != c.expected && ++mismatches <= 20) {
+    host_compare::tally t;
+    host_compare::compare_answers(
+        run.output, cases.size(), [&](size_t i) -> const std::string & { return cases[i].expected; },
+        [&](size_t i, const std::string &got, const std::string &want) {
+            const test_case &c = cases[i];
             std::string shown = c.line;
             size_t format_at = c.line[0] == 'S' ? c.line.rfind('\t') : std::string::npos;
             if (format_at != std::string::npos) {
                 std::string format;
                 std::string h = c.line.substr(format_at + 1);
-                for (size_t i = 0; i + 1 < h.size(); i += 2)
-                    format += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+                for (size_t k = 0; k + 1 < h.size(); k += 2)
+                    format += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
                 shown = c.line.substr(0, format_at) + "\t\"" + printable(format) + "\"";
             }
             printf("MISMATCH %s\n  library: %s\n  host:    %s\n", shown.c_str(), got.c_str(),
-                   c.expected.c_str());
-        }
-    }
-    return host_compare::comparison_result(compared, count, mismatches, run);
+                   want.c_str());
+        },
+        &t);
+    return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }
