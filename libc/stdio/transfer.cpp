@@ -63,22 +63,25 @@ static int flush_keeping_count(FILE *stream, size_t &held)
     return result;
 }
 
-static int buffered_put(FILE *stream, unsigned char b, size_t &held)
+// Readies the buffer to store written bytes: what a read left in it is
+// dropped, and a full buffer is flushed.  False when that flush fails.
+static inline bool ready_to_store(FILE *stream, size_t &held)
 {
     if (stream->last_op == 'r') {
         stream->pos = 0;
         stream->fill = 0;
     }
-    if (stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0)
-        return -1;
-    stream->buf[stream->pos] = b;
-    stream->pos += 1;
-    stream->last_op = 'w';
-    held += 1;
+    return !(stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0);
+}
 
+// Flushes after storing bytes ending in last where the buffering mode
+// asks for it.  False when that flush fails with bytes still pending: the
+// last byte is then taken back.
+static inline bool flush_if_due(FILE *stream, unsigned char last, size_t &held)
+{
     bool flush_now = false;
     if (stream->buf_mode == _IOLBF)
-        flush_now = b == '\n';
+        flush_now = last == '\n';
     else if (stream->buf_mode == _IOFBF)
         flush_now = stream->pos >= stream->buf_size;
     else if (stream->buf_mode == _IONBF)
@@ -88,8 +91,21 @@ static int buffered_put(FILE *stream, unsigned char b, size_t &held)
         // it is the last one pending.
         stream->pos -= 1;
         held -= 1;
-        return -1;
+        return false;
     }
+    return true;
+}
+
+static int buffered_put(FILE *stream, unsigned char b, size_t &held)
+{
+    if (!ready_to_store(stream, held))
+        return -1;
+    stream->buf[stream->pos] = b;
+    stream->pos += 1;
+    stream->last_op = 'w';
+    held += 1;
+    if (!flush_if_due(stream, b, held))
+        return -1;
     return b;
 }
 
@@ -166,11 +182,7 @@ static size_t buffered_put_run(FILE *stream, const unsigned char *bytes, size_t 
 {
     size_t put = 0;
     while (put < n) {
-        if (stream->last_op == 'r') {
-            stream->pos = 0;
-            stream->fill = 0;
-        }
-        if (stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0)
+        if (!ready_to_store(stream, held))
             return put;
         size_t run = buffered_run(stream, bytes + put, n - put);
         memcpy(stream->buf + stream->pos, bytes + put, run);
@@ -178,20 +190,8 @@ static size_t buffered_put_run(FILE *stream, const unsigned char *bytes, size_t 
         stream->last_op = 'w';
         held += run;
         put += run;
-
-        unsigned char last = bytes[put - 1];
-        bool flush_now = false;
-        if (stream->buf_mode == _IOLBF)
-            flush_now = last == '\n';
-        else if (stream->buf_mode == _IOFBF)
-            flush_now = stream->pos >= stream->buf_size;
-        else if (stream->buf_mode == _IONBF)
-            flush_now = true;
-        if (flush_now && flush_keeping_count(stream, held) != 0 && held > 0) {
-            stream->pos -= 1;
-            held -= 1;
+        if (!flush_if_due(stream, bytes[put - 1], held))
             return put - 1;
-        }
     }
     return put;
 }
