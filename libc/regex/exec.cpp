@@ -143,6 +143,16 @@ struct call_memory {
 // the block, so that a pattern's later calls find them again.
 constexpr size_t AUTOMATON_BYTES = 16384;
 
+// The next part of a block being carved up: n items of T, the part
+// rounded up to 16 bytes.
+template <typename T>
+T *carve(unsigned char **at, size_t n)
+{
+    T *part = reinterpret_cast<T *>(*at);
+    *at += regex_round_up(n * sizeof(T));
+    return part;
+}
+
 size_t plain_bytes(size_t n)
 {
     return regex_round_up(n * sizeof(uint32_t)) + 2 * regex_round_up(n * sizeof(regex_thread)) +
@@ -157,18 +167,12 @@ bool take_call_memory(const regex_program &prog, size_t rest_bytes, call_memory 
         return false;
     mem->automaton = at;
     at += AUTOMATON_BYTES;
-    mem->stamps = reinterpret_cast<uint32_t *>(at);
-    at += regex_round_up(n * sizeof(uint32_t));
-    mem->list_a = reinterpret_cast<regex_thread *>(at);
-    at += regex_round_up(n * sizeof(regex_thread));
-    mem->list_b = reinterpret_cast<regex_thread *>(at);
-    at += regex_round_up(n * sizeof(regex_thread));
-    mem->stack = reinterpret_cast<int32_t *>(at);
-    at += regex_round_up(n * sizeof(int32_t));
-    mem->starts_a = reinterpret_cast<int32_t *>(at);
-    at += regex_round_up(n * sizeof(int32_t));
-    mem->starts_b = reinterpret_cast<int32_t *>(at);
-    at += regex_round_up(n * sizeof(int32_t));
+    mem->stamps = carve<uint32_t>(&at, n);
+    mem->list_a = carve<regex_thread>(&at, n);
+    mem->list_b = carve<regex_thread>(&at, n);
+    mem->stack = carve<int32_t>(&at, n);
+    mem->starts_a = carve<int32_t>(&at, n);
+    mem->starts_b = carve<int32_t>(&at, n);
     mem->rest = at;
     memset(mem->stamps, 0, n * sizeof(uint32_t));
     mem->stamp = 0;
@@ -814,32 +818,20 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
 {
     size_t n = static_cast<size_t>(prog.count);
     size_t w = static_cast<size_t>(width);
-    size_t offsets_bytes = regex_round_up(n * w * sizeof(int32_t));
-    size_t revisit_bytes = regex_round_up(n);
-    size_t stack_bytes = regex_round_up(n * (REVISITS + 1) * sizeof(int32_t));
-    size_t list_bytes = regex_round_up(n * sizeof(int32_t));
-    size_t scratch_bytes = regex_round_up(w * sizeof(int32_t));
     unsigned char *at = mem.rest;
     tagged_run run;
     run.prog = &prog;
     run.mem = &mem;
     run.s = &s;
     run.width = width;
-    run.offsets = reinterpret_cast<int32_t *>(at);
-    at += offsets_bytes;
-    run.held = reinterpret_cast<int32_t *>(at);
-    at += offsets_bytes;
-    run.revisits = at;
-    at += revisit_bytes;
-    run.stack = reinterpret_cast<int32_t *>(at);
-    at += stack_bytes;
-    run.list = reinterpret_cast<int32_t *>(at);
-    at += list_bytes;
-    int32_t *other_list = reinterpret_cast<int32_t *>(at);
-    at += list_bytes;
-    run.scratch = reinterpret_cast<int32_t *>(at);
-    at += scratch_bytes;
-    int32_t *carried = reinterpret_cast<int32_t *>(at);
+    run.offsets = carve<int32_t>(&at, n * w);
+    run.held = carve<int32_t>(&at, n * w);
+    run.revisits = carve<uint8_t>(&at, n);
+    run.stack = carve<int32_t>(&at, n * (REVISITS + 1));
+    run.list = carve<int32_t>(&at, n);
+    int32_t *other_list = carve<int32_t>(&at, n);
+    run.scratch = carve<int32_t>(&at, w);
+    int32_t *carried = carve<int32_t>(&at, w);
     run.size = 0;
 
     for (int32_t i = 0; i < width; ++i)
