@@ -65,7 +65,7 @@ void answer(char *line)
                                  : getopt_long_only(argc, argv, optstring, long_options, &index);
         char messages[1024];
         new_messages(messages, sizeof messages);
-        describe_call(out, sizeof out, result, index, messages);
+        describe_call(out, sizeof out, result, index, flag_target, messages);
         if (result == -1)
             break;
     }

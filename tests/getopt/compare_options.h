@@ -1,6 +1,7 @@
 // The long options both sides of the getopt comparison parse with, and
 // how a run is written down.  Built against the host's <getopt.h> on one
-// side and the library's on the other.
+// side and the library's on the other; the table test writes its
+// transcripts the same way.
 #ifndef TESTS_GETOPT_COMPARE_OPTIONS_H
 #define TESTS_GETOPT_COMPARE_OPTIONS_H
 
@@ -32,8 +33,10 @@ inline void append(char *out, size_t size, const char *text)
 }
 
 // One call's entry: result, =optarg, !optopt on an error, #longindex,
-// *flag for 0, @optind, then |messages with newlines as "\n".
-inline void describe_call(char *out, size_t size, int result, int index, const char *messages)
+// *flag (the value the option table's flag holds) for 0, @optind, then
+// |messages with newlines as "\n".
+inline void describe_call(char *out, size_t size, int result, int index, int flag,
+                          const char *messages)
 {
     char piece[300];
     if (result > ' ' && result < 127)
@@ -54,7 +57,7 @@ inline void describe_call(char *out, size_t size, int result, int index, const c
         append(out, size, piece);
     }
     if (result == 0) {
-        snprintf(piece, sizeof piece, "*%d", flag_target);
+        snprintf(piece, sizeof piece, "*%d", flag);
         append(out, size, piece);
     }
     snprintf(piece, sizeof piece, "@%d", optind);

@@ -121,7 +121,7 @@ std::string host_transcript(const test_case &c, int messages_fd, off_t &seen)
                                              &index);
         fflush(stderr);
         std::string messages = read_fd_from(messages_fd, seen);
-        describe_call(out, sizeof out, result, index, messages.c_str());
+        describe_call(out, sizeof out, result, index, flag_target, messages.c_str());
         if (result == -1)
             break;
     }

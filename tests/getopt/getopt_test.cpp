@@ -8,6 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "tests/getopt/compare_options.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -61,23 +62,8 @@ const char *capture_end(char *buf, size_t size)
     return buf;
 }
 
-void append(char *out, size_t size, const char *text)
-{
-    size_t used = strlen(out);
-    snprintf(out + used, size - used, "%s", text);
-}
-
-void describe_result(char *out, size_t size, int result)
-{
-    char piece[64];
-    if (result > ' ' && result < 127)
-        snprintf(piece, sizeof piece, "%c", result);
-    else
-        snprintf(piece, sizeof piece, "%d", result);
-    append(out, size, piece);
-}
-
-// Runs one row from a fresh start and writes its transcript.
+// Runs one row from a fresh start and writes its transcript, each call's
+// entry led by a space.
 void run_row(const row &r, char *out, size_t size)
 {
     char *argv[MAX_ARGS + 1] = {};
@@ -97,28 +83,7 @@ void run_row(const row &r, char *out, size_t size)
                      : r.how == LONG
                          ? getopt_long(argc, argv, r.optstring, long_table, &index)
                          : getopt_long_only(argc, argv, r.optstring, long_table, &index);
-        char piece[128];
-        if (calls > 0)
-            append(out, size, " ");
-        describe_result(out, size, result);
-        if (optarg != nullptr) {
-            snprintf(piece, sizeof piece, "=%s", optarg);
-            append(out, size, piece);
-        }
-        if (result == '?' || result == ':') {
-            snprintf(piece, sizeof piece, "!%d", optopt);
-            append(out, size, piece);
-        }
-        if (index >= 0) {
-            snprintf(piece, sizeof piece, "#%d", index);
-            append(out, size, piece);
-        }
-        if (result == 0) {
-            snprintf(piece, sizeof piece, "*%d", gamble_flag);
-            append(out, size, piece);
-        }
-        snprintf(piece, sizeof piece, "@%d", optind);
-        append(out, size, piece);
+        compare_getopt::describe_call(out, size, result, index, gamble_flag, "");
         if (result == -1)
             return;
     }
@@ -134,7 +99,7 @@ void check_rows(const row *rows, size_t count)
         capture_begin();
         run_row(r, transcript, sizeof transcript);
         capture_end(messages, sizeof messages);
-        CHECK_STR(transcript, r.transcript);
+        CHECK_STR(transcript + 1, r.transcript);
         CHECK_STR(messages, r.messages);
     }
 }
