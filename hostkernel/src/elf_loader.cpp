@@ -20,7 +20,7 @@ namespace {
 constexpr uint64_t PAGE = 4096;
 constexpr uint64_t USER_LOW = 0x1000;
 constexpr uint64_t USER_HIGH = 0x7ffffffff000ull;
-// execve's check reads a whole file into memory, so its size is bounded.
+// A program for the OS is at most 1 GiB.
 constexpr uint64_t PROGRAM_FILE_MAX = uint64_t{1} << 30;
 
 uint64_t page_down(uint64_t v) { return v & ~(PAGE - 1); }
@@ -129,32 +129,6 @@ bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t le
 }
 
 }  // namespace
-
-LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes)
-{
-    ProgramFile file;
-    LoadResult r = open_program_file(path, file);
-    if (r.status != 0)
-        return r;
-    bytes.assign(static_cast<size_t>(file.size), 0);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int e = errno;
-            close_program_file(file);
-            return fail(EXIT_CANNOT_OPEN, strerror(e));
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    close_program_file(file);
-    return {};
-}
 
 namespace {
 

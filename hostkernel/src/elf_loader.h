@@ -71,9 +71,6 @@ void close_program_file(ProgramFile &file);
 // error or when the file ends first.
 bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t length);
 
-// Reads the whole file.
-LoadResult read_program_file(const std::string &path, std::vector<unsigned char> &bytes);
-
 // Checks the headers and fills `image`.
 LoadResult check_program(const unsigned char *data, size_t size, ProgramImage &image);
 

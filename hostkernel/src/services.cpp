@@ -467,16 +467,17 @@ long do_execve(Call &c)
     const char *target = c.host[0];
     if (access(target, X_OK) != 0)
         return -errno;
-    std::vector<unsigned char> bytes;
-    LoadResult read = read_program_file(target, bytes);
-    if (read.status != 0) {
+    ProgramFile file;
+    if (open_program_file(target, file).status != 0) {
         // A directory, FIFO or device is not a file a process image can
         // come from.
         struct stat st {};
         return stat(target, &st) == 0 && !S_ISREG(st.st_mode) ? -EACCES : -ENOEXEC;
     }
     ProgramImage image;
-    if (check_program(bytes.data(), bytes.size(), image).status != 0)
+    LoadResult check = read_program_headers(file, image);
+    close_program_file(file);
+    if (check.status != 0)
         return -ENOEXEC;
 
     const size_t space = exec_space();

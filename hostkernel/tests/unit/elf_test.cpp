@@ -179,13 +179,21 @@ TEST(ElfCheck, ShortFiles)
     }
 }
 
+// Opens `path` as the program's file and closes it again.
+hk::LoadResult open_result(const std::string &path)
+{
+    hk::ProgramFile file;
+    hk::LoadResult r = hk::open_program_file(path, file);
+    hk::close_program_file(file);
+    return r;
+}
+
 TEST(ElfCheck, CannotOpenNamesTheError)
 {
-    std::vector<unsigned char> bytes;
-    hk::LoadResult r = hk::read_program_file("/nonexistent/program", bytes);
+    hk::LoadResult r = open_result("/nonexistent/program");
     EXPECT_EQ(r.status, hk::EXIT_CANNOT_OPEN);
     EXPECT_EQ(r.reason, "No such file or directory");
-    r = hk::read_program_file("/", bytes);
+    r = open_result("/");
     EXPECT_EQ(r.status, hk::EXIT_CANNOT_OPEN);
     EXPECT_EQ(r.reason, "Is a directory");
 }
@@ -263,9 +271,8 @@ TEST(ElfCheck, NonRegularFilesAreRefusedWithoutWaiting)
     std::string fifo = testing::TempDir() + "hk_unit_fifo";
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::vector<unsigned char> bytes;
     for (const std::string &path : {fifo, std::string("/dev/null")}) {
-        hk::LoadResult r = hk::read_program_file(path, bytes);
+        hk::LoadResult r = open_result(path);
         EXPECT_EQ(r.status, hk::EXIT_CANNOT_OPEN) << path;
         EXPECT_EQ(r.reason, "not a regular file") << path;
     }
