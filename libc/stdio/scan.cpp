@@ -15,6 +15,7 @@
 
 #include "libc/stdio/scan.h"
 #include "libc/stdio/stream.h"
+#include "libc/string/decimal.h"
 
 namespace libc {
 namespace {
@@ -209,18 +210,12 @@ void text_put(float_text &t, char c)
 
 void text_put_number(float_text &t, long v)
 {
-    if (v < 0) {
+    if (v < 0)
         text_put(t, '-');
-        v = -v;
-    }
-    char reversed[24];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        text_put(t, reversed[--n]);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, unsigned_magnitude(v));
+    for (int i = 0; i < n; ++i)
+        text_put(t, digits[i]);
 }
 
 int fold(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
