@@ -193,7 +193,6 @@ struct plain_run {
     int32_t size;
     int32_t best_start;  // -1 until a match is found
     int32_t best_end;
-    bool any_match;      // stop at the first match
 };
 
 // Follows from pc every instruction that consumes nothing, each state once
@@ -273,7 +272,7 @@ void plain_closure(plain_run &run, int32_t pc, int32_t start, int32_t pos)
 bool plain_search(const regex_program &prog, call_memory &mem, const subject &s, bool any_match,
                   int32_t *so, int32_t *eo)
 {
-    plain_run run = {&prog, &mem, &s, mem.list_a, 0, -1, -1, any_match};
+    plain_run run = {&prog, &mem, &s, mem.list_a, 0, -1, -1};
     regex_thread *other = mem.list_b;
     int32_t pos = 0;
     next_stamp(mem);
@@ -883,7 +882,6 @@ struct bt_run {
     int32_t *regs;       // 2 per group from group 1, then the loop registers
     int32_t *best;
     int32_t group_width;
-    int32_t reg_count;
     bt_entry *stack;
     size_t depth;
     long budget;
@@ -1099,7 +1097,6 @@ int bt_search(const regex_program &prog, call_memory &mem, const subject &s, boo
     run.best = reinterpret_cast<int32_t *>(at + regs_bytes);
     run.stack = reinterpret_cast<bt_entry *>(at + 2 * regs_bytes);
     run.group_width = group_width;
-    run.reg_count = reg_count;
     run.budget = REGEX_BUDGET;
     run.exhausted = false;
     for (int32_t start = 0; start <= s.length; ++start) {
