@@ -81,7 +81,24 @@ void close_program_file(ProgramFile &file)
 
 namespace {
 
-bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t length);
+bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pread(file.fd, static_cast<unsigned char *>(out) + done, length - done,
+                          static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -106,29 +123,6 @@ bool read_file_range(const ProgramFile &file, uint64_t offset, void *out, size_t
     }
     return read_exactly(file, offset, out, length);
 }
-
-namespace {
-
-bool read_exactly(const ProgramFile &file, uint64_t offset, void *out, size_t length)
-{
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = pread(file.fd, static_cast<unsigned char *>(out) + done, length - done,
-                          static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 namespace {
 

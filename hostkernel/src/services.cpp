@@ -565,13 +565,13 @@ long test_guard_buffer(long size)
     long mapped = (pages + 1) * page;
     if (mapped > MAX_GUARD_BUFFER_BYTES - guard_buffer_bytes)
         return -ENOMEM;
-    void *base = mmap(nullptr, static_cast<size_t>((pages + 1) * page), PROT_READ | PROT_WRITE,
+    void *base = mmap(nullptr, static_cast<size_t>(mapped), PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)
         return -ENOMEM;
     char *guard = static_cast<char *>(base) + pages * page;
     if (mprotect(guard, static_cast<size_t>(page), PROT_NONE) != 0) {
-        munmap(base, static_cast<size_t>((pages + 1) * page));
+        munmap(base, static_cast<size_t>(mapped));
         return -ENOMEM;
     }
     guard_buffer_bytes += mapped;
