@@ -516,19 +516,20 @@ int32_t dfa_initial(const regex_program &prog, call_memory &mem, bool bol, bool 
     return made;
 }
 
-// Follows the transition of state *cur on class k into a position with
+// The transition of state id on class k into a position with end-of-line
+// context eol.
+dfa_trans *dfa_transition(int32_t id, int32_t k, bool eol)
+{
+    return regex_dfa.trans + (static_cast<size_t>(id) * static_cast<size_t>(regex_dfa.classes) +
+                              static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
+}
+
+// Builds t, the transition of state *cur on class k into a position with
 // end-of-line context eol.  Sets *cur to the next state and returns the
 // sources of its threads (valid until the next call).
-const int32_t *dfa_step(const regex_program &prog, call_memory &mem, int32_t *cur, int32_t k, bool eol,
-                        int32_t *match_source, int32_t *seeded)
+const int32_t *dfa_step(const regex_program &prog, call_memory &mem, dfa_trans *t, int32_t *cur, int32_t k,
+                        bool eol, int32_t *match_source, int32_t *seeded)
 {
-    dfa_trans *t = regex_dfa.trans + (static_cast<size_t>(*cur) * static_cast<size_t>(regex_dfa.classes) +
-                                      static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
-    if (t->next != UNKNOWN) {
-        *cur = t->next;
-        *match_source = t->match_source;
-        return regex_dfa.pool + t->sources;
-    }
     dfa_state from = regex_dfa.states[*cur];
     int32_t *list = reinterpret_cast<int32_t *>(mem.list_a);  // a copy, safe from a reset
     memcpy(list, regex_dfa.pool + from.list, static_cast<size_t>(from.length) * sizeof(int32_t));
@@ -660,8 +661,7 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
         int32_t k = prog.byte_class[s.text[pos]];
         ++pos;
         bool eol = at_eol(s, pos);
-        const dfa_trans *t = regex_dfa.trans + (static_cast<size_t>(cur) * static_cast<size_t>(regex_dfa.classes) +
-                                                static_cast<size_t>(k)) * 2 + (eol ? 1 : 0);
+        dfa_trans *t = dfa_transition(cur, k, eol);
         const int32_t *sources;
         int32_t seeded;
         if (t->next != UNKNOWN) {
@@ -670,7 +670,7 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
             sources = regex_dfa.pool + t->sources;
             seeded = t->seeded;
         } else {
-            sources = dfa_step(prog, mem, &cur, k, eol, &match_source, &seeded);
+            sources = dfa_step(prog, mem, t, &cur, k, eol, &match_source, &seeded);
         }
         if (any_match) {
             if (match_source != NO_SOURCE)
