@@ -211,10 +211,8 @@ static int memstream_publish(FILE *stream)
     memstream_out *out = stream->mem_out;
     if (out == nullptr)
         return 0;
-    memstream_uncover(stream);
-    if (stream_grow(stream) != 0)
+    if (memstream_make_room(stream) != 0)
         return -1;
-    memstream_fill_gap(stream);
     if (stream->pos < stream->fill) {
         out->covered_at = stream->pos;
         out->covered = stream->buf[stream->pos];

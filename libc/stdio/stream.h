@@ -47,6 +47,21 @@ int stream_flush_all();
 void memstream_uncover(FILE *stream);
 void memstream_fill_gap(FILE *stream);
 
+// Readies a growable memory stream to store at its position: its data as
+// the program wrote it, and room for a byte there.  -1 when growing fails.
+// Each call is made only when it has something to do, since every write
+// into such a stream passes here.
+inline int memstream_make_room(FILE *stream)
+{
+    if (stream->mem_out != nullptr && stream->mem_out->covered >= 0)
+        memstream_uncover(stream);
+    if (stream->pos >= stream->buf_size && stream_grow(stream) != 0)
+        return -1;
+    if (stream->pos > stream->fill)
+        memstream_fill_gap(stream);
+    return 0;
+}
+
 // Forgets what the buffer holds for the stream: no pending output, no
 // read-ahead, no pushed-back byte.
 inline void stream_forget_buffered(FILE *stream)

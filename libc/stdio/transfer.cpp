@@ -122,10 +122,8 @@ int stream_put(FILE *stream, int c, size_t &held)
         return -1;
     }
     if (stream->flags & STREAM_MEM_GROW) {
-        memstream_uncover(stream);
-        if (stream_grow(stream) != 0)
+        if (memstream_make_room(stream) != 0)
             return -1;
-        memstream_fill_gap(stream);
         return memory_put(stream, b);
     }
     if (stream->flags & STREAM_MEM_WRITE) {
@@ -204,13 +202,8 @@ static size_t memory_put_run(FILE *stream, const unsigned char *bytes, size_t n)
     size_t put = 0;
     while (put < n) {
         if (stream->flags & STREAM_MEM_GROW) {
-            // Each call below does nothing unless its test holds.
-            if (stream->mem_out != nullptr && stream->mem_out->covered >= 0)
-                memstream_uncover(stream);
-            if (stream->pos >= stream->buf_size && stream_grow(stream) != 0)
+            if (memstream_make_room(stream) != 0)
                 return put;
-            if (stream->pos > stream->fill)
-                memstream_fill_gap(stream);
         } else if (stream->pos >= stream->buf_size) {
             stream->error = 1;
             return put;
