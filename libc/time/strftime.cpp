@@ -92,8 +92,7 @@ int hour_of_twelve(int hour)
 void put_offset(output &out, long seconds)
 {
     put_char(out, seconds < 0 ? '-' : '+');
-    unsigned long magnitude = seconds < 0 ? 0 - static_cast<unsigned long>(seconds)
-                                          : static_cast<unsigned long>(seconds);
+    uint64_t magnitude = unsigned_magnitude(seconds);
     put_two_digits(out, static_cast<long>(magnitude / 3600));
     put_two_digits(out, static_cast<long>(magnitude / 60 % 60));
 }
