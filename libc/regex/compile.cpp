@@ -737,16 +737,6 @@ int32_t first_byte_of(const regex_instr *code)
     return -1;
 }
 
-bool instr_takes(const regex_program &prog, const regex_instr &in, unsigned b)
-{
-    switch (in.op) {
-    case RX_CHAR: return b == static_cast<unsigned>(in.arg);
-    case RX_FOLD: return static_cast<unsigned>(tolower(static_cast<int>(b))) == static_cast<unsigned>(in.arg);
-    case RX_SET: return regex_set_has(prog.sets[in.arg], static_cast<unsigned char>(b));
-    default: return true;
-    }
-}
-
 // Splits the bytes into classes that every instruction, and the newline,
 // treat alike.
 void classify_bytes(regex_program &prog)
@@ -764,7 +754,7 @@ void classify_bytes(regex_program &prog)
             r[0] = r[1] = -1;
         int next = 0;
         for (unsigned b = 0; b < 256; ++b) {
-            int side = instr_takes(prog, in, b) ? 1 : 0;
+            int side = regex_consumes(prog, in, static_cast<unsigned char>(b)) ? 1 : 0;
             if (renamed[cls[b]][side] < 0)
                 renamed[cls[b]][side] = static_cast<int16_t>(next++);
             cls[b] = static_cast<uint8_t>(renamed[cls[b]][side]);

@@ -55,18 +55,6 @@ struct subject {
     bool newline;
 };
 
-bool consumes(const regex_program &prog, const regex_instr &in, unsigned char c)
-{
-    switch (in.op) {
-    case RX_CHAR: return c == in.arg;
-    case RX_FOLD: return tolower(c) == in.arg;
-    case RX_ANY: return true;
-    case RX_ANY_NL: return c != '\n';
-    case RX_SET: return regex_set_has(prog.sets[in.arg], c);
-    default: return false;
-    }
-}
-
 bool is_consuming(const regex_instr &in) { return in.op <= RX_SET; }
 
 bool at_bol(const subject &s, int32_t pos)
@@ -301,7 +289,7 @@ bool plain_search(const regex_program &prog, call_memory &mem, const subject &s,
             if (run.best_start >= 0 && t.start > run.best_start)
                 break;
             const regex_instr &in = prog.code[t.pc];
-            if (consumes(prog, in, c))
+            if (regex_consumes(prog, in, c))
                 plain_closure(run, in.loops ? t.pc : t.pc + 1, t.start, pos);
         }
         if (run.best_start < 0) {
@@ -541,7 +529,7 @@ const int32_t *dfa_step(const regex_program &prog, call_memory &mem, dfa_trans *
     dfa_build out = {0, NO_SOURCE};
     for (int32_t i = 0; i < from.length; ++i) {
         const regex_instr &in = prog.code[list[i]];
-        if (consumes(prog, in, c))
+        if (regex_consumes(prog, in, c))
             dfa_closure(prog, mem, out, in.loops ? list[i] : list[i] + 1, i, bol, eol);
     }
     if (from.seeding)
@@ -851,7 +839,7 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
         for (int32_t i = 0; i < count; ++i) {
             int32_t pc = current[i];
             const regex_instr &in = prog.code[pc];
-            if (!consumes(prog, in, c))
+            if (!regex_consumes(prog, in, c))
                 continue;
             memcpy(carried, run.held + static_cast<size_t>(pc) * w, w * sizeof(int32_t));
             tagged_closure(run, in.loops ? pc : pc + 1, carried, pos + 1);
@@ -945,14 +933,14 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
         case RX_SET:
             if (in.loops) {
                 int32_t end = pos;
-                while (end < s.length && consumes(prog, in, s.text[end]))
+                while (end < s.length && regex_consumes(prog, in, s.text[end]))
                     ++end;
                 run.budget -= end - pos;
                 if (end > pos && !bt_push(run, {BT_RANGE, pc + 1, pos, end - 1}))
                     return false;
                 pos = end;
                 ++pc;
-            } else if (pos < s.length && consumes(prog, in, s.text[pos])) {
+            } else if (pos < s.length && regex_consumes(prog, in, s.text[pos])) {
                 ++pos;
                 ++pc;
             } else {

@@ -5,6 +5,7 @@
 #ifndef LIBC_REGEX_PROGRAM_H
 #define LIBC_REGEX_PROGRAM_H
 
+#include <ctype.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -82,6 +83,19 @@ inline size_t regex_round_up(size_t n) { return (n + 15) & ~static_cast<size_t>(
 inline bool regex_set_has(const regex_set &set, unsigned char c)
 {
     return (set.bits[c >> 5] >> (c & 31)) & 1u;
+}
+
+// Whether the consuming instruction in takes the byte c.
+inline bool regex_consumes(const regex_program &prog, const regex_instr &in, unsigned char c)
+{
+    switch (in.op) {
+    case RX_CHAR: return c == in.arg;
+    case RX_FOLD: return tolower(c) == in.arg;
+    case RX_ANY: return true;
+    case RX_ANY_NL: return c != '\n';
+    case RX_SET: return regex_set_has(prog.sets[in.arg], c);
+    default: return false;
+    }
 }
 
 }  // namespace libc
