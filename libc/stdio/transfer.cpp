@@ -316,29 +316,40 @@ static size_t ready_bytes(FILE *stream)
     return stream->pos < stream->fill ? stream->fill - stream->pos : 0;
 }
 
-// stream_getc until n bytes are stored in out, -1 comes, or (with
-// stop_at_newline) a newline is stored; runs of ready bytes go in one
-// copy.  Returns the number of bytes stored.
-static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, bool stop_at_newline)
+// Takes the ready bytes, at most limit of them, into out in one copy,
+// ending behind the first byte equal to delim; a delim outside 0..255
+// ends nothing.  Returns how many it took; found tells whether delim was
+// the last of them.
+static size_t take_ready_run(FILE *stream, size_t ready, unsigned char *out, size_t limit, int delim,
+                             bool &found)
+{
+    const unsigned char *from = stream->buf + stream->pos;
+    size_t run = limit < ready ? limit : ready;
+    const unsigned char *end = nullptr;
+    if (delim >= 0 && delim <= 255)
+        end = find_byte(from, run, static_cast<unsigned char>(delim));
+    found = end != nullptr;
+    if (found)
+        run = static_cast<size_t>(end - from) + 1;
+    memcpy(out, from, run);
+    stream->pos += run;
+    return run;
+}
+
+constexpr int NO_DELIMITER = -1;
+
+// stream_getc until n bytes are stored in out, -1 comes, or a byte equal
+// to delim (NO_DELIMITER for none) is stored; runs of ready bytes go in
+// one copy.  Returns the number of bytes stored.
+static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, int delim)
 {
     size_t stored = 0;
     while (stored < n) {
         size_t ready = ready_bytes(stream);
         if (ready > 0) {
-            const unsigned char *from = stream->buf + stream->pos;
-            size_t run = n - stored < ready ? n - stored : ready;
-            bool newline_found = false;
-            if (stop_at_newline) {
-                const unsigned char *newline = find_newline(from, run);
-                if (newline != nullptr) {
-                    run = static_cast<size_t>(newline - from) + 1;
-                    newline_found = true;
-                }
-            }
-            memcpy(out + stored, from, run);
-            stream->pos += run;
-            stored += run;
-            if (newline_found)
+            bool found;
+            stored += take_ready_run(stream, ready, out + stored, n - stored, delim, found);
+            if (found)
                 break;
             continue;
         }
@@ -346,7 +357,7 @@ static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, bool 
         if (c < 0)
             break;
         out[stored++] = static_cast<unsigned char>(c);
-        if (stop_at_newline && c == '\n')
+        if (c == delim)
             break;
     }
     return stored;
@@ -474,7 +485,7 @@ using namespace libc;
 {
     if (n <= 0 || stream == nullptr || s == nullptr)
         return nullptr;
-    size_t stored = stream_get_bytes(stream, reinterpret_cast<unsigned char *>(s), size_t(n) - 1, true);
+    size_t stored = stream_get_bytes(stream, reinterpret_cast<unsigned char *>(s), size_t(n) - 1, '\n');
     if (stored == 0 && n > 1)
         return nullptr;
     s[stored] = '\0';
@@ -488,7 +499,7 @@ using namespace libc;
     size_t count;
     if (!byte_count(stream, size, nmemb, count))
         return 0;
-    size_t stored = stream_get_bytes(stream, static_cast<unsigned char *>(ptr), count, false);
+    size_t stored = stream_get_bytes(stream, static_cast<unsigned char *>(ptr), count, NO_DELIMITER);
     return stored / size;
 }
 
@@ -514,17 +525,9 @@ using namespace libc;
         size_t ready = ready_bytes(stream);
         size_t room = *n - 1 - i;
         if (ready > 0 && room > 0) {
-            const unsigned char *from = stream->buf + stream->pos;
-            size_t run = ready < room ? ready : room;
-            const unsigned char *end = nullptr;
-            if (delim >= 0 && delim <= 255)
-                end = find_byte(from, run, static_cast<unsigned char>(delim));
-            if (end != nullptr)
-                run = static_cast<size_t>(end - from) + 1;
-            memcpy(*lineptr + i, from, run);
-            stream->pos += run;
-            i += run;
-            if (end != nullptr)
+            bool found;
+            i += take_ready_run(stream, ready, reinterpret_cast<unsigned char *>(*lineptr) + i, room, delim, found);
+            if (found)
                 break;
             continue;
         }
