@@ -824,7 +824,7 @@ extern "C" {
     if (node_capacity > LOCAL_NODES || set_capacity > LOCAL_SETS) {
         if (length > SIZE_MAX / 64)
             return REG_ESPACE;
-        size_t node_bytes = (node_capacity * sizeof(node) + 15) & ~static_cast<size_t>(15);
+        size_t node_bytes = regex_round_up(node_capacity * sizeof(node));
         unsigned char *work = regex_work_memory(node_bytes + set_capacity * sizeof(regex_set));
         if (work == nullptr)
             return REG_ESPACE;
