@@ -340,6 +340,17 @@ int move_out_of_reach(int fd)
     return high;
 }
 
+// A copy of `fd` among hostkernel's own descriptors: made straight out of
+// reach where it can be, else low and moved up.  -1 when no copy is made.
+int copy_out_of_reach(int fd)
+{
+    int high = fcntl(fd, F_DUPFD_CLOEXEC, static_cast<int>(out_of_reach_base()));
+    if (high >= 0)
+        return high;
+    int low = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    return low < 0 ? -1 : move_out_of_reach(low);
+}
+
 // A closed 0, 1 or 2 would be handed out by the next open, to a file of
 // hostkernel's or of the program; /dev/null holds the place.
 bool fill_standard_descriptors()
@@ -517,18 +528,14 @@ int run(const Options &o, char **environment, char *self_name)
 
     // hostkernel's own messages go to its own copy of stderr, never to a
     // descriptor the program owns.
-    // Copied straight out of reach where it can be, else low first.
-    int err = o.message_fd >= 0 ? o.message_fd : fcntl(2, F_DUPFD_CLOEXEC, static_cast<int>(out_of_reach_base()));
-    if (err >= 0 && o.message_fd < 0) {
-        kernel.message_fd = err;
+    if (o.message_fd >= 0) {
+        kernel.message_fd = move_out_of_reach(o.message_fd);
     } else {
-        if (err < 0)
-            err = fcntl(2, F_DUPFD_CLOEXEC, 3);
-        if (err < 0) {
+        kernel.message_fd = copy_out_of_reach(2);
+        if (kernel.message_fd < 0) {
             say(std::string("hostkernel: internal error: cannot copy stderr: ") + strerror(errno));
             return EXIT_INTERNAL;
         }
-        kernel.message_fd = move_out_of_reach(err);
     }
     if (kernel.message_fd < 0) {
         say("hostkernel: internal error: cannot keep a copy of stderr");
@@ -563,24 +570,21 @@ int run(const Options &o, char **environment, char *self_name)
     // Only now, with the program read, may --trace=FILE create or truncate
     // a file.
     if (o.trace) {
-        int fd = -1;
         if (o.trace_fd >= 0) {
-            fd = o.trace_fd;
+            kernel.trace_fd = move_out_of_reach(o.trace_fd);
         } else if (!o.trace_file.empty()) {
             std::string reason;
-            fd = open_trace_file(o.trace_file, o.program, reason);
+            int fd = open_trace_file(o.trace_file, o.program, reason);
             if (fd < 0) {
                 say("hostkernel: " + escaped(o.trace_file) + ": cannot open the trace file: " + reason);
                 return EXIT_TRACE_FILE;
             }
-        } else {
-            fd = fcntl(2, F_DUPFD_CLOEXEC, 3);
-        }
-        if (fd >= 0) {
             kernel.trace_fd = move_out_of_reach(fd);
-            if (kernel.trace_fd >= 0)
-                kernel.own_fds.push_back(kernel.trace_fd);
+        } else {
+            kernel.trace_fd = copy_out_of_reach(2);
         }
+        if (kernel.trace_fd >= 0)
+            kernel.own_fds.push_back(kernel.trace_fd);
         kernel.tracing = kernel.trace_fd >= 0;
         if (kernel.tracing && !o.exec_line.empty()) {
             std::string line = o.exec_line + "\n";
