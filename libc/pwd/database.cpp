@@ -106,14 +106,11 @@ bool db_parse_id(const char *s, unsigned *out)
 
 char *db_copy(db_space *space, const char *s)
 {
-    size_t n = 0;
-    while (s[n] != '\0')
-        ++n;
+    size_t n = strlen(s);
     if (n + 1 > space->left)
         return nullptr;
     char *copy = space->next;
-    for (size_t i = 0; i <= n; ++i)
-        copy[i] = s[i];
+    memcpy(copy, s, n + 1);
     space->next += n + 1;
     space->left -= n + 1;
     return copy;
