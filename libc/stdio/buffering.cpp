@@ -26,11 +26,6 @@ static void stream_release_buffer(FILE *stream)
     stream->fill = 0;
 }
 
-static bool is_memory_stream(const FILE *stream)
-{
-    return (stream->flags & STREAM_MEM_ANY) != 0;
-}
-
 static void install_callers_buffer(FILE *stream, char *buf, size_t size)
 {
     stream->buf = reinterpret_cast<unsigned char *>(buf);
@@ -66,7 +61,7 @@ using namespace libc;
         errno = EINVAL;
         return -1;
     }
-    if (is_memory_stream(stream))
+    if (stream_is_memory(stream))
         return 0;
     stream_release_buffer(stream);
     stream->buf_mode = mode;
@@ -87,7 +82,7 @@ using namespace libc;
         errno = EINVAL;
         return;
     }
-    if (is_memory_stream(stream))
+    if (stream_is_memory(stream))
         return;
     stream_release_buffer(stream);
     if (buf == nullptr) {
@@ -106,7 +101,7 @@ using namespace libc;
         errno = EINVAL;
         return;
     }
-    if (is_memory_stream(stream))
+    if (stream_is_memory(stream))
         return;
     stream_release_buffer(stream);
     stream->buf_mode = _IOLBF;

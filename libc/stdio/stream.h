@@ -72,6 +72,9 @@ inline void stream_forget_buffered(FILE *stream)
     stream->unget = -1;
 }
 
+// A stream on memory (fmemopen, open_memstream) rather than a descriptor.
+inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }
+
 // A stream whose output goes through a buffer the program or the library
 // gave it.
 inline bool stream_has_output_buffer(const FILE *stream)

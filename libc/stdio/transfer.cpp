@@ -37,11 +37,6 @@ static const unsigned char *find_newline(const unsigned char *p, size_t n)
     return find_byte(p, n, '\n');
 }
 
-static bool is_memory_stream(const FILE *stream)
-{
-    return (stream->flags & STREAM_MEM_ANY) != 0;
-}
-
 // Stores a byte at pos in a memory stream whose buffer has room for it.
 static int memory_put(FILE *stream, unsigned char b)
 {
@@ -367,7 +362,7 @@ static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, int d
 // one write.
 static bool takes_direct_path(const FILE *stream)
 {
-    return stream->buf == nullptr && stream->fd >= 0 && !is_memory_stream(stream);
+    return stream->buf == nullptr && stream->fd >= 0 && !stream_is_memory(stream);
 }
 
 // One write of n bytes on fd made for stream; true when all of them went.
