@@ -8,7 +8,8 @@
 
 namespace libc {
 
-int db_open(db_reader *r, const char *path)
+// 0, or the error number of the failed open.
+static int db_open(db_reader *r, const char *path)
 {
     r->start = 0;
     r->end = 0;
@@ -23,7 +24,8 @@ void db_close(db_reader *r)
     r->fd = -1;
 }
 
-int db_rewind(db_reader *r)
+// Starts again at the first line; 0 or the error number of the seek.
+static int db_rewind(db_reader *r)
 {
     r->start = 0;
     r->end = 0;
@@ -48,7 +50,9 @@ static int db_next_byte(db_reader *r)
     return static_cast<unsigned char>(r->chunk[r->start++]);
 }
 
-int db_next_line(db_reader *r, char *line)
+// Reads the next line into line, without its newline: 1 for a line, 0 at
+// the end of the file, or minus the error number of a failed read.
+static int db_next_line(db_reader *r, char *line)
 {
     for (;;) {
         size_t length = 0;
@@ -73,7 +77,8 @@ int db_next_line(db_reader *r, char *line)
     }
 }
 
-bool db_split(char *line, char **fields, int count)
+// Splits line in place at ':' into exactly count fields.
+static bool db_split(char *line, char **fields, int count)
 {
     int n = 0;
     fields[n++] = line;
@@ -88,7 +93,8 @@ bool db_split(char *line, char **fields, int count)
     return n == count;
 }
 
-bool db_parse_id(const char *s, unsigned *out)
+// A decimal id of at most 32 bits, nothing else.
+static bool db_parse_id(const char *s, unsigned *out)
 {
     if (*s == '\0')
         return false;

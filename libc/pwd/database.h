@@ -21,18 +21,7 @@ struct db_reader {
     char chunk[DB_CHUNK];
 };
 
-// 0, or the error number of the failed open.
-int db_open(db_reader *r, const char *path);
 void db_close(db_reader *r);
-// Starts again at the first line; 0 or the error number of the seek.
-int db_rewind(db_reader *r);
-// Reads the next line into line, without its newline: 1 for a line, 0 at
-// the end of the file, or minus the error number of a failed read.
-int db_next_line(db_reader *r, char *line);
-// Splits line in place at ':' into exactly count fields.
-bool db_split(char *line, char **fields, int count);
-// A decimal id of at most 32 bits, nothing else.
-bool db_parse_id(const char *s, unsigned *out);
 
 // The unused part of a caller's buffer.
 struct db_space {
