@@ -5,22 +5,12 @@
 // so a mismatch that would need it ends the search.
 #include <ctype.h>
 #include <fnmatch.h>
-#include <string.h>
+
+#include "libc/regex/bracket.h"
 
 namespace libc {
 
 namespace {
-
-struct fn_class {
-    const char *name;
-    int (*test)(int);
-};
-
-constexpr fn_class FN_CLASSES[] = {
-    {"alpha", isalpha}, {"upper", isupper}, {"lower", islower}, {"digit", isdigit},
-    {"xdigit", isxdigit}, {"space", isspace}, {"print", isprint}, {"punct", ispunct},
-    {"graph", isgraph}, {"cntrl", iscntrl}, {"blank", isblank}, {"alnum", isalnum},
-};
 
 unsigned char fold(unsigned char c, bool casefold)
 {
@@ -43,13 +33,8 @@ const char *bracket_element(const char *p, bool noescape, int (**test)(int), uns
             return nullptr;
         size_t length = static_cast<size_t>(end - text);
         if (mark == ':') {
-            for (const fn_class &c : FN_CLASSES) {
-                if (strlen(c.name) == length && memcmp(c.name, text, length) == 0) {
-                    *test = c.test;
-                    return end + 2;
-                }
-            }
-            return nullptr;
+            *test = find_class(text, length);
+            return *test != nullptr ? end + 2 : nullptr;
         }
         if (length != 1)
             return nullptr;

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "libc/regex/bracket.h"
 #include "libc/regex/program.h"
 
 namespace libc {
@@ -82,17 +83,6 @@ bool is_simple(const node &n)
 
 void set_add(regex_set &set, unsigned c) { set.bits[c >> 5] |= 1u << (c & 31); }
 
-struct class_name {
-    const char *name;
-    int (*test)(int);
-};
-
-constexpr class_name CLASSES[] = {
-    {"alpha", isalpha}, {"upper", isupper}, {"lower", islower}, {"digit", isdigit},
-    {"xdigit", isxdigit}, {"space", isspace}, {"print", isprint}, {"punct", ispunct},
-    {"graph", isgraph}, {"cntrl", iscntrl}, {"blank", isblank}, {"alnum", isalnum},
-};
-
 // The text between p and the two-byte closer ("x]"), or null.
 const unsigned char *find_closer(const unsigned char *p, unsigned char mark)
 {
@@ -116,16 +106,15 @@ int bracket_special(parser &ps, regex_set &set, unsigned char mark)
     size_t length = static_cast<size_t>(close - text);
     ps.p = close + 2;
     if (mark == ':') {
-        for (const class_name &c : CLASSES) {
-            if (strlen(c.name) == length && memcmp(c.name, text, length) == 0) {
-                for (unsigned b = 1; b < 256; ++b)
-                    if (c.test(static_cast<int>(b)))
-                        set_add(set, b);
-                return -1;
-            }
+        class_test test = find_class(reinterpret_cast<const char *>(text), length);
+        if (test == nullptr) {
+            ps.error = REG_ECTYPE;
+            return -2;
         }
-        ps.error = REG_ECTYPE;
-        return -2;
+        for (unsigned b = 1; b < 256; ++b)
+            if (test(static_cast<int>(b)))
+                set_add(set, b);
+        return -1;
     }
     if (length != 1) {
         ps.error = REG_ECOLLATE;
