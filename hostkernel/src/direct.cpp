@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 // The trampoline's state.  The program has one thread and no handlers of
@@ -56,11 +55,8 @@ void hk_direct_code_end();
 long hk_direct_dispatch(long number, long *args, uint64_t at)
 {
     long result = hk::dispatch(number, args, at);
-    static constexpr int SLOTS[] = {13, 11, 9, 8, 7, 6};  // rbx, rbp, r12, r13, r14, r15
-    static_assert(std::size(SLOTS) == std::size(hk::CLOBBER_REGISTERS));
-    int index = hk::take_clobber_register();
-    if (index >= 0 && static_cast<size_t>(index) < std::size(SLOTS))
-        args[SLOTS[index]] = ~args[SLOTS[index]];
+    static constexpr int CLOBBER_SLOTS[] = {13, 11, 9, 8, 7, 6};  // rbx, rbp, r12, r13, r14, r15
+    hk::apply_clobber(args, CLOBBER_SLOTS);
     return result;
 }
 

@@ -154,23 +154,13 @@ uint64_t program_rip(void *context) { return direct_program_address(context_rip(
 
 // ---- carrying out a trapped call ---------------------------------------
 
-// A clobber= rule's fault: one callee-saved register comes back with
-// every bit flipped.
-void apply_clobber(greg_t *g)
-{
-    static constexpr int REGISTERS[] = {REG_RBX, REG_RBP, REG_R12, REG_R13, REG_R14, REG_R15};
-    static_assert(std::size(REGISTERS) == std::size(CLOBBER_REGISTERS));
-    int index = take_clobber_register();
-    if (index >= 0 && static_cast<size_t>(index) < std::size(REGISTERS))
-        g[REGISTERS[index]] = ~g[REGISTERS[index]];
-}
-
 void service(ucontext_t *uc, uint64_t at)
 {
     greg_t *g = uc->uc_mcontext.gregs;
     long args[6] = {g[REG_RDI], g[REG_RSI], g[REG_RDX], g[REG_R10], g[REG_R8], g[REG_R9]};
     g[REG_RAX] = dispatch(g[REG_RAX], args, at);
-    apply_clobber(g);
+    static constexpr int CLOBBER_SLOTS[] = {REG_RBX, REG_RBP, REG_R12, REG_R13, REG_R14, REG_R15};
+    apply_clobber(g, CLOBBER_SLOTS);
 }
 
 void on_sigsys(int, siginfo_t *info, void *context)

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,17 @@ long dispatch(long number, const long args[6], uint64_t at);
 // The CLOBBER_REGISTERS index a clobber= rule chose for the call just
 // carried out (-1 for none); taking it clears it.
 int take_clobber_register();
+
+// A clobber= rule's fault, after dispatch: the callee-saved register it
+// chose comes back with every bit flipped.  `slots[i]` is where
+// CLOBBER_REGISTERS[i] is kept among `registers`.
+template <typename Word>
+void apply_clobber(Word *registers, const int (&slots)[std::size(CLOBBER_REGISTERS)])
+{
+    int index = take_clobber_register();
+    if (index >= 0 && static_cast<size_t>(index) < std::size(slots))
+        registers[slots[index]] = ~registers[slots[index]];
+}
 
 // Sets up everything and runs the program; returns only on failure, with
 // the exit status.
