@@ -229,18 +229,17 @@ static int memstream_publish(FILE *stream)
 // to the stream's position lets the next transfer, the stream's own or
 // another user's of the descriptor, start where the program stands.  A
 // descriptor that cannot seek keeps the read-ahead and the pushed-back byte.
-static int stream_drop_read_ahead(FILE *stream)
+static void stream_drop_read_ahead(FILE *stream)
 {
     long back = static_cast<long>(stream->fill - stream->pos) + (stream->unget >= 0 ? 1 : 0);
     if (back != 0) {
         int saved_errno = errno;
         if (lseek(stream->fd, -back, SEEK_CUR) < 0) {
             errno = saved_errno;
-            return 0;
+            return;
         }
     }
     stream_forget_buffered(stream);
-    return 0;
 }
 
 int stream_flush_all()
@@ -350,7 +349,7 @@ using namespace libc;
     if (stream->last_op == 'w')
         return stream_flush_buffer(stream);
     if (stream->last_op == 'r')
-        return stream_drop_read_ahead(stream);
+        stream_drop_read_ahead(stream);
     return 0;
 }
 
