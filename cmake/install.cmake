@@ -14,13 +14,9 @@ install(DIRECTORY ${OSLIBC_SOURCE_DIR}/libc/include/ DESTINATION include
 install(TARGETS oslibc ARCHIVE DESTINATION lib)
 # Everything is in libc.a; the libraries that build files name beside it
 # (-lm, -lpthread, -lrt, -ldl) are empty, so such a link finds them.
+# An archive with no members is its signature line alone.
 set(empty_archive ${CMAKE_CURRENT_BINARY_DIR}/toolchain/empty.a)
-file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/toolchain)
-execute_process(COMMAND ${CMAKE_COMMAND} -E remove -f ${empty_archive})
-execute_process(COMMAND ${CMAKE_AR} qc ${empty_archive} RESULT_VARIABLE ar_status)
-if(NOT ar_status EQUAL 0)
-  message(FATAL_ERROR "cannot make an empty archive with ${CMAKE_AR}")
-endif()
+file(WRITE ${empty_archive} "!<arch>\n")
 foreach(name m pthread rt dl)
   install(FILES ${empty_archive} DESTINATION lib RENAME lib${name}.a)
 endforeach()
