@@ -2,6 +2,7 @@
 // taken strictly in order; the first operand ends them (nothing is moved).
 #include <getopt.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 extern "C" {
@@ -59,11 +60,7 @@ const char *find_letter(const option_rules &rules, char c)
 {
     if (c == ':' || c == '\0')
         return nullptr;
-    for (const char *p = rules.letters; *p != '\0'; ++p) {
-        if (*p == c)
-            return p;
-    }
-    return nullptr;
+    return strchr(rules.letters, c);
 }
 
 // Whether getopt_long_only may read "-c..." as short options: c is a
@@ -81,14 +78,6 @@ bool text_equal(const char *a, const char *b, size_t n)
             return false;
     }
     return true;
-}
-
-size_t text_length(const char *s)
-{
-    size_t n = 0;
-    while (s[n] != '\0')
-        ++n;
-    return n;
 }
 
 const char *program_of(char *const argv[]) { return argv[0] != nullptr ? argv[0] : ""; }
@@ -172,15 +161,13 @@ int long_option(int argc, char *const argv[], const option_rules &rules, const c
                 const char *text, const option *longopts, int *longindex, bool long_only,
                 bool may_be_short, bool messages)
 {
-    size_t length = 0;
-    while (text[length] != '\0' && text[length] != '=')
-        ++length;
+    size_t length = strcspn(text, "=");
     int exact = -1, first = -1;
     bool ambiguous = false;
     for (int i = 0; longopts[i].name != nullptr; ++i) {
         if (!text_equal(longopts[i].name, text, length))
             continue;
-        if (text_length(longopts[i].name) == length) {
+        if (strlen(longopts[i].name) == length) {
             exact = i;
             break;
         }
