@@ -1064,26 +1064,24 @@ void bt_drop_earlier_iterations(const regex_program &prog, int32_t *groups, int3
     }
 }
 
-size_t bt_regs_bytes(const regex_program &prog)
+size_t bt_bytes(const regex_program &prog)
 {
-    return regex_round_up(static_cast<size_t>(2 * prog.groups + prog.loop_regs) * sizeof(int32_t) + 1);
+    size_t regs = static_cast<size_t>(2 * prog.groups + prog.loop_regs);
+    return 2 * regex_round_up(regs * sizeof(int32_t)) + regex_round_up(REGEX_STACK * sizeof(bt_entry));
 }
-
-size_t bt_bytes(const regex_program &prog) { return 2 * bt_regs_bytes(prog) + REGEX_STACK * sizeof(bt_entry); }
 
 int bt_search(const regex_program &prog, call_memory &mem, const subject &s, bool any_match,
               bool need_offsets, int32_t *so, int32_t *eo, int32_t **groups)
 {
     int32_t group_width = 2 * prog.groups;
     int32_t reg_count = group_width + prog.loop_regs;
-    size_t regs_bytes = bt_regs_bytes(prog);
     unsigned char *at = mem.rest;
     bt_run run;
     run.prog = &prog;
     run.s = &s;
-    run.regs = reinterpret_cast<int32_t *>(at);
-    run.best = reinterpret_cast<int32_t *>(at + regs_bytes);
-    run.stack = reinterpret_cast<bt_entry *>(at + 2 * regs_bytes);
+    run.regs = carve<int32_t>(&at, static_cast<size_t>(reg_count));
+    run.best = carve<int32_t>(&at, static_cast<size_t>(reg_count));
+    run.stack = carve<bt_entry>(&at, REGEX_STACK);
     run.group_width = group_width;
     run.budget = REGEX_BUDGET;
     run.exhausted = false;
