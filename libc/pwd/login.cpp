@@ -3,6 +3,7 @@
 // there is no login name: ENXIO, as for a process without a terminal.
 #include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 extern "C" {
@@ -22,13 +23,10 @@ extern "C" {
     const char *name = getenv("LOGNAME");
     if (name == nullptr || name[0] == '\0')
         return ENXIO;
-    size_t length = 0;
-    while (name[length] != '\0')
-        ++length;
+    size_t length = strlen(name);
     if (length + 1 > size)
         return ERANGE;
-    for (size_t i = 0; i <= length; ++i)
-        buf[i] = name[i];
+    memcpy(buf, name, length + 1);
     return 0;
 }
 
