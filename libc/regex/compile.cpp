@@ -215,14 +215,25 @@ int32_t parse_bracket(parser &ps)
 
 int32_t parse_alternation(parser &ps);
 
+// Whether the operator c stands at q: c alone in extended syntax, a
+// backslash and c in basic syntax.
+bool operator_at(const parser &ps, const unsigned char *q, unsigned char c)
+{
+    return ps.extended ? q[0] == c : (q[0] == '\\' && q[1] == c);
+}
+
+// Steps over the operator c if it stands next; false when it does not.
+bool take_operator(parser &ps, unsigned char c)
+{
+    if (!operator_at(ps, ps.p, c))
+        return false;
+    ps.p += ps.extended ? 1 : 2;
+    return true;
+}
+
 bool at_branch_end(const parser &ps)
 {
-    const unsigned char *p = ps.p;
-    if (*p == '\0')
-        return true;
-    if (ps.extended)
-        return *p == '|' || (*p == ')' && ps.depth > 0);
-    return p[0] == '\\' && (p[1] == '|' || (p[1] == ')' && ps.depth > 0));
+    return *ps.p == '\0' || operator_at(ps, ps.p, '|') || (ps.depth > 0 && operator_at(ps, ps.p, ')'));
 }
 
 int32_t literal(parser &ps, unsigned char c)
@@ -258,15 +269,13 @@ bool parse_interval(parser &ps, int *low, int *high)
         if (*high == -1)
             *high = INT_MAX;
     }
-    bool closed = ps.extended ? *ps.p == '}' : (ps.p[0] == '\\' && ps.p[1] == '}');
-    if (!closed) {
+    if (!take_operator(ps, '}')) {
         const unsigned char *q = ps.p;
-        while (*q != '\0' && !(ps.extended ? *q == '}' : (q[0] == '\\' && q[1] == '}')))
+        while (*q != '\0' && !operator_at(ps, q, '}'))
             ++q;
         ps.error = *q == '\0' ? REG_EBRACE : REG_BADBR;
         return false;
     }
-    ps.p += ps.extended ? 1 : 2;
     if (*low < 0 || *high == -2 || *high < *low) {
         ps.error = REG_BADBR;
         return false;
@@ -349,11 +358,10 @@ int32_t parse_group(parser &ps)
     --ps.depth;
     if (inner < 0)
         return -1;
-    if (ps.extended ? *ps.p != ')' : !(ps.p[0] == '\\' && ps.p[1] == ')')) {
+    if (!take_operator(ps, ')')) {
         ps.error = REG_EPAREN;
         return -1;
     }
-    ps.p += ps.extended ? 1 : 2;
     if (number <= 9)
         ps.closed_groups |= 1u << number;
     int32_t g = new_node(ps, NODE_GROUP, number, ps.groups - number);
@@ -486,16 +494,14 @@ int32_t parse_alternation(parser &ps)
     int32_t first = parse_branch(ps);
     if (first < 0)
         return -1;
-    bool bar = ps.extended ? *ps.p == '|' : (ps.p[0] == '\\' && ps.p[1] == '|');
-    if (!bar)
+    if (!operator_at(ps, ps.p, '|'))
         return first;
     int32_t alt = new_node(ps, NODE_ALTERNATE);
     if (alt < 0)
         return -1;
     ps.nodes[alt].child = first;
     int32_t last = first;
-    while (ps.extended ? *ps.p == '|' : (ps.p[0] == '\\' && ps.p[1] == '|')) {
-        ps.p += ps.extended ? 1 : 2;
+    while (take_operator(ps, '|')) {
         int32_t b = parse_branch(ps);
         if (b < 0)
             return -1;
