@@ -228,7 +228,6 @@ namespace hk {
 
 namespace {
 
-constexpr uint64_t PAGE = 4096;
 constexpr size_t STUB_SIZE = 16;
 constexpr size_t DIRECT_STACK_SIZE = 1024 * 1024;
 constexpr size_t JUMP_SIZE = 5;
@@ -377,17 +376,17 @@ uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
     };
     std::vector<uint64_t> candidates;
     for (const Segment &s : image.segments) {
-        uint64_t end = (s.vaddr + s.memsz + PAGE - 1) & ~(PAGE - 1);
+        uint64_t end = page_up(s.vaddr + s.memsz);
         for (uint64_t k = 0; k < 16; ++k)
             candidates.push_back(end + k * 16 * PAGE);
-        uint64_t start = s.vaddr & ~(PAGE - 1);
+        uint64_t start = page_down(s.vaddr);
         for (uint64_t k = 1; k <= 16; ++k)
             if (start > k * 16 * PAGE + 0x10000)
                 candidates.push_back(start - k * 16 * PAGE);
     }
     auto clear_of_segments = [&](uint64_t page) {
         for (const Segment &s : image.segments) {
-            uint64_t start = s.vaddr & ~(PAGE - 1), end = (s.vaddr + s.memsz + PAGE - 1) & ~(PAGE - 1);
+            uint64_t start = page_down(s.vaddr), end = page_up(s.vaddr + s.memsz);
             if (page + PAGE > start && page < end)
                 return false;
         }

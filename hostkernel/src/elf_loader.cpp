@@ -17,14 +17,10 @@ namespace hk {
 
 namespace {
 
-constexpr uint64_t PAGE = 4096;
 constexpr uint64_t USER_LOW = 0x1000;
 constexpr uint64_t USER_HIGH = 0x7ffffffff000ull;
 // A program for the OS is at most 1 GiB.
 constexpr uint64_t PROGRAM_FILE_MAX = uint64_t{1} << 30;
-
-uint64_t page_down(uint64_t v) { return v & ~(PAGE - 1); }
-uint64_t page_up(uint64_t v) { return (v + PAGE - 1) & ~(PAGE - 1); }
 
 LoadResult fail(int status, std::string reason) { return {status, std::move(reason)}; }
 

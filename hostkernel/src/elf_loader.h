@@ -10,6 +10,10 @@
 
 namespace hk {
 
+constexpr uint64_t PAGE = 4096;
+constexpr uint64_t page_down(uint64_t v) { return v & ~(PAGE - 1); }
+constexpr uint64_t page_up(uint64_t v) { return (v + PAGE - 1) & ~(PAGE - 1); }
+
 struct Segment {
     uint64_t vaddr = 0;
     uint64_t memsz = 0;
