@@ -2,6 +2,7 @@
 // and the answer is a part of path, or "." for a null or empty path or a
 // name without a directory.
 #include <libgen.h>
+#include <string.h>
 
 namespace libc {
 
@@ -19,9 +20,7 @@ char *current_directory()
 // The length once trailing slashes are gone; a path of slashes keeps one.
 unsigned long without_trailing_slashes(const char *path)
 {
-    unsigned long n = 0;
-    while (path[n] != '\0')
-        ++n;
+    unsigned long n = strlen(path);
     while (n > 1 && path[n - 1] == '/')
         --n;
     return n;
