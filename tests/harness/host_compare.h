@@ -92,11 +92,17 @@ inline bool run_guest(const char *hostkernel, const char *guest, const std::stri
 {
     std::string input_path = "/tmp/" + std::string(name) + "_XXXXXX";
     int input_fd = mkstemp(input_path.data());
-    if (input_fd < 0 || write(input_fd, input.data(), input.size()) != ssize_t(input.size())) {
+    if (input_fd < 0) {
         report_failure(name, "case file");
         return false;
     }
+    bool written = write(input_fd, input.data(), input.size()) == ssize_t(input.size());
     close(input_fd);
+    if (!written) {
+        report_failure(name, "case file");
+        unlink(input_path.c_str());
+        return false;
+    }
 
     int to_parent[2];
     if (pipe(to_parent) != 0) {
@@ -105,6 +111,13 @@ inline bool run_guest(const char *hostkernel, const char *guest, const std::stri
         return false;
     }
     pid_t child = fork();
+    if (child < 0) {
+        report_failure(name, "fork");
+        close(to_parent[0]);
+        close(to_parent[1]);
+        unlink(input_path.c_str());
+        return false;
+    }
     if (child == 0) {
         int in = open(input_path.c_str(), O_RDONLY);
         dup2(in, 0);
