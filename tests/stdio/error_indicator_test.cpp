@@ -3,11 +3,9 @@
 // and the writes the kernel sees stay those of a working descriptor.
 #include <err.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include "libc/stdio/stream.h"
 #include "libc/sys/syscall.h"
@@ -113,17 +111,6 @@ FILE *stream_of(target on)
     return file_stream;
 }
 
-// Points fd at path (a scratch file or /dev/full); returns the saved copy.
-int point_at(int fd, const char *path)
-{
-    int saved = dup(fd);
-    int opened = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    CHECK_GE(opened, 0);
-    CHECK_EQ(dup2(opened, fd), fd);
-    close(opened);
-    return saved;
-}
-
 // Runs one case with the stream's descriptor on path and checks the
 // result, the indicator and every write the kernel saw.
 void check_case(const entry_case &c, const char *path, bool failing)
@@ -131,7 +118,7 @@ void check_case(const entry_case &c, const char *path, bool failing)
     FILE *stream = stream_of(c.on);
     int fd = stream->fd;
     clearerr(stream);
-    int saved = point_at(fd, path);
+    int saved = fx::redirect_fd(fd, path);
     th::calls_reset();
     int result = c.run();
     long writes = fx::writes_on(fd);
@@ -193,10 +180,10 @@ TEST(a_successful_direct_write_leaves_the_indicator_clear)
 TEST(the_indicator_stays_set_until_cleared)
 {
     clearerr(stdout);
-    int saved = point_at(1, "/dev/full");
+    int saved = fx::redirect_fd(1, "/dev/full");
     CHECK_EQ(printf("a"), 1);
     fx::restore_fd(1, saved);
-    saved = point_at(1, "/tmp/indicator_after");
+    saved = fx::redirect_fd(1, "/tmp/indicator_after");
     CHECK_EQ(printf("b"), 1);
     CHECK_EQ(puts("c"), 2);
     fx::restore_fd(1, saved);
@@ -210,7 +197,7 @@ TEST(dprintf_on_a_failing_descriptor_marks_no_stream)
 {
     clearerr(stdout);
     clearerr(stderr);
-    int saved = point_at(1, "/dev/full");
+    int saved = fx::redirect_fd(1, "/dev/full");
     th::calls_reset();
     CHECK_EQ(dprintf(1, "x%d", 4), 2);
     CHECK_EQ(fx::writes_on(1), 2);
@@ -224,7 +211,7 @@ TEST(dprintf_on_a_failing_descriptor_marks_no_stream)
 TEST(printf_goes_on_after_one_failed_write)
 {
     clearerr(stdout);
-    int saved = point_at(1, "/tmp/indicator_hole");
+    int saved = fx::redirect_fd(1, "/tmp/indicator_hole");
     th::calls_reset();
     CHECK(th::inject("write:error=EIO:fd=1:when=2"));
     CHECK_EQ(printf("abc"), 3);
@@ -265,7 +252,7 @@ const line_case line_cases[] = {
 long writes_of(const line_case &c, const char *path)
 {
     clearerr(stderr);
-    int saved = point_at(2, path);
+    int saved = fx::redirect_fd(2, path);
     th::calls_reset();
     c.run();
     long writes = fx::writes_on(2);
