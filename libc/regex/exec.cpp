@@ -71,6 +71,13 @@ bool at_eol(const subject &s, int32_t pos)
     return s.newline && s.text[pos] == '\n';
 }
 
+// The first position from pos on that holds byte, or -1.
+int32_t find_byte(const subject &s, int32_t pos, int32_t byte)
+{
+    const void *hit = memchr(s.text + pos, byte, static_cast<size_t>(s.length - pos));
+    return hit == nullptr ? -1 : static_cast<int32_t>(static_cast<const unsigned char *>(hit) - s.text);
+}
+
 // A thread of the plain simulation: a state and where its match began.
 struct regex_thread {
     int32_t pc;
@@ -265,10 +272,9 @@ bool plain_search(const regex_program &prog, call_memory &mem, const subject &s,
     int32_t pos = 0;
     next_stamp(mem);
     if (prog.first_byte >= 0) {
-        const void *hit = memchr(s.text, prog.first_byte, static_cast<size_t>(s.length));
-        if (hit == nullptr)
+        pos = find_byte(s, 0, prog.first_byte);
+        if (pos < 0)
             return false;
-        pos = static_cast<int32_t>(static_cast<const unsigned char *>(hit) - s.text);
     }
     plain_closure(run, 0, pos, pos);
     for (;;) {
@@ -294,10 +300,9 @@ bool plain_search(const regex_program &prog, call_memory &mem, const subject &s,
         }
         if (run.best_start < 0) {
             if (run.size == 0 && prog.first_byte >= 0) {
-                const void *hit = memchr(s.text + pos, prog.first_byte, static_cast<size_t>(s.length - pos));
-                if (hit == nullptr)
+                pos = find_byte(s, pos, prog.first_byte);
+                if (pos < 0)
                     break;
-                pos = static_cast<int32_t>(static_cast<const unsigned char *>(hit) - s.text);
             }
             plain_closure(run, 0, pos, pos);
         }
@@ -630,10 +635,9 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
         // where that byte is.
         if (st->seeding && prog.first_byte >= 0 &&
             (st->length == 0 || (st->length == 1 && regex_dfa.pool[st->list] == first_pc))) {
-            const void *hit = memchr(s.text + pos, prog.first_byte, static_cast<size_t>(s.length - pos));
-            if (hit == nullptr)
+            int32_t found = find_byte(s, pos, prog.first_byte);
+            if (found < 0)
                 break;
-            int32_t found = static_cast<int32_t>(static_cast<const unsigned char *>(hit) - s.text);
             if (found > pos) {
                 pos = found;
                 cur = dfa_initial(prog, mem, at_bol(s, pos), at_eol(s, pos), &match_source);
