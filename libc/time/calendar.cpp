@@ -85,12 +85,8 @@ long seconds_of_fields(const struct tm &tm)
 
 bool fields_of_seconds(long t, struct tm &out)
 {
-    long days = t / SECONDS_PER_DAY;
-    long second_of_day = t % SECONDS_PER_DAY;
-    if (second_of_day < 0) {
-        second_of_day += SECONDS_PER_DAY;
-        --days;
-    }
+    long days = floor_div(t, SECONDS_PER_DAY);
+    long second_of_day = floor_mod(t, SECONDS_PER_DAY);
     date d = date_from_days(days);
     if (d.year - 1900 < INT_MIN || d.year - 1900 > INT_MAX)
         return false;
