@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 // The trampoline's state.  The program has one thread and no handlers of
 // its own, so one call is in progress at a time (a forked child has its
@@ -492,8 +493,8 @@ void write_jump(const GatePlan &g, uint64_t stub)
     memcpy(reinterpret_cast<void *>(g.site), jump, sizeof jump);
 }
 
-}  // namespace
-
+// The bytes gate n must consist of to be rewritten; its int 0x80 stands
+// JUMP_SIZE bytes before their end.
 std::vector<unsigned char> expected_gate_bytes(int n)
 {
     std::vector<unsigned char> bytes;
@@ -503,7 +504,7 @@ std::vector<unsigned char> expected_gate_bytes(int n)
     return bytes;
 }
 
-size_t gate_site_offset(int n) { return expected_gate_bytes(n).size() - JUMP_SIZE; }
+}  // namespace
 
 DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image)
 {
@@ -530,7 +531,7 @@ DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image)
             g.reason = "bytes differ";
         } else {
             g.recognised = true;
-            g.site = s.value + gate_site_offset(n);
+            g.site = s.value + expected.size() - JUMP_SIZE;
             any = true;
         }
     }

@@ -14,10 +14,8 @@
 
 #include "elf_loader.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace hk {
 
@@ -34,11 +32,6 @@ struct DirectPlan {
     GatePlan gates[GATE_COUNT];
     uint64_t stub_page = 0;  // where the stubs are; 0 when no gate was rewritten
 };
-
-// The bytes gate N must consist of to be rewritten, and where in them its
-// int 0x80 stands.
-std::vector<unsigned char> expected_gate_bytes(int n);
-size_t gate_site_offset(int n);
 
 // Finds the gates by symbol in `file`'s symbol table, checks their bytes
 // in the program `image` describes, mapped but still writable (before
