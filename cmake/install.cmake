@@ -55,6 +55,7 @@ install(FILES
   DESTINATION lib/cmake/oslibc)
 
 list(JOIN c_flags " " OSLIBC_PC_FLAGS)
+list(JOIN OS_LINK_FLAGS " " OSLIBC_PC_LINK_FLAGS)
 configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc DESTINATION lib/pkgconfig)

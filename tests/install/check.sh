@@ -90,6 +90,13 @@ if "$prefix/bin/oslibc-c++" -o "$scratch/constructed" "$scratch/constructed.o" 2
 fi
 grep -q "orphan section \`.init_array' from \`$scratch/constructed.o'" "$scratch/constructed.err" ||
     fail "the refusal does not name the object: $(cat "$scratch/constructed.err")"
+libs=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs oslibc)
+# shellcheck disable=SC2086
+if g++ -o "$scratch/constructed-pc" "$scratch/constructed.o" $libs 2>"$scratch/constructed-pc.err"; then
+    fail "a static constructor was linked with pkg-config's flags"
+fi
+grep -q "orphan section \`.init_array'" "$scratch/constructed-pc.err" ||
+    fail "pkg-config's link refused it for another reason: $(cat "$scratch/constructed-pc.err")"
 
 step parent project with add_subdirectory
 cmake -S "$here/parent-project" -B "$scratch/parent-build" -G Ninja \
