@@ -4,9 +4,7 @@
 #include "errnames.h"
 #include "options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string_view>
