@@ -68,6 +68,23 @@ const workload WORKLOADS[] = {
     {"(a*)*b", filled('a', "b"), 1, 0},
 };
 
+// Times one library's regexec on workload w with re compiled from its
+// pattern; Regex and Match are that library's regex_t and regmatch_t.
+template <typename Regex, typename Match>
+void time_regexec(benchmark::State &state, const workload &w, const Regex &re,
+                  int (*exec)(const Regex *, const char *, size_t, Match *, int))
+{
+    Match m[2];
+    for (auto _ : state) {
+        int rc = exec(&re, w.subject.c_str(), w.nmatch, m, 0);
+        if ((rc != 0) != (w.expected != 0)) {
+            state.SkipWithError("unexpected result");
+            return;
+        }
+        benchmark::DoNotOptimize(m[0]);
+    }
+}
+
 void regexec_os(benchmark::State &state, int which)
 {
     const workload &w = WORKLOADS[which];
@@ -76,15 +93,7 @@ void regexec_os(benchmark::State &state, int which)
         state.SkipWithError("regcomp failed");
         return;
     }
-    os_regmatch_t m[2];
-    for (auto _ : state) {
-        int rc = os_regexec(&re, w.subject.c_str(), w.nmatch, m, 0);
-        if ((rc != 0) != (w.expected != 0)) {
-            state.SkipWithError("unexpected result");
-            return;
-        }
-        benchmark::DoNotOptimize(m[0]);
-    }
+    time_regexec(state, w, re, os_regexec);
 }
 
 void regexec_host(benchmark::State &state, int which)
@@ -95,15 +104,7 @@ void regexec_host(benchmark::State &state, int which)
         state.SkipWithError("regcomp failed");
         return;
     }
-    regmatch_t m[2];
-    for (auto _ : state) {
-        int rc = regexec(&re, w.subject.c_str(), w.nmatch, m, 0);
-        if ((rc != 0) != (w.expected != 0)) {
-            state.SkipWithError("unexpected result");
-            return;
-        }
-        benchmark::DoNotOptimize(m[0]);
-    }
+    time_regexec(state, w, re, regexec);
     regfree(&re);
 }
 
