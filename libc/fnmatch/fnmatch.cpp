@@ -97,6 +97,13 @@ bool leading_period(const char *string, const char *s, int flags)
     return s == string || ((flags & FNM_PATHNAME) && s[-1] == '/');
 }
 
+// Whether s holds a byte no '?' or bracket expression may match: a '/'
+// under FNM_PATHNAME, or a leading period.
+bool wildcard_refused(const char *string, const char *s, int flags)
+{
+    return (*s == '/' && (flags & FNM_PATHNAME)) || leading_period(string, s, flags);
+}
+
 // Matches one pattern element at *pp against the byte at s (not NUL);
 // advances *pp past it on success.
 bool match_one(const char **pp, const char *string, const char *s, int flags)
@@ -105,7 +112,7 @@ bool match_one(const char **pp, const char *string, const char *s, int flags)
     unsigned char c = static_cast<unsigned char>(*s);
     bool casefold = (flags & FNM_CASEFOLD) != 0;
     if (*p == '?') {
-        if ((c == '/' && (flags & FNM_PATHNAME)) || leading_period(string, s, flags))
+        if (wildcard_refused(string, s, flags))
             return false;
         *pp = p + 1;
         return true;
@@ -114,7 +121,7 @@ bool match_one(const char **pp, const char *string, const char *s, int flags)
         bool matched = false;
         const char *after = match_bracket(p + 1, c, flags, &matched);
         if (after != nullptr) {
-            if (!matched || (c == '/' && (flags & FNM_PATHNAME)) || leading_period(string, s, flags))
+            if (!matched || wildcard_refused(string, s, flags))
                 return false;
             *pp = after;
             return true;
