@@ -617,8 +617,9 @@ long carry_out_test_call(long number, const long *a)
 
 // ---- the steps before a call ---------------------------------------------
 
-// Reads and maps the call's paths; sets path_error when one is unusable.
-void read_paths(Call &c)
+// Reads and maps the call's paths (at most two); sets path_error when one
+// is unusable.  Returns how many it read.
+int read_paths(Call &c)
 {
     int slot = 0;
     for (int i = 0; i < c.info->count && slot < 2; ++i) {
@@ -636,6 +637,7 @@ void read_paths(Call &c)
         }
         ++slot;
     }
+    return slot;
 }
 
 // EBADF for a call that names one of hostkernel's own descriptors.
@@ -684,12 +686,11 @@ bool path_reaches_own_fd(const Call &c, int slot)
     return false;
 }
 
-bool paths_reach_own_fd(const Call &c)
+// Whether any of the call's first `paths` host paths reaches one of
+// hostkernel's own descriptors.
+bool paths_reach_own_fd(const Call &c, int paths)
 {
-    int slots = 0;
-    for (int i = 0; i < c.info->count; ++i)
-        slots += c.info->args[i] == Arg::Path;
-    for (int slot = 0; slot < slots && slot < 2; ++slot)
+    for (int slot = 0; slot < paths; ++slot)
         if (path_reaches_own_fd(c, slot))
             return true;
     return false;
@@ -741,8 +742,8 @@ long carry_out(long number, const long args[6], uint64_t at)
 
     bool refused = names_own_fd(c);
     if (!refused && call_takes_path(*c.info)) {
-        read_paths(c);
-        refused = c.path_error == 0 && paths_reach_own_fd(c);
+        int paths = read_paths(c);
+        refused = c.path_error == 0 && paths_reach_own_fd(c, paths);
     }
     if (!refused && !kernel.faults.empty()) {
         CallFacts facts;
