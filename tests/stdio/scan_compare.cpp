@@ -183,7 +183,8 @@ class generator {
         }
     }
 
-    item integer_item(char conversion)
+    // An item that starts with '-' or '+' one time in ten each, else empty.
+    item sign_or_none()
     {
         item it;
         long k = pick(0, 9);
@@ -191,6 +192,12 @@ class generator {
             it.text = "-";
         else if (k == 1)
             it.text = "+";
+        return it;
+    }
+
+    item integer_item(char conversion)
+    {
+        item it = sign_or_none();
         long count = chance(15) ? pick(15, 25) : pick(1, 10);
         int base = conversion == 'o' ? 8 : conversion == 'x' || conversion == 'X' ? 16 : 10;
         if (conversion == 'i')
@@ -214,12 +221,7 @@ class generator {
 
     item float_item()
     {
-        item it;
-        long k = pick(0, 9);
-        if (k == 0)
-            it.text = "-";
-        else if (k == 1)
-            it.text = "+";
+        item it = sign_or_none();
         long form = pick(0, 19);
         if (form < 12) {
             // Decimal: digits with a point somewhere, an exponent or not.
