@@ -125,18 +125,19 @@ std::string take_resume_state(char **envp, Options &out)
         return "";
     *kept = nullptr;
 
+    const std::string bad = std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
     std::string_view rest = value;
     std::string_view fields[3];
     for (std::string_view &field : fields) {
         size_t comma = rest.find(',');
         if (comma == std::string_view::npos)
-            return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+            return bad;
         field = rest.substr(0, comma);
         rest.remove_prefix(comma + 1);
     }
     if (!inherited_fd(fields[0], out.trace_fd, true) || !inherited_fd(fields[1], out.message_fd, false) ||
         (fields[2] != "0" && fields[2] != "1") || (out.trace_fd >= 0 && out.trace_fd == out.message_fd))
-        return std::string("bad ") + RESUME_VARIABLE + " in the environment (it is hostkernel's own)";
+        return bad;
     out.after_execve = true;
     out.trace = out.trace_fd >= 0;
     out.pid_prefix = fields[2] == "1";
