@@ -159,57 +159,27 @@ TEST(copies_touch_nothing_past_the_end_of_source_or_destination)
     }
 }
 
-TEST(memmove_and_bcopy_on_overlapping_ranges_copy_the_source_as_it_was)
+// Overlapping copies of every length, at each of deltas from the source
+// and from 16 source alignments.  The buffer and the expected bytes start
+// as one pattern (seeded by the length plus salt); model writes the
+// expected result, copy the buffer's, and the first difference is reported.
+template <size_t N, class Copy>
+void sweep_overlaps(const long (&deltas)[N], size_t salt,
+                    void (*model)(unsigned char *, const unsigned char *, size_t), Copy copy)
 {
-    const long deltas[] = {-65, -64, -33, -32, -17, -16, -15, -9, -8, -7, -4, -3, -2, -1,
-                           1,   2,   3,   4,   7,   8,   9,   15,  16,  17,  32,  33,  64, 65};
-    static unsigned char buf[MAX_LENGTH + 2 * 80 + ALIGNMENTS] alignas(16);
-    static unsigned char expected[sizeof buf];
-    for (int form = 0; form < 2; ++form) {
-        th::set_case(form == 0 ? "memmove" : "bcopy");
-        for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
-            size_t n = length_at(k);
-            size_t span = n + 2 * 80 + ALIGNMENTS;  // all that may change
-            for (long delta : deltas) {
-                for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
-                    unsigned char *s = buf + 80 + sa;
-                    unsigned char *d = s + delta;
-                    fill_pattern(buf, span, n);
-                    fill_pattern(expected, span, n);
-                    reference_move(expected + (d - buf), expected + (s - buf), n);
-                    if (form == 0)
-                        CHECK(memmove(d, s, n) == d);
-                    else
-                        bcopy(s, d, n);
-                    if (!th::same_bytes(buf, expected, span)) {
-                        th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
-                        CHECK_MEM(buf, expected, span);
-                        break;
-                    }
-                }
-            }
-        }
-    }
-}
-
-// The result a forward byte loop gives, repeating the bytes when the
-// destination starts inside the source.
-TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
-{
-    const long deltas[] = {-65, -17, -16, -8, -3, -1, 0, 1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 64, 65};
     static unsigned char buf[MAX_LENGTH + 2 * 80 + ALIGNMENTS] alignas(16);
     static unsigned char expected[sizeof buf];
     for (size_t k = 0; k < LENGTHS && !th::current_failed(); ++k) {
-            size_t n = length_at(k);
+        size_t n = length_at(k);
         size_t span = n + 2 * 80 + ALIGNMENTS;  // all that may change
         for (long delta : deltas) {
             for (size_t sa = 0; sa < ALIGNMENTS; ++sa) {
                 unsigned char *s = buf + 80 + sa;
                 unsigned char *d = s + delta;
-                fill_pattern(buf, span, n + 3);
-                fill_pattern(expected, span, n + 3);
-                forward_byte_loop(expected + (d - buf), expected + (s - buf), n);
-                CHECK(memcpy(d, s, n) == d);
+                fill_pattern(buf, span, n + salt);
+                fill_pattern(expected, span, n + salt);
+                model(expected + (d - buf), expected + (s - buf), n);
+                copy(d, s, n);
                 if (!th::same_bytes(buf, expected, span)) {
                     th::set_case(long(n * 1000 + (delta + 100) * 16 + long(sa)));
                     CHECK_MEM(buf, expected, span);
@@ -218,6 +188,31 @@ TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
             }
         }
     }
+}
+
+TEST(memmove_and_bcopy_on_overlapping_ranges_copy_the_source_as_it_was)
+{
+    const long deltas[] = {-65, -64, -33, -32, -17, -16, -15, -9, -8, -7, -4, -3, -2, -1,
+                           1,   2,   3,   4,   7,   8,   9,   15,  16,  17,  32,  33,  64, 65};
+    th::set_case("memmove");
+    sweep_overlaps(deltas, 0, reference_move,
+                   [](unsigned char *d, const unsigned char *s, size_t n) {
+                       CHECK(memmove(d, s, n) == d);
+                   });
+    th::set_case("bcopy");
+    sweep_overlaps(deltas, 0, reference_move,
+                   [](unsigned char *d, const unsigned char *s, size_t n) { bcopy(s, d, n); });
+}
+
+// The result a forward byte loop gives, repeating the bytes when the
+// destination starts inside the source.
+TEST(memcpy_on_overlapping_ranges_gives_the_forward_byte_loop_result)
+{
+    const long deltas[] = {-65, -17, -16, -8, -3, -1, 0, 1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 64, 65};
+    sweep_overlaps(deltas, 3, forward_byte_loop,
+                   [](unsigned char *d, const unsigned char *s, size_t n) {
+                       CHECK(memcpy(d, s, n) == d);
+                   });
     // A destination one byte above the source repeats the first byte.
     unsigned char smear[10] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
     memcpy(smear + 1, smear, 8);
