@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -117,32 +118,25 @@ void bench_memchr(benchmark::State &state, const functions *f, size_t n)
 
 using bench_fn = void (*)(benchmark::State &, const functions *, size_t);
 
+// "name/n/os" and "name/n/host" for each size n.
+void register_pairs(const char *name, bench_fn fn, std::initializer_list<size_t> sizes)
+{
+    for (size_t n : sizes) {
+        std::string base = std::string(name) + "/" + std::to_string(n);
+        benchmark::RegisterBenchmark((base + "/os").c_str(), fn, &os_side, n);
+        benchmark::RegisterBenchmark((base + "/host").c_str(), fn, &host_side, n);
+    }
+}
+
 bool register_all()
 {
-    const struct {
-        const char *name;
-        bench_fn fn;
-    } searches[] = {
-        {"strlen", bench_strlen}, {"strcmp", bench_strcmp}, {"memchr", bench_memchr},
-    };
-    const struct {
-        const char *name;
-        bench_fn fn;
-    } copies[] = {{"memcpy", bench_memcpy}, {"memset", bench_memset}};
-    for (const auto &b : copies) {
-        for (size_t n : {size_t(16), size_t(256), size_t(4096), size_t(1) << 20}) {
-            std::string base = std::string(b.name) + "/" + std::to_string(n);
-            benchmark::RegisterBenchmark((base + "/os").c_str(), b.fn, &os_side, n);
-            benchmark::RegisterBenchmark((base + "/host").c_str(), b.fn, &host_side, n);
-        }
-    }
-    for (const auto &b : searches) {
-        for (size_t n : {size_t(16), size_t(4096)}) {
-            std::string base = std::string(b.name) + "/" + std::to_string(n);
-            benchmark::RegisterBenchmark((base + "/os").c_str(), b.fn, &os_side, n);
-            benchmark::RegisterBenchmark((base + "/host").c_str(), b.fn, &host_side, n);
-        }
-    }
+    const std::initializer_list<size_t> copy_sizes = {16, 256, 4096, size_t(1) << 20};
+    const std::initializer_list<size_t> search_sizes = {16, 4096};
+    register_pairs("memcpy", bench_memcpy, copy_sizes);
+    register_pairs("memset", bench_memset, copy_sizes);
+    register_pairs("strlen", bench_strlen, search_sizes);
+    register_pairs("strcmp", bench_strcmp, search_sizes);
+    register_pairs("memchr", bench_memchr, search_sizes);
     return true;
 }
 
