@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <limits.h>
 #include <locale.h>
+#include <string.h>
 
 struct __locale_struct {
     int unused;
@@ -29,18 +30,9 @@ constinit lconv c_locale_conventions = {
 
 constinit locale_t thread_locale = LC_GLOBAL_LOCALE;
 
-static bool same_text(const char *a, const char *b)
-{
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 static bool names_c_locale(const char *name)
 {
-    return same_text(name, "C") || same_text(name, "POSIX") || same_text(name, "");
+    return strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0 || name[0] == '\0';
 }
 
 }  // namespace libc
