@@ -71,13 +71,10 @@ bool short_candidate(const option_rules &rules, char c)
     return find_letter(rules, c) != nullptr || (c == ':' && rules.has_colon);
 }
 
-bool text_equal(const char *a, const char *b, size_t n)
+// Whether name begins with the first n bytes of text, none of them a NUL.
+bool name_starts_with(const char *name, const char *text, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i] || a[i] == '\0')
-            return false;
-    }
-    return true;
+    return strncmp(name, text, n) == 0;
 }
 
 const char *program_of(char *const argv[]) { return argv[0] != nullptr ? argv[0] : ""; }
@@ -148,7 +145,7 @@ void report_ambiguity(char *const argv[], const char *dashes, const char *text,
 {
     dprintf(2, "%s: option '%s%s' is ambiguous; possibilities:", program_of(argv), dashes, text);
     for (const option *o = longopts; o->name != nullptr; ++o) {
-        if (text_equal(o->name, text, length))
+        if (name_starts_with(o->name, text, length))
             dprintf(2, " '%s%s'", dashes, o->name);
     }
     dprintf(2, "\n");
@@ -165,7 +162,7 @@ int long_option(int argc, char *const argv[], const option_rules &rules, const c
     int exact = -1, first = -1;
     bool ambiguous = false;
     for (int i = 0; longopts[i].name != nullptr; ++i) {
-        if (!text_equal(longopts[i].name, text, length))
+        if (!name_starts_with(longopts[i].name, text, length))
             continue;
         if (strlen(longopts[i].name) == length) {
             exact = i;
