@@ -5,11 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
-namespace libc {
-
-constexpr const char STANDARD_PATH[] = "/bin:/usr/bin";
-
-}  // namespace libc
+#include "libc/unistd/standard_path.h"
 
 using namespace libc;
 

@@ -7,11 +7,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "libc/unistd/standard_path.h"
+
 namespace libc {
 
 namespace {
-
-constexpr const char DEFAULT_PATH[] = "/bin:/usr/bin";
 
 // Arguments of the list forms, their closing null included (128 KiB of
 // pointers on the stack at most).
@@ -44,7 +44,7 @@ int exec_search(const char *file, char *const argv[], char *const envp[])
     }
     const char *path = getenv("PATH");
     if (path == nullptr)
-        path = DEFAULT_PATH;
+        path = STANDARD_PATH;
     bool refused = false;
     char candidate[PATH_MAX];
     for (const char *start = path;; ++start) {
