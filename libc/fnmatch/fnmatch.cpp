@@ -26,10 +26,8 @@ const char *bracket_element(const char *p, bool noescape, int (**test)(int), uns
     if (p[0] == '[' && (p[1] == ':' || p[1] == '.' || p[1] == '=')) {
         char mark = p[1];
         const char *text = p + 2;
-        const char *end = text;
-        while (*end != '\0' && !(end[0] == mark && end[1] == ']'))
-            ++end;
-        if (*end == '\0')
+        const char *end = find_closer(text, mark);
+        if (end == nullptr)
             return nullptr;
         size_t length = static_cast<size_t>(end - text);
         if (mark == ':') {

@@ -8,6 +8,17 @@
 
 namespace libc {
 
+// The two-byte closer ("x]") of a [x ... x] element whose text begins at
+// p, or null.
+template <typename Char>
+const Char *find_closer(const Char *p, Char mark)
+{
+    for (; *p != '\0'; ++p)
+        if (p[0] == mark && p[1] == ']')
+            return p;
+    return nullptr;
+}
+
 using class_test = int (*)(int);
 
 // The test of the character class named by the length bytes at name, or null.

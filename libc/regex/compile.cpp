@@ -83,15 +83,6 @@ bool is_simple(const node &n)
 
 void set_add(regex_set &set, unsigned c) { set.bits[c >> 5] |= 1u << (c & 31); }
 
-// The text between p and the two-byte closer ("x]"), or null.
-const unsigned char *find_closer(const unsigned char *p, unsigned char mark)
-{
-    for (; *p != '\0'; ++p)
-        if (p[0] == mark && p[1] == ']')
-            return p;
-    return nullptr;
-}
-
 // One bracket element after "[x" with x one of ':', '=', '.': adds a class
 // to set, or gives the single byte an equivalence class or collating
 // symbol names.  Returns the byte, -1 for a class, or -2 on error.
