@@ -1,6 +1,7 @@
 // The allocation interfaces over the bump arena.  Each has its own rules for
 // zero sizes, overflow and errno; a failed call leaves heap_used as it was.
 #include <errno.h>
+#include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,8 +29,6 @@ void *heap_carve(size_t n)
 using libc::heap_carve;
 
 namespace {
-
-constexpr size_t PAGE_SIZE = 4096;
 
 bool is_power_of_two(size_t v) { return v != 0 && (v & (v - 1)) == 0; }
 

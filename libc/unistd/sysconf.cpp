@@ -12,7 +12,6 @@ namespace libc {
 
 namespace {
 
-constexpr long PAGE_BYTES = 4096;
 constexpr long NO_LIMIT = -1;
 constexpr long UNKNOWN_NAME = -2;
 
@@ -35,7 +34,7 @@ long system_value(int name)
     case _SC_TZNAME_MAX: return NO_LIMIT;
     case _SC_JOB_CONTROL: return NO_LIMIT;  // no signals
     case _SC_VERSION: return _POSIX_VERSION;
-    case _SC_PAGESIZE: return PAGE_BYTES;
+    case _SC_PAGESIZE: return PAGESIZE;
     case _SC_LINE_MAX: return LINE_MAX;
     case _SC_IOV_MAX: return IOV_MAX;
     case _SC_THREADS: return NO_LIMIT;  // no threads
@@ -104,4 +103,4 @@ using namespace libc;
     return value;
 }
 
-[[gnu::weak]] int getpagesize(void) { return static_cast<int>(PAGE_BYTES); }
+[[gnu::weak]] int getpagesize(void) { return PAGESIZE; }
