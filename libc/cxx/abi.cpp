@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "libc/cxx/cxx.h"
+#include "libc/start/atexit_slots.h"
 
 namespace libc {
 
@@ -20,10 +21,8 @@ struct cxx_exit_entry {
     void *object;
 };
 
-// exit runs at most 16 atexit handlers, and each entry takes one.
-constexpr int CXX_EXIT_SLOTS = 16;
-
-constinit cxx_exit_entry cxx_exit_entries[CXX_EXIT_SLOTS] = {};
+// Each entry takes one of atexit's slots, so there are no more of them.
+constinit cxx_exit_entry cxx_exit_entries[ATEXIT_SLOTS] = {};
 constinit int cxx_exit_count = 0;
 
 // Registered with atexit once for every entry.  exit runs its handlers last
@@ -61,7 +60,7 @@ extern "C" {
 
 [[gnu::weak]] int __cxa_atexit(void (*destroy)(void *), void *object, void *)
 {
-    if (cxx_exit_count >= CXX_EXIT_SLOTS || atexit(destroy_newest_static) != 0)
+    if (cxx_exit_count >= ATEXIT_SLOTS || atexit(destroy_newest_static) != 0)
         return -1;
     cxx_exit_entries[cxx_exit_count++] = {destroy, object};
     return 0;

@@ -4,13 +4,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "libc/start/atexit_slots.h"
 #include "libc/sys/syscall.h"
 
 namespace libc {
 
 using exit_handler = void (*)(void);
 
-constexpr int ATEXIT_SLOTS = 16;
 constexpr int QUICK_EXIT_SLOTS = 32;
 
 // Defined with the streams.  The reference is weak so that exit alone does

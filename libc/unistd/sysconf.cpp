@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "libc/start/atexit_slots.h"
+
 namespace libc {
 
 namespace {
@@ -18,7 +20,6 @@ constexpr long UNKNOWN_NAME = -2;
 constexpr long ARG_BYTES = 131072;
 constexpr long OPEN_FILES = 1024;
 constexpr long CLOCK_TICKS = 100;
-constexpr long ATEXIT_HANDLERS = 16;  // the table of exit
 constexpr long LINKS = 127;
 constexpr long FILE_SIZE_BITS = 64;
 
@@ -40,7 +41,7 @@ long system_value(int name)
     case _SC_THREADS: return NO_LIMIT;  // no threads
     case _SC_NPROCESSORS_CONF: return 1;
     case _SC_NPROCESSORS_ONLN: return 1;
-    case _SC_ATEXIT_MAX: return ATEXIT_HANDLERS;
+    case _SC_ATEXIT_MAX: return ATEXIT_SLOTS;
     case _SC_HOST_NAME_MAX: return HOST_NAME_MAX;
     default: return UNKNOWN_NAME;
     }
