@@ -1,6 +1,7 @@
 // strsignal: signal numbers as text.  The OS delivers no signals, but
 // programs name them by the Linux numbers, so the texts are the ones Linux
 // programs print for those numbers.
+#include <signal.h>
 #include <stddef.h>
 #include <string.h>
 
@@ -10,10 +11,7 @@ namespace libc {
 
 namespace {
 
-constexpr int SIGNAL_TEXT_COUNT = 32;
-// The real-time signals, numbered from 0 at the first of them.
-constexpr int REALTIME_FIRST = 34;
-constexpr int REALTIME_LAST = 64;
+constexpr int SIGNAL_TEXT_COUNT = SIGSYS + 1;
 
 constinit const char *const signal_texts[SIGNAL_TEXT_COUNT] = {
     nullptr,
@@ -59,9 +57,10 @@ void build_signal_text(int sig)
     message text = {strsignal_buf, sizeof strsignal_buf, 0};
     if (sig > 0 && sig < SIGNAL_TEXT_COUNT) {
         message_add(&text, signal_texts[sig]);
-    } else if (sig >= REALTIME_FIRST && sig <= REALTIME_LAST) {
+    } else if (sig >= SIGRTMIN && sig <= SIGRTMAX) {
+        // The real-time signals are numbered from 0 at the first of them.
         message_add(&text, "Real-time signal ");
-        message_add_signed(&text, sig - REALTIME_FIRST);
+        message_add_signed(&text, sig - SIGRTMIN);
     } else {
         message_add(&text, "Unknown signal ");
         message_add_signed(&text, sig);
