@@ -53,6 +53,17 @@ static size_t copy_bounded(char *dst, const char *src, size_t size)
     return i + length_of(src + i);
 }
 
+// Copies src with its terminator; returns the address of the terminator
+// written in dst.
+static char *copy_terminated(char *dst, const char *src)
+{
+    size_t i = 0;
+    for (; src[i]; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+    return dst + i;
+}
+
 // Copies src up to its terminator or n bytes and fills the rest of the n
 // bytes with zeros.  Returns the address of the first zero byte written,
 // or dst + n when the source filled all n bytes.
@@ -83,10 +94,7 @@ extern "C" {
 
 [[gnu::weak]] char *strcpy(char *dst, const char *src)
 {
-    size_t i = 0;
-    do
-        dst[i] = src[i];
-    while (src[i++]);
+    libc::copy_terminated(dst, src);
     return dst;
 }
 
@@ -96,14 +104,9 @@ extern "C" {
     return dst;
 }
 
-// The address of the terminator written in dst.
 [[gnu::weak]] char *stpcpy(char *dst, const char *src)
 {
-    size_t i = 0;
-    for (; src[i]; ++i)
-        dst[i] = src[i];
-    dst[i] = 0;
-    return dst + i;
+    return libc::copy_terminated(dst, src);
 }
 
 [[gnu::weak]] char *stpncpy(char *dst, const char *src, size_t n)
