@@ -48,9 +48,7 @@ int exec_search(const char *file, char *const argv[], char *const envp[])
     bool refused = false;
     char candidate[PATH_MAX];
     for (const char *start = path;; ++start) {
-        const char *end = start;
-        while (*end != '\0' && *end != ':')
-            ++end;
+        const char *end = start + strcspn(start, ":");
         size_t dir_length = static_cast<size_t>(end - start);
         // A directory too long for a whole name is skipped like one that
         // does not hold the file.
