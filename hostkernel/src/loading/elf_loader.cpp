@@ -1,6 +1,6 @@
-#include "elf_loader.h"
+#include "loading/elf_loader.h"
 
-#include "options.h"
+#include "options/options.h"
 
 #include <elf.h>
 #include <fcntl.h>
