@@ -16,6 +16,8 @@ typedef unsigned long ino_t;
 typedef unsigned long nlink_t;
 typedef long blksize_t;
 typedef long blkcnt_t;
+typedef unsigned long fsblkcnt_t;
+typedef unsigned long fsfilcnt_t;
 #ifndef __LIBC_DEFINED_TIME_T
 #define __LIBC_DEFINED_TIME_T
 typedef long time_t;
