@@ -96,6 +96,8 @@ bool exact_nonzero_below(const exact_decimal &d, int i)
 void exact_add_unit(exact_decimal &d, int i)
 {
     int at = i / 9;
+    if (at >= EXACT_LIMBS)
+        return;
     while (d.length <= at)
         d.limb[d.length++] = 0;
     uint32_t carry = POWERS_OF_TEN[i % 9];

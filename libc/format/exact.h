@@ -12,9 +12,9 @@
 namespace libc {
 
 // Enough for the x87 long double's smallest subnormal, a 64-bit mantissa
-// times 5^16445 (about 11,520 digits), and for its largest value, about
-// 4,933 integer digits.
-constexpr int EXACT_LIMBS = 1290;
+// times 5^16445 (about 11,520 digits), and for a unit added at any digit
+// down to its point (16,445 digits); its largest value has about 4,933.
+constexpr int EXACT_LIMBS = 1830;
 constexpr uint32_t EXACT_BASE = 1000000000;
 
 struct exact_decimal {
