@@ -143,8 +143,10 @@ inline double make_double(generator &g)
     return __builtin_bit_cast(double, edges[g.pick(0, sizeof edges / sizeof edges[0] - 1)]);
 }
 
-// x87 values: mostly near 1, some over the whole exponent range (slow to
-// convert exactly), subnormals and the edges.
+// x87 values: mostly near 1, infinities and NaNs, and with wide_exponents
+// some over the whole exponent range and subnormals (each of these takes
+// up to a millisecond to convert exactly, so the short runs leave them to
+// the unit tests).
 inline long double make_long_double(generator &g, bool wide_exponents)
 {
     struct x87 {
@@ -158,6 +160,8 @@ inline long double make_long_double(generator &g, bool wide_exponents)
     int exponent;
     if (kind < 10) {
         exponent = 0;  // subnormal or zero
+        if (!wide_exponents)
+            parts.mantissa = 0;
         parts.mantissa &= g.chance(50) ? 0x7fffffffffffffffULL : 0xffffULL;
     } else if (kind < 15) {
         exponent = 0x7fff;  // infinity or NaN

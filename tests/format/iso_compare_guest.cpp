@@ -1,4 +1,4 @@
-// The library's side of iso_printf_compare: reads "SEED COUNT [BATCH]" on
+// The library's side of iso_printf_compare: reads "SEED COUNT WIDE [BATCH]" on
 // standard input, runs the cases of iso_cases.h through the ISO snprintf
 // and answers one hash per batch of iso_cases::BATCH cases, or, when a
 // batch number is given, one line per case of that batch: the result, the
@@ -77,8 +77,8 @@ int main()
     if (got <= 0)
         return 2;
     const char *p = line;
-    long long seed, count, detail = -1;
-    if (!read_number(p, seed) || !read_number(p, count))
+    long long seed, count, wide, detail = -1;
+    if (!read_number(p, seed) || !read_number(p, count) || !read_number(p, wide))
         return 2;
     if (!read_number(p, detail))
         detail = -1;
@@ -86,7 +86,7 @@ int main()
     iso_cases::generator g = {static_cast<uint64_t>(seed)};
     uint64_t batch_hash = 0;
     for (long long i = 0; i < count; ++i) {
-        iso_cases::test_case c = iso_cases::make_case(g, false);
+        iso_cases::test_case c = iso_cases::make_case(g, wide != 0);
         long long batch = i / iso_cases::BATCH;
         if (detail >= 0 && batch != detail)
             continue;
