@@ -28,7 +28,7 @@ expect_output() {
 
 step install
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-for f in include/stdio.h lib/libc.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
+for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
     bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
     lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
     [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
@@ -37,7 +37,8 @@ cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
 
 step CMake project through the toolchain file
 cmake -S "$scratch/cmake-project" -B "$scratch/cmake-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" \
+    -DOSLIBC_HEAP_SIZE=1M >/dev/null
 cmake --build "$scratch/cmake-build"
 ctest --test-dir "$scratch/cmake-build" --output-on-failure
 
@@ -66,6 +67,42 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslib
 # shellcheck disable=SC2086
 gcc -o "$scratch/hello-pc" "$scratch/common/hello.c" $flags
 expect_output "hello, pc: 8 bits, 1024" "$scratch/hello-pc" pc
+# shellcheck disable=SC2086
+gcc -o "$scratch/heap-pc" "$scratch/common/heap.c" $flags
+expect_output "heap: 262144 bytes given" "$scratch/heap-pc" 262144
+expect_output "heap: 262145 bytes refused" "$scratch/heap-pc" 262145
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --define-variable=heap_size=2097152 \
+    --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/heap-pc" "$scratch/common/heap.c" $flags
+expect_output "heap: 2000000 bytes given" "$scratch/heap-pc" 2000000
+expect_output "heap: 2100000 bytes refused" "$scratch/heap-pc" 2100000
+
+step the arena size chosen with --oslibc-heap, and bad sizes refused in one line
+"$prefix/bin/oslibc-cc" -o "$scratch/heap" "$scratch/common/heap.c"
+expect_output "heap: 262144 bytes given" "$scratch/heap" 262144
+expect_output "heap: 262145 bytes refused" "$scratch/heap" 262145
+"$prefix/bin/oslibc-cc" --oslibc-heap=3M -o "$scratch/heap" "$scratch/common/heap.c"
+expect_output "heap: 3000000 bytes given" "$scratch/heap" 3000000
+expect_output "heap: 3200000 bytes refused" "$scratch/heap" 3200000
+"$prefix/bin/oslibc-cc" -c -o "$scratch/heap.o" "$scratch/common/heap.c"
+"$prefix/bin/oslibc-cc" -o "$scratch/heap" "$scratch/heap.o" --oslibc-heap=1000000
+expect_output "heap: 1000000 bytes given" "$scratch/heap" 1000000
+for bad in 12X 0 15 '' K -5 1.5M 2000G 99999999999999; do
+    if "$prefix/bin/oslibc-cc" "--oslibc-heap=$bad" -o "$scratch/bad" "$scratch/common/heap.c" \
+        2>"$scratch/bad.err"; then
+        fail "--oslibc-heap=$bad was accepted"
+    fi
+    [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "--oslibc-heap=$bad: not one line: $(cat "$scratch/bad.err")"
+    grep -q "^oslibc-cc: --oslibc-heap=$bad: " "$scratch/bad.err" ||
+        fail "--oslibc-heap=$bad said: $(cat "$scratch/bad.err")"
+done
+for bad in --oslibc-malloc=fast --oslibc-frobnicate; do
+    if "$prefix/bin/oslibc-cc" "$bad" -o "$scratch/bad" "$scratch/common/heap.c" 2>"$scratch/bad.err"; then
+        fail "$bad was accepted"
+    fi
+    [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "$bad: not one line: $(cat "$scratch/bad.err")"
+done
 
 step the wrappers refuse what the OS cannot run and drop the Linux predefines
 for bad in -shared -pie -rdynamic -fPIC; do

@@ -1,10 +1,10 @@
 // Carrying out the program's calls on their Linux equivalents.
-#include "call_table.h"
-#include "elf_loader.h"
-#include "guest_memory.h"
-#include "kernel.h"
-#include "path_map.h"
-#include "trace.h"
+#include "guest/call_table.h"
+#include "loading/elf_loader.h"
+#include "guest/guest_memory.h"
+#include "calls/kernel.h"
+#include "calls/path_map.h"
+#include "trace/trace.h"
 
 #include <fcntl.h>
 #include <limits.h>

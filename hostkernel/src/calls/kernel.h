@@ -1,11 +1,11 @@
-// hostkernel's state while a program runs, and the pieces that trap and
-// carry out its calls.
+// hostkernel's state while a program runs, and the dispatcher that carries
+// out its calls, whichever way they were caught.
 #ifndef HK_KERNEL_H
 #define HK_KERNEL_H
 
-#include "inject.h"
-#include "options.h"
-#include "path_map.h"
+#include "faults/inject.h"
+#include "options/options.h"
+#include "calls/path_map.h"
 
 #include "hostkernel/test_calls.h"
 
@@ -69,6 +69,10 @@ void say(const std::string &line);
 // for rax.  `at` is the address of the trapping instruction.
 long carry_out(long number, const long args[6], uint64_t at);
 
+// Set while a call is carried out: the address of its int 0x80 (read by
+// the signal handlers, to report a fault inside hostkernel).
+extern volatile uint64_t servicing_at;
+
 // What both a trapped and a direct call go through: carry_out, with the
 // call's address kept for a signal that ends the program meanwhile.
 long dispatch(long number, const long args[6], uint64_t at);
@@ -86,10 +90,6 @@ void apply_clobber(Word *registers, const int (&slots)[std::size(CLOBBER_REGISTE
     if (index >= 0 && static_cast<size_t>(index) < std::size(slots))
         registers[slots[index]] = ~registers[slots[index]];
 }
-
-// Sets up everything and runs the program; returns only on failure, with
-// the exit status.
-int run(const Options &options, char **environment, char *self_name);
 
 }  // namespace hk
 

@@ -1,4 +1,4 @@
-#include "call_table.h"
+#include "guest/call_table.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
-#include "inject.h"
+#include "faults/inject.h"
 
-#include "call_table.h"
-#include "errnames.h"
-#include "options.h"
+#include "guest/call_table.h"
+#include "guest/errnames.h"
+#include "options/options.h"
 
 #include <climits>
 #include <cstring>

@@ -1,9 +1,9 @@
 // --direct: recognising the library's gates, rewriting them into jumps, and
 // the trampoline that carries out their calls without a trap.
-#include "direct.h"
+#include "catching/direct.h"
 
-#include "inject.h"
-#include "kernel.h"
+#include "faults/inject.h"
+#include "calls/kernel.h"
 
 #include <cpuid.h>
 #include <elf.h>

@@ -1,4 +1,4 @@
-#include "path_map.h"
+#include "calls/path_map.h"
 
 #include <limits.h>
 #include <linux/magic.h>

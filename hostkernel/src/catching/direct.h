@@ -12,7 +12,7 @@
 #ifndef HK_DIRECT_H
 #define HK_DIRECT_H
 
-#include "elf_loader.h"
+#include "loading/elf_loader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "start_stack.h"
+#include "loading/start_stack.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "errnames.h"
+#include "guest/errnames.h"
 
 #include <string.h>
 

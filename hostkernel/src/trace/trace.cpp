@@ -1,8 +1,8 @@
-#include "trace.h"
+#include "trace/trace.h"
 
-#include "call_table.h"
-#include "errnames.h"
-#include "guest_memory.h"
+#include "guest/call_table.h"
+#include "guest/errnames.h"
+#include "guest/guest_memory.h"
 
 #include <fcntl.h>
 #include <limits.h>
