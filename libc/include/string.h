@@ -61,6 +61,7 @@ char *strsep(char **stringp, const char *delim);
 /* ---- error texts ---- */
 char *strerror(int errnum);
 int strerror_r(int errnum, char *buf, size_t buflen);
+char *strerror_l(int errnum, locale_t locale);
 
 /* ---- signal texts ---- */
 char *strsignal(int sig);
