@@ -10,11 +10,6 @@
 
 namespace libc {
 
-namespace {
-extern unsigned char heap_end_symbol[] asm("__oslibc_heap_end");
-}
-
-constinit unsigned char *heap_arena_end = heap_end_symbol;
 constinit size_t heap_used = 0;
 
 void *heap_carve(size_t n)

@@ -14,7 +14,7 @@ extern unsigned char heap_arena[] asm("__oslibc_heap_start");
 // Its end.  Programs are built for addresses below 2 GiB, and a large
 // arena's end lies above, so code reaches the end through this pointer
 // (an absolute address in the data) rather than by its symbol; nothing
-// changes it.
+// changes it.  Both allocators share it (arena.cpp).
 extern unsigned char *heap_arena_end;
 
 // The arena's size: a multiple of 16.

@@ -28,7 +28,7 @@ expect_output() {
 
 step install
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
+for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
     bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
     lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
     [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
@@ -97,6 +97,18 @@ for bad in 12X 0 15 '' K -5 1.5M 2000G 99999999999999; do
     grep -q "^oslibc-cc: --oslibc-heap=$bad: " "$scratch/bad.err" ||
         fail "--oslibc-heap=$bad said: $(cat "$scratch/bad.err")"
 done
+step the allocator chosen with --oslibc-malloc and pkg-config
+"$prefix/bin/oslibc-cc" -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=bump -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=general -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 10000 rounds" "$scratch/churn"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --define-variable=malloc=general \
+    --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/churn-pc" "$scratch/common/churn.c" $flags
+expect_output "churn: 10000 rounds" "$scratch/churn-pc"
 for bad in --oslibc-malloc=fast --oslibc-frobnicate; do
     if "$prefix/bin/oslibc-cc" "$bad" -o "$scratch/bad" "$scratch/common/heap.c" 2>"$scratch/bad.err"; then
         fail "$bad was accepted"
