@@ -2,6 +2,8 @@
 #
 #   PREFIX/include/            the public headers
 #   PREFIX/lib/libc.a          the library
+#   PREFIX/lib/libc-NAME.a     its layers (libc-general.a ...), each linked
+#                              whole ahead of libc.a when chosen
 #   PREFIX/lib/os.ld           the linker script of every program
 #   PREFIX/lib/cmake/oslibc/   the CMake package and toolchain file
 #   PREFIX/lib/pkgconfig/      oslibc.pc
@@ -12,6 +14,9 @@ include(GNUInstallDirs)
 install(DIRECTORY ${OSLIBC_SOURCE_DIR}/libc/include/ DESTINATION include
   FILES_MATCHING PATTERN "*.h")
 install(TARGETS oslibc ARCHIVE DESTINATION lib)
+foreach(layer IN LISTS OSLIBC_LAYERS)
+  install(TARGETS oslibc_${layer} ARCHIVE DESTINATION lib)
+endforeach()
 # Everything is in libc.a; the libraries that build files name beside it
 # (-lm, -lpthread, -lrt, -ldl) are empty, so such a link finds them.
 # An archive with no members is its signature line alone.
@@ -20,6 +25,9 @@ file(WRITE ${empty_archive} "!<arch>\n")
 foreach(name m pthread rt dl)
   install(FILES ${empty_archive} DESTINATION lib RENAME lib${name}.a)
 endforeach()
+# pkg-config's malloc=bump names the layer libc-bump.a: the bump allocator
+# is libc.a's own, so that layer is empty.
+install(FILES ${empty_archive} DESTINATION lib RENAME libc-bump.a)
 install(FILES ${OS_LINKER_SCRIPT} DESTINATION lib)
 install(TARGETS hostkernel RUNTIME DESTINATION bin)
 

@@ -17,6 +17,12 @@ OUTPUT_ARCH(i386:x86-64)
 ENTRY(_start)
 EXTERN(_start)
 
+/* The allocator's arena: __oslibc_heap_size bytes (rounded up to a multiple
+ * of 16) of zero-filled static storage at the end of the writable segment,
+ * reserved only in a program that uses it.  262144 unless the link defines
+ * the size:  -Wl,--defsym=__oslibc_heap_size=BYTES  */
+PROVIDE(__oslibc_heap_size = 262144);
+
 PHDRS
 {
     text   PT_LOAD FLAGS(5);   /* R+X */
@@ -56,6 +62,12 @@ SECTIONS
     .bss : {
         *(.bss .bss.*)
         *(COMMON)
+        /* Last, so that every other object stays at a low address whatever
+         * the arena's size. */
+        . = ALIGN(16);
+        PROVIDE(__oslibc_heap_start = .);
+        . += DEFINED(__oslibc_heap_start) ? ((__oslibc_heap_size + 15) & ~15) : 0;
+        PROVIDE(__oslibc_heap_end = .);
     } :data
 
     /* Debugging information, in no segment. */

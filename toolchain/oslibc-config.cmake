@@ -6,7 +6,10 @@
 #   OSLIBC_HOSTKERNEL, OSLIBC_TOOLCHAIN_FILE
 #
 # Programs for the OS are built with the toolchain file beside this one
-# (CMAKE_TOOLCHAIN_FILE), which links every executable with the library.
+# (CMAKE_TOOLCHAIN_FILE), which links every executable with the library and
+# takes the link-time choices OSLIBC_HEAP_SIZE and OSLIBC_MALLOC for all of
+# them.  For one program:
+#   oslibc_link_choices(TARGET [HEAP SIZE] [MALLOC bump|general])
 get_filename_component(OSLIBC_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(OSLIBC_INCLUDE_DIR ${OSLIBC_PREFIX}/include)
 set(OSLIBC_LIBRARY ${OSLIBC_PREFIX}/lib/libc.a)
@@ -24,4 +27,15 @@ if(NOT TARGET oslibc::hostkernel)
   add_executable(oslibc::hostkernel IMPORTED)
   set_target_properties(oslibc::hostkernel PROPERTIES IMPORTED_LOCATION ${OSLIBC_HOSTKERNEL})
 endif()
+# The wrappers' link-time options for one program (SIZE in bytes, or with
+# a K, M or G suffix).
+function(oslibc_link_choices target)
+  cmake_parse_arguments(C "" "HEAP;MALLOC" "" ${ARGN})
+  if(C_HEAP)
+    target_link_options(${target} PRIVATE --oslibc-heap=${C_HEAP})
+  endif()
+  if(C_MALLOC)
+    target_link_options(${target} PRIVATE --oslibc-malloc=${C_MALLOC})
+  endif()
+endfunction()
 set(oslibc_FOUND TRUE)

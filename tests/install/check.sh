@@ -35,6 +35,7 @@ expect_output() {
     [ "$out" = "$expected" ] || fail "$1 printed: $out"
 }
 
+<<<<<<< HEAD
 if [ "$part" = prefix ]; then
     rm -rf "$prefix"
     step install
@@ -74,6 +75,23 @@ build_projects() {
     expect_output "shapes: total area 23, 2 destroyed" "$scratch/make-$label/shapes"
     expect_output "$(cat "$scratch/common/families.expected")" "$scratch/make-$label/families"
 }
+=======
+step install
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
+    bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
+    lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
+    [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
+done
+cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
+
+step CMake project through the toolchain file
+cmake -S "$scratch/cmake-project" -B "$scratch/cmake-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" \
+    -DOSLIBC_HEAP_SIZE=1M >/dev/null
+cmake --build "$scratch/cmake-build"
+ctest --test-dir "$scratch/cmake-build" --output-on-failure
+>>>>>>> main
 
 hardened="-fstack-protector-strong -D_FORTIFY_SOURCE=2 -O2"
 case $part in
@@ -126,6 +144,54 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslib
 # shellcheck disable=SC2086
 gcc -o "$scratch/hello-pc" "$scratch/common/hello.c" $flags
 expect_output "hello, pc: 8 bits, 1024" "$scratch/hello-pc" pc
+# shellcheck disable=SC2086
+gcc -o "$scratch/heap-pc" "$scratch/common/heap.c" $flags
+expect_output "heap: 262144 bytes given" "$scratch/heap-pc" 262144
+expect_output "heap: 262145 bytes refused" "$scratch/heap-pc" 262145
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --define-variable=heap_size=2097152 \
+    --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/heap-pc" "$scratch/common/heap.c" $flags
+expect_output "heap: 2000000 bytes given" "$scratch/heap-pc" 2000000
+expect_output "heap: 2100000 bytes refused" "$scratch/heap-pc" 2100000
+
+step the arena size chosen with --oslibc-heap, and bad sizes refused in one line
+"$prefix/bin/oslibc-cc" -o "$scratch/heap" "$scratch/common/heap.c"
+expect_output "heap: 262144 bytes given" "$scratch/heap" 262144
+expect_output "heap: 262145 bytes refused" "$scratch/heap" 262145
+"$prefix/bin/oslibc-cc" --oslibc-heap=3M -o "$scratch/heap" "$scratch/common/heap.c"
+expect_output "heap: 3000000 bytes given" "$scratch/heap" 3000000
+expect_output "heap: 3200000 bytes refused" "$scratch/heap" 3200000
+"$prefix/bin/oslibc-cc" -c -o "$scratch/heap.o" "$scratch/common/heap.c"
+"$prefix/bin/oslibc-cc" -o "$scratch/heap" "$scratch/heap.o" --oslibc-heap=1000000
+expect_output "heap: 1000000 bytes given" "$scratch/heap" 1000000
+for bad in 12X 0 15 '' K -5 1.5M 2000G 99999999999999; do
+    if "$prefix/bin/oslibc-cc" "--oslibc-heap=$bad" -o "$scratch/bad" "$scratch/common/heap.c" \
+        2>"$scratch/bad.err"; then
+        fail "--oslibc-heap=$bad was accepted"
+    fi
+    [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "--oslibc-heap=$bad: not one line: $(cat "$scratch/bad.err")"
+    grep -q "^oslibc-cc: --oslibc-heap=$bad: " "$scratch/bad.err" ||
+        fail "--oslibc-heap=$bad said: $(cat "$scratch/bad.err")"
+done
+step the allocator chosen with --oslibc-malloc and pkg-config
+"$prefix/bin/oslibc-cc" -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=bump -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=general -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 10000 rounds" "$scratch/churn"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --define-variable=malloc=general \
+    --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/churn-pc" "$scratch/common/churn.c" $flags
+expect_output "churn: 10000 rounds" "$scratch/churn-pc"
+for bad in --oslibc-malloc=fast --oslibc-frobnicate; do
+    if "$prefix/bin/oslibc-cc" "$bad" -o "$scratch/bad" "$scratch/common/heap.c" 2>"$scratch/bad.err"; then
+        fail "$bad was accepted"
+    fi
+    [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "$bad: not one line: $(cat "$scratch/bad.err")"
+done
 
 step the wrappers refuse what the OS cannot run and drop the Linux predefines
 for bad in -shared -pie -rdynamic -fPIC; do

@@ -1,0 +1,96 @@
+// hostkernel's state while a program runs, and the dispatcher that carries
+// out its calls, whichever way they were caught.
+#ifndef HK_KERNEL_H
+#define HK_KERNEL_H
+
+#include "faults/inject.h"
+#include "options/options.h"
+#include "calls/path_map.h"
+
+#include "hostkernel/test_calls.h"
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hk {
+
+// Calls kept for HK_TEST_LOG_READ; later calls are counted but not kept.
+constexpr size_t CALL_LOG_CAPACITY = size_t{1} << 20;
+// Limits on what test-only calls can pile up.
+constexpr size_t MAX_FAULT_RULES = 4096;
+constexpr size_t MAX_QUEUED_CALLS = 65536;
+constexpr long MAX_GUARD_BUFFER_BYTES = 64L * 1024 * 1024;   // all guard buffers together
+
+struct KernelState {
+    std::string program;              // PROGRAM as given, for messages
+    std::vector<std::string> rerun_options;  // options execve passes on
+    char **host_environ = nullptr;    // hostkernel's own environment
+    char *self_name = nullptr;        // hostkernel's argv[0]
+
+    PathMap paths;
+    FaultEngine faults;
+
+    bool tracing = false;
+    int trace_fd = -1;
+    int message_fd = -1;              // hostkernel's own stderr
+    bool pid_prefix = false;
+
+    bool test_calls = false;
+    hk_call_record *log = nullptr;
+    size_t log_count = 0;
+
+    // Set by carry_out when a clobber= rule selected the call: the
+    // CLOBBER_REGISTERS index to spoil on the way back, else -1.
+    int clobber_on_return = -1;
+
+    std::deque<std::pair<uint64_t, uint64_t>> queued_calls;
+    bool cancel_pending = false;
+    int cancel_state = 0;             // 0 enabled, 1 disabled
+
+    uint64_t guest_low = 0, guest_high = 0;
+    std::vector<int> own_fds;
+    std::vector<std::string> fd_paths;  // guest descriptor -> guest path
+    bool track_fd_paths = false;        // rules exist or may be added
+};
+
+extern KernelState kernel;
+
+// Writes one line of hostkernel's own on its stderr.
+void say(const std::string &line);
+
+// Carries out call `number` with `args` for the program; returns the value
+// for rax.  `at` is the address of the trapping instruction.
+long carry_out(long number, const long args[6], uint64_t at);
+
+// Set while a call is carried out: the address of its int 0x80 (read by
+// the signal handlers, to report a fault inside hostkernel).
+extern volatile uint64_t servicing_at;
+
+// What both a trapped and a direct call go through: carry_out, with the
+// call's address kept for a signal that ends the program meanwhile.
+long dispatch(long number, const long args[6], uint64_t at);
+// The CLOBBER_REGISTERS index a clobber= rule chose for the call just
+// carried out (-1 for none); taking it clears it.
+int take_clobber_register();
+
+// A clobber= rule's fault, after dispatch: the callee-saved register it
+// chose comes back with every bit flipped.  `slots[i]` is where
+// CLOBBER_REGISTERS[i] is kept among `registers`.
+template <typename Word>
+void apply_clobber(Word *registers, const int (&slots)[std::size(CLOBBER_REGISTERS)])
+{
+    int index = take_clobber_register();
+    if (index >= 0 && static_cast<size_t>(index) < std::size(slots))
+        registers[slots[index]] = ~registers[slots[index]];
+}
+
+}  // namespace hk
+
+#endif
