@@ -35,12 +35,11 @@ expect_output() {
     [ "$out" = "$expected" ] || fail "$1 printed: $out"
 }
 
-<<<<<<< HEAD
 if [ "$part" = prefix ]; then
     rm -rf "$prefix"
     step install
     cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-    for f in include/stdio.h lib/libc.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
+    for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
         bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
         lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
         [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
@@ -61,7 +60,7 @@ build_projects() {
     step "CMake project through the toolchain file: $label"
     cmake -S "$scratch/cmake-project" -B "$scratch/cmake-build-$label" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" \
-        ${cc:+-DCMAKE_C_COMPILER=$cc} ${cxx:+-DCMAKE_CXX_COMPILER=$cxx} \
+        ${cc:+-DCMAKE_C_COMPILER=$cc} ${cxx:+-DCMAKE_CXX_COMPILER=$cxx} -DOSLIBC_HEAP_SIZE=1M \
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
     cmake --build "$scratch/cmake-build-$label"
     ctest --test-dir "$scratch/cmake-build-$label" --output-on-failure
@@ -75,23 +74,6 @@ build_projects() {
     expect_output "shapes: total area 23, 2 destroyed" "$scratch/make-$label/shapes"
     expect_output "$(cat "$scratch/common/families.expected")" "$scratch/make-$label/families"
 }
-=======
-step install
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
-    bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
-    lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
-    [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
-done
-cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
-
-step CMake project through the toolchain file
-cmake -S "$scratch/cmake-project" -B "$scratch/cmake-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" \
-    -DOSLIBC_HEAP_SIZE=1M >/dev/null
-cmake --build "$scratch/cmake-build"
-ctest --test-dir "$scratch/cmake-build" --output-on-failure
->>>>>>> main
 
 hardened="-fstack-protector-strong -D_FORTIFY_SOURCE=2 -O2"
 case $part in
