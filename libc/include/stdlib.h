@@ -39,6 +39,15 @@ int unsetenv(const char *name);
 int putenv(char *string);
 int clearenv(void);
 
+/* ---- multibyte characters: UTF-8 in the C.UTF-8 locale, a byte each in C ---- */
+size_t __oslibc_mb_cur_max(void);
+#define MB_CUR_MAX (__oslibc_mb_cur_max())
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *pwc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
+size_t wcstombs(char *dst, const wchar_t *src, size_t n);
+
 /* ---- conversions, arithmetic, random numbers, sorting, temporary names, paths ---- */
 int getsubopt(char **optionp, char *const *keylistp, char **valuep);
 
