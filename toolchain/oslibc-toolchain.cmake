@@ -22,8 +22,30 @@ get_filename_component(OSLIBC_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLU
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(CMAKE_C_COMPILER ${OSLIBC_PREFIX}/bin/oslibc-cc)
-set(CMAKE_CXX_COMPILER ${OSLIBC_PREFIX}/bin/oslibc-c++)
+# The compilers are the sysroot's wrappers.  A compiler named on the command
+# line (-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) is the one
+# they run: a small script in the build tree calls the wrapper with
+# OSLIBC_CC or OSLIBC_CXX set to it.  A compiler already named oslibc-cc or
+# oslibc-c++ (a reconfiguration, CMake's own test projects) stays as it is.
+function(oslibc_compiler lang wrapper variable)
+  set(given "${CMAKE_${lang}_COMPILER}")
+  get_filename_component(given_name "${given}" NAME)
+  if(given_name STREQUAL wrapper)
+    return()
+  endif()
+  if(given STREQUAL "")
+    set(CMAKE_${lang}_COMPILER ${OSLIBC_PREFIX}/bin/${wrapper} PARENT_SCOPE)
+    return()
+  endif()
+  set(script ${CMAKE_BINARY_DIR}/oslibc-compilers/${wrapper})
+  file(WRITE ${script}
+    "#!/bin/sh\n${variable}='${given}' exec '${OSLIBC_PREFIX}/bin/${wrapper}' \"$@\"\n")
+  file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_${lang}_COMPILER ${script} PARENT_SCOPE)
+endfunction()
+oslibc_compiler(C oslibc-cc OSLIBC_CC)
+oslibc_compiler(CXX oslibc-c++ OSLIBC_CXX)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${OSLIBC_PREFIX}/bin/hostkernel)
 
 set(CMAKE_FIND_ROOT_PATH ${OSLIBC_PREFIX})
