@@ -260,9 +260,11 @@ constexpr int ADDRESS_IN_USE = -1;
 
 // Maps [start, start + length) writable, from the file at `offset` when fd
 // is not -1, else zero.  0, ADDRESS_IN_USE or the errno of the failure.
+// Zero pages reserve no swap: a program's large zero-filled storage (an
+// allocator arena of gigabytes) costs only the pages it touches.
 int map_fixed(uint64_t start, uint64_t length, int fd, uint64_t offset)
 {
-    int flags = MAP_PRIVATE | MAP_FIXED_NOREPLACE | (fd < 0 ? MAP_ANONYMOUS : 0);
+    int flags = MAP_PRIVATE | MAP_FIXED_NOREPLACE | (fd < 0 ? MAP_ANONYMOUS | MAP_NORESERVE : 0);
     void *where = mmap(reinterpret_cast<void *>(start), length, PROT_READ | PROT_WRITE, flags, fd,
                        static_cast<off_t>(offset));
     if (where == MAP_FAILED)
