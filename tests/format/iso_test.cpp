@@ -205,6 +205,7 @@ TEST(errors_return_minus_one_with_errno)
 TEST(printf_goes_through_stdout_and_dprintf_writes_whole_chunks)
 {
     // stdout without a buffer: the text reaches descriptor 1 in one write.
+    CHECK_EQ(setvbuf(stdout, nullptr, _IONBF, 0), 0);
     fmt_test::capture c = fmt_test::capture_begin(1, "/tmp/iso_stdout");
     CHECK_EQ(printf("ab%dc", 42), 5);
     CHECK_EQ(th::count_calls(fmt_test::CALL_WRITE), 1);

@@ -173,6 +173,8 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.test_calls = true;
         } else if (a == "--direct") {
             out.direct = true;
+        } else if (a == "--seccomp") {
+            out.seccomp = true;
         } else if (starts_with(a, "--inject=")) {
             out.inject.emplace_back(value_of("--inject="));
         } else if (starts_with(a, "--map=")) {
@@ -222,8 +224,9 @@ const char *help_text()
     return R"HELP(Usage: hostkernel [options] PROGRAM [ARG...]
 
 Runs PROGRAM, a static x86-64 program for the OS, on this Linux machine as
-the OS kernel would: the program's `int 0x80` calls are trapped (seccomp)
-and carried out here with the OS's call numbers.  The program's argv is
+the OS kernel would: the program's `int 0x80` calls are trapped (syscall
+user dispatch, or seccomp where the kernel lacks it) and carried out here
+with the OS's call numbers.  The program's argv is
 PROGRAM followed by ARG...; its environment is hostkernel's own.
 
 Options (all before PROGRAM; `--` ends them):
@@ -257,6 +260,11 @@ Options (all before PROGRAM; `--` ends them):
                        each gate got ("direct: sys_raw3 at 0x401234",
                        "trapped: sys_raw3 (bytes differ)").  Passed on
                        across execve.  Trapped is the default.
+  --seccomp            catch the calls with a seccomp filter even where the
+                       host kernel has syscall user dispatch (which is
+                       otherwise used: it costs less at start-up and on
+                       every call, and does not pile up across execve);
+                       for measuring and testing.  Passed on across execve
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -291,7 +299,8 @@ hostkernel inherited is closed first, and a closed 0, 1 or 2 is opened on
 are).
 The start-up stack: argc word at rsp, argv pointers, null, envp pointers,
 null, no auxiliary vector; rsp 16-byte aligned; the strings lie above the
-vectors.  All general registers but rsp are zero at the entry.
+vectors.  All general registers but rsp are zero at the entry, and every
+part of the vector state (x87, SSE, AVX, AVX-512) is in its initial state.
 
 Fault rules (strace --inject syntax where it fits):
   CALL[,CALL...][:ACTION][:FILTER...]

@@ -50,6 +50,7 @@ struct Options {
     std::string exec_line;    // the execve's trace line
     bool test_calls = false;
     bool direct = false;      // --direct: the library's gates call in without a trap
+    bool seccomp = false;     // --seccomp: catch calls with seccomp even where dispatch exists
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;
     bool env_clear = false;
