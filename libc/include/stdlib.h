@@ -1,6 +1,7 @@
 #ifndef _STDLIB_H
 #define _STDLIB_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -129,6 +130,16 @@ char *realpath(const char *path, char *resolved);
 /* program name: the part of argv[0] after its last '/', "" without one */
 const char *getprogname(void);
 void setprogname(const char *name);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+char *__realpath_chk(const char *path, char *resolved, size_t resolvedlen);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN char *realpath(const char *path, char *resolved)
+{
+    return __realpath_chk(path, resolved, __oslibc_bos(resolved));
+}
+#endif
 
 #ifdef __cplusplus
 }
