@@ -14,8 +14,8 @@ extern "C" {
 
 [[gnu::weak]] uint16_t ntohs(uint16_t net) { return __builtin_bswap16(net); }
 
-constinit const struct in6_addr in6addr_any = IN6ADDR_ANY_INIT;
-constinit const struct in6_addr in6addr_loopback = IN6ADDR_LOOPBACK_INIT;
+[[gnu::weak]] extern constinit const struct in6_addr in6addr_any = IN6ADDR_ANY_INIT;
+[[gnu::weak]] extern constinit const struct in6_addr in6addr_loopback = IN6ADDR_LOOPBACK_INIT;
 
 [[gnu::weak]] int __oslibc_in6_zero_bytes(const uint8_t *bytes, int count)
 {

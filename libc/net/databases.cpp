@@ -6,7 +6,7 @@
 
 extern "C" {
 
-constinit int h_errno = 0;
+[[gnu::weak]] constinit int h_errno = 0;
 
 [[gnu::weak]] struct hostent *gethostbyname(const char *)
 {
