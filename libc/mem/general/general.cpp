@@ -86,7 +86,7 @@ constinit heap_state heap = {};
 
 // ---- seals and faults ----
 
-uint64_t mix(uint64_t v)
+inline uint64_t mix(uint64_t v)
 {
     v ^= v >> 31;
     v *= 0x9E3779B97F4A7C15ull;
@@ -94,9 +94,11 @@ uint64_t mix(uint64_t v)
     return v;
 }
 
+// The address is spread by an odd multiplier, so a header copied to
+// another address, or a size word changed, no longer matches its seal.
 size_t seal_of(const block *b, size_t word)
 {
-    return mix((reinterpret_cast<uintptr_t>(b) * 0xD6E8FEB86659FD93ull) ^ word ^ heap.secret);
+    return (reinterpret_cast<uintptr_t>(b) * 0xD6E8FEB86659FD93ull) ^ word ^ heap.secret;
 }
 
 void set_header(block *b, size_t word)
@@ -118,7 +120,8 @@ size_t draw_secret()
 }
 
 // "free(): invalid pointer 0x..." on descriptor 2, then abort's status.
-[[noreturn]] void heap_fault(const char *operation, const char *what, const void *address)
+[[noreturn, gnu::cold, gnu::noinline]] void heap_fault(const char *operation, const char *what,
+                                                     const void *address)
 {
     char line[96];
     message text = {line, sizeof line, 0};
@@ -144,10 +147,15 @@ size_t *size_word_of_free(block *next) { return reinterpret_cast<size_t *>(next)
 
 // A header read from memory the allocator gave no guarantee about: it must
 // carry a valid seal.
-block *checked(block *b, const char *operation)
+[[noreturn, gnu::cold, gnu::noinline]] void corrupted_block(block *b, const char *operation)
 {
-    if (!sealed(b))
-        heap_fault(operation, "corrupted block", payload_of(b));
+    heap_fault(operation, "corrupted block", payload_of(b));
+}
+
+inline block *checked(block *b, const char *operation)
+{
+    if (!sealed(b)) [[unlikely]]
+        corrupted_block(b, operation);
     return b;
 }
 
@@ -239,13 +247,15 @@ block *take_free(size_t size, const char *operation)
     // The first block of the request's own class may be large enough; the
     // classes above hold only blocks that are.
     size_class c = class_of(size);
-    if (c.fl >= FL_COUNT)
-        return nullptr;
-    block *first = heap.lists[c.fl][c.sl];
-    if (first == nullptr || first->word < (size | FREE))
-        c = class_at_least(size);
-    if (c.fl >= FL_COUNT)
-        return nullptr;
+    if (size >= SMALL_LIMIT) {
+        if (c.fl >= FL_COUNT)
+            return nullptr;
+        block *first = heap.lists[c.fl][c.sl];
+        if (first == nullptr || first->word < (size | FREE))
+            c = class_at_least(size);
+        if (c.fl >= FL_COUNT)
+            return nullptr;
+    }
     uint32_t sl_map = heap.sl_bitmap[c.fl] & (~0u << c.sl);
     if (sl_map == 0) {
         uint64_t fl_map = c.fl + 1 < 64 ? heap.fl_bitmap & (~uint64_t{0} << (c.fl + 1)) : 0;
