@@ -1,7 +1,8 @@
 // The general allocator (layer general) against the host C library's
 // malloc, the same work through both in one run:
 //   mixed        a random workload of blocks from 1 byte to 1 MiB (mostly
-//                small), freed and resized at random; reports, for this
+//                small), freed and resized (to half to one and a half
+//                times, or a fresh size) at random; reports, for this
 //                library, the peak arena use over the peak of live bytes
 //   binary_trees binary trees of 16-byte nodes built, walked and freed
 //   realloc_growth  64 buffers grown one byte at a time, in turn, to 2 KiB
@@ -88,7 +89,7 @@ size_t mixed_workload(const allocator &a)
             blocks[k] = nullptr;
             live -= sizes[k];
         } else {
-            size_t n = r.below(4) == 0 ? random_size(r) : sizes[k] + r.below(2 * sizes[k] + 64);
+            size_t n = r.below(4) == 0 ? random_size(r) : 1 + sizes[k] / 2 + r.below(sizes[k] + 64);
             if (n > 1048576)
                 n = 1048576;
             blocks[k] = a.realloc(blocks[k], n);
