@@ -46,9 +46,34 @@ set(OS_CODEGEN_FLAGS
   -fno-common
   -ffp-contract=off
   -fno-omit-frame-pointer
+  -U_FORTIFY_SOURCE
   CACHE INTERNAL "Code generation for the OS")
 set(OS_CXX_CODEGEN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics
   CACHE INTERNAL "Code generation for C++ on the OS")
+
+# Application code compiled through the installed wrappers, the toolchain
+# file or pkg-config is hosted C and C++: the compiler's builtins, C's
+# implicit return 0 from main, its own floating-point contraction and frame
+# pointer.  It gets only what the OS needs: static code at fixed addresses
+# and a stack-protector guard that is a global (the OS gives no thread
+# pointer to reach one).
+set(OS_APP_CODEGEN_FLAGS
+  -fno-pie
+  -fno-pic
+  -mstack-protector-guard=global
+  CACHE INTERNAL "Code generation of application code for the OS")
+# In the library's own rules the printf family is not C's, so the compiler
+# must not fold, replace or count its calls by C's rules (snprintf's result,
+# printf of "x\n" as puts ...).
+set(OS_APP_PRINTF_BUILTIN_FLAGS
+  -fno-builtin-printf -fno-builtin-fprintf -fno-builtin-sprintf -fno-builtin-snprintf
+  -fno-builtin-vprintf -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-vsnprintf
+  -fno-builtin-dprintf -fno-builtin-vdprintf -fno-builtin-asprintf -fno-builtin-vasprintf
+  -fno-builtin-printf_unlocked -fno-builtin-fprintf_unlocked
+  -fno-builtin-__printf_chk -fno-builtin-__fprintf_chk -fno-builtin-__sprintf_chk
+  -fno-builtin-__snprintf_chk -fno-builtin-__vprintf_chk -fno-builtin-__vfprintf_chk
+  -fno-builtin-__vsprintf_chk -fno-builtin-__vsnprintf_chk
+  CACHE INTERNAL "The printf family's builtins, off in the library's own rules")
 
 # Programs for the OS are not for Linux: portable code must not take its
 # Linux branch.
@@ -150,7 +175,9 @@ endfunction()
 # builds the program NAME (as os_program does) and runs it as the test NAME;
 #   os_test_run(NAME PROGRAM target [ARGS ...] [PROGRAM_ARGS ...])
 # runs an already built test program once more under other options.
-# Each program runs trapped and again as NAME.direct with --direct.
+# Each program runs as NAME with every call trapped (--trapped) and again
+# as NAME.direct with the gates calling hostkernel directly (--direct, the
+# default).
 # Each run gets its own scratch directory mapped over /tmp, so test runs in
 # parallel never share a file.
 function(os_test name)
@@ -184,13 +211,13 @@ function(os_test_run_in_mode name)
     PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n$")
 endfunction()
 
-# Every run happens twice: as NAME with every call trapped, and as
-# NAME.direct with the library's gates calling hostkernel directly
-# (--direct); both must pass.  An option naming the run's scratch directory
+# Every run happens twice: as NAME with every call trapped (--trapped),
+# and as NAME.direct with the library's gates calling hostkernel directly
+# (--direct, hostkernel's default); both must pass.  An option naming the run's scratch directory
 # (NAME.tmp) names the direct run's own.
 function(os_test_run name)
   cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
-  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
+  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS --trapped ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
   string(REPLACE "${name}.tmp" "${name}.direct.tmp" direct_args "${T_ARGS}")
   os_test_run_in_mode(${name}.direct PROGRAM ${T_PROGRAM} ARGS --direct ${direct_args}
     PROGRAM_ARGS ${T_PROGRAM_ARGS})

@@ -8,8 +8,11 @@ extern "C" {
 #endif
 
 /* ---- locales ----
- * The only locale is C (also called POSIX): setlocale accepts "C",
- * "POSIX" and "" and refuses every other name. */
+ * Two locales: C (also called POSIX), one byte a character, and C.UTF-8
+ * (also "C.utf8"), whose multibyte characters are UTF-8 and whose other
+ * categories are C's.  "" takes each category's from LC_ALL, LC_<category>
+ * or LANG: C for an empty or unset value, "C" or "POSIX", C.UTF-8 for any
+ * value whose codeset is UTF-8 (en_US.UTF-8); any other name is refused. */
 
 #define LC_CTYPE 0
 #define LC_NUMERIC 1
@@ -31,7 +34,7 @@ extern "C" {
 
 #ifndef __DEFINED_locale_t
 #define __DEFINED_locale_t
-/* The library has only the default locale; a locale_t argument is ignored. */
+/* A locale object: which categories are C.UTF-8. */
 typedef struct __locale_struct *locale_t;
 #endif
 
@@ -67,8 +70,8 @@ struct lconv {
 char *setlocale(int category, const char *locale);
 struct lconv *localeconv(void);
 
-/* newlocale and duplocale answer one shared C locale object, which
- * freelocale leaves alone. */
+/* newlocale and duplocale answer constant shared objects, one for each
+ * choice of C.UTF-8 categories, which freelocale leaves alone. */
 locale_t newlocale(int category_mask, const char *locale, locale_t base);
 locale_t duplocale(locale_t locale);
 void freelocale(locale_t locale);

@@ -1,6 +1,7 @@
 #ifndef _STDIO_H
 #define _STDIO_H
 
+#include <features.h>
 #include <stddef.h>
 #include <stdarg.h>
 #include <sys/types.h>
@@ -142,6 +143,86 @@ int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 #define L_tmpnam 20
 
 FILE *tmpfile(void);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+int __sprintf_chk(char *str, int flag, size_t strlen, const char *format, ...);
+int __vsprintf_chk(char *str, int flag, size_t strlen, const char *format, va_list ap);
+int __snprintf_chk(char *str, size_t size, int flag, size_t strlen, const char *format, ...);
+int __vsnprintf_chk(char *str, size_t size, int flag, size_t strlen, const char *format,
+                    va_list ap);
+int __printf_chk(int flag, const char *format, ...);
+int __vprintf_chk(int flag, const char *format, va_list ap);
+int __fprintf_chk(FILE *stream, int flag, const char *format, ...);
+int __vfprintf_chk(FILE *stream, int flag, const char *format, va_list ap);
+int __dprintf_chk(int fd, int flag, const char *format, ...);
+int __vdprintf_chk(int fd, int flag, const char *format, va_list ap);
+char *__fgets_chk(char *s, size_t slen, int n, FILE *stream);
+size_t __fread_chk(void *ptr, size_t ptrlen, size_t size, size_t nmemb, FILE *stream);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN int vsprintf(char *str, const char *format, va_list ap)
+{
+    return __vsprintf_chk(str, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format, ap);
+}
+__OSLIBC_FORTIFY_FN int vsnprintf(char *str, size_t size, const char *format, va_list ap)
+{
+    return __vsnprintf_chk(str, size, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format, ap);
+}
+__OSLIBC_FORTIFY_FN int vprintf(const char *format, va_list ap)
+{
+    return __vprintf_chk(__OSLIBC_FORTIFY > 1, format, ap);
+}
+__OSLIBC_FORTIFY_FN int vfprintf(FILE *stream, const char *format, va_list ap)
+{
+    return __vfprintf_chk(stream, __OSLIBC_FORTIFY > 1, format, ap);
+}
+__OSLIBC_FORTIFY_FN int vdprintf(int fd, const char *format, va_list ap)
+{
+    return __vdprintf_chk(fd, __OSLIBC_FORTIFY > 1, format, ap);
+}
+__OSLIBC_FORTIFY_FN char *fgets(char *s, int n, FILE *stream)
+{
+    return __fgets_chk(s, __oslibc_bos(s), n, stream);
+}
+__OSLIBC_FORTIFY_FN size_t fread(void *ptr, size_t size, size_t nmemb, FILE *stream)
+{
+    return __fread_chk(ptr, __oslibc_bos0(ptr), size, nmemb, stream);
+}
+/* The variadic forms pass their arguments on: gcc inlines them with
+ * __builtin_va_arg_pack; clang has no such thing, so in C they are macros
+ * there (and are left unchecked in C++). */
+#ifndef __clang__
+__OSLIBC_FORTIFY_FN int sprintf(char *str, const char *format, ...)
+{
+    return __sprintf_chk(str, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format,
+                         __builtin_va_arg_pack());
+}
+__OSLIBC_FORTIFY_FN int snprintf(char *str, size_t size, const char *format, ...)
+{
+    return __snprintf_chk(str, size, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format,
+                          __builtin_va_arg_pack());
+}
+__OSLIBC_FORTIFY_FN int printf(const char *format, ...)
+{
+    return __printf_chk(__OSLIBC_FORTIFY > 1, format, __builtin_va_arg_pack());
+}
+__OSLIBC_FORTIFY_FN int fprintf(FILE *stream, const char *format, ...)
+{
+    return __fprintf_chk(stream, __OSLIBC_FORTIFY > 1, format, __builtin_va_arg_pack());
+}
+__OSLIBC_FORTIFY_FN int dprintf(int fd, const char *format, ...)
+{
+    return __dprintf_chk(fd, __OSLIBC_FORTIFY > 1, format, __builtin_va_arg_pack());
+}
+#elif !defined(__cplusplus)
+#define sprintf(str, ...) __sprintf_chk(str, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), __VA_ARGS__)
+#define snprintf(str, size, ...) \
+    __snprintf_chk(str, size, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), __VA_ARGS__)
+#define printf(...) __printf_chk(__OSLIBC_FORTIFY > 1, __VA_ARGS__)
+#define fprintf(stream, ...) __fprintf_chk(stream, __OSLIBC_FORTIFY > 1, __VA_ARGS__)
+#define dprintf(fd, ...) __dprintf_chk(fd, __OSLIBC_FORTIFY > 1, __VA_ARGS__)
+#endif
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #ifndef _STDLIB_H
 #define _STDLIB_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -37,6 +38,15 @@ int setenv(const char *name, const char *value, int overwrite);
 int unsetenv(const char *name);
 int putenv(char *string);
 int clearenv(void);
+
+/* ---- multibyte characters: UTF-8 in the C.UTF-8 locale, a byte each in C ---- */
+size_t __oslibc_mb_cur_max(void);
+#define MB_CUR_MAX (__oslibc_mb_cur_max())
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *pwc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
+size_t wcstombs(char *dst, const wchar_t *src, size_t n);
 
 /* ---- conversions, arithmetic, random numbers, sorting, temporary names, paths ---- */
 int getsubopt(char **optionp, char *const *keylistp, char **valuep);
@@ -120,6 +130,16 @@ char *realpath(const char *path, char *resolved);
 /* program name: the part of argv[0] after its last '/', "" without one */
 const char *getprogname(void);
 void setprogname(const char *name);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+char *__realpath_chk(const char *path, char *resolved, size_t resolvedlen);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN char *realpath(const char *path, char *resolved)
+{
+    return __realpath_chk(path, resolved, __oslibc_bos(resolved));
+}
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #ifndef _STRING_H
 #define _STRING_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -61,9 +62,60 @@ char *strsep(char **stringp, const char *delim);
 /* ---- error texts ---- */
 char *strerror(int errnum);
 int strerror_r(int errnum, char *buf, size_t buflen);
+char *strerror_l(int errnum, locale_t locale);
 
 /* ---- signal texts ---- */
 char *strsignal(int sig);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+void *__memcpy_chk(void *dst, const void *src, size_t n, size_t dstlen);
+void *__memmove_chk(void *dst, const void *src, size_t n, size_t dstlen);
+void *__memset_chk(void *s, int c, size_t n, size_t slen);
+char *__strcpy_chk(char *dst, const char *src, size_t dstlen);
+char *__stpcpy_chk(char *dst, const char *src, size_t dstlen);
+char *__strncpy_chk(char *dst, const char *src, size_t n, size_t dstlen);
+char *__stpncpy_chk(char *dst, const char *src, size_t n, size_t dstlen);
+char *__strcat_chk(char *dst, const char *src, size_t dstlen);
+char *__strncat_chk(char *dst, const char *src, size_t n, size_t dstlen);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN void *memcpy(void *dst, const void *src, size_t n)
+{
+    return __builtin___memcpy_chk(dst, src, n, __oslibc_bos0(dst));
+}
+__OSLIBC_FORTIFY_FN void *memmove(void *dst, const void *src, size_t n)
+{
+    return __builtin___memmove_chk(dst, src, n, __oslibc_bos0(dst));
+}
+__OSLIBC_FORTIFY_FN void *memset(void *s, int c, size_t n)
+{
+    return __builtin___memset_chk(s, c, n, __oslibc_bos0(s));
+}
+__OSLIBC_FORTIFY_FN char *strcpy(char *dst, const char *src)
+{
+    return __builtin___strcpy_chk(dst, src, __oslibc_bos(dst));
+}
+__OSLIBC_FORTIFY_FN char *stpcpy(char *dst, const char *src)
+{
+    return __builtin___stpcpy_chk(dst, src, __oslibc_bos(dst));
+}
+__OSLIBC_FORTIFY_FN char *strncpy(char *dst, const char *src, size_t n)
+{
+    return __builtin___strncpy_chk(dst, src, n, __oslibc_bos(dst));
+}
+__OSLIBC_FORTIFY_FN char *stpncpy(char *dst, const char *src, size_t n)
+{
+    return __builtin___stpncpy_chk(dst, src, n, __oslibc_bos(dst));
+}
+__OSLIBC_FORTIFY_FN char *strcat(char *dst, const char *src)
+{
+    return __builtin___strcat_chk(dst, src, __oslibc_bos(dst));
+}
+__OSLIBC_FORTIFY_FN char *strncat(char *dst, const char *src, size_t n)
+{
+    return __builtin___strncat_chk(dst, src, n, __oslibc_bos(dst));
+}
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #ifndef _UNISTD_H
 #define _UNISTD_H
 
+#include <features.h>
 #include <stddef.h>
 #include <sys/types.h>
 
@@ -182,6 +183,51 @@ size_t confstr(int name, char *buf, size_t size);
 
 /* ---- byte order ---- */
 void swab(const void *from, void *to, ssize_t n);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+ssize_t __read_chk(int fd, void *buf, size_t n, size_t buflen);
+ssize_t __pread_chk(int fd, void *buf, size_t n, off_t off, size_t buflen);
+char *__getcwd_chk(char *buf, size_t size, size_t buflen);
+ssize_t __readlink_chk(const char *path, char *buf, size_t size, size_t buflen);
+int __ttyname_r_chk(int fd, char *buf, size_t size, size_t buflen);
+int __gethostname_chk(char *name, size_t size, size_t buflen);
+int __getlogin_r_chk(char *buf, size_t size, size_t buflen);
+size_t __confstr_chk(int name, char *buf, size_t size, size_t buflen);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN ssize_t read(int fd, void *buf, size_t n)
+{
+    return __read_chk(fd, buf, n, __oslibc_bos0(buf));
+}
+__OSLIBC_FORTIFY_FN ssize_t pread(int fd, void *buf, size_t n, off_t off)
+{
+    return __pread_chk(fd, buf, n, off, __oslibc_bos0(buf));
+}
+__OSLIBC_FORTIFY_FN char *getcwd(char *buf, size_t size)
+{
+    return __getcwd_chk(buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN ssize_t readlink(const char *path, char *buf, size_t size)
+{
+    return __readlink_chk(path, buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN int ttyname_r(int fd, char *buf, size_t size)
+{
+    return __ttyname_r_chk(fd, buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN int gethostname(char *name, size_t size)
+{
+    return __gethostname_chk(name, size, __oslibc_bos(name));
+}
+__OSLIBC_FORTIFY_FN int getlogin_r(char *buf, size_t size)
+{
+    return __getlogin_r_chk(buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN size_t confstr(int name, char *buf, size_t size)
+{
+    return __confstr_chk(name, buf, size, __oslibc_bos(buf));
+}
+#endif
 
 #ifdef __cplusplus
 }

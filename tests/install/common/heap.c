@@ -6,6 +6,9 @@
 int main(int argc, char **argv)
 {
     long n = argc > 1 ? atol(argv[1]) : 1;
-    printf("heap: %ld bytes %s\n", n, malloc((size_t)n) != NULL ? "given" : "refused");
+    /* Kept where the compiler must store it: hosted code may otherwise drop
+     * an allocation whose only use is the test for null. */
+    void *volatile block = malloc((size_t)n);
+    printf("heap: %ld bytes %s\n", n, block != NULL ? "given" : "refused");
     return 0;
 }
