@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/format_values.h"
+
 extern "C" int os_snprintf(char *str, size_t size, const char *format, ...);
 
 namespace {
+
+using namespace format_values;
 
 using snprintf_fn = int (*)(char *, size_t, const char *, ...);
 
@@ -20,46 +24,6 @@ using snprintf_fn = int (*)(char *, size_t, const char *, ...);
 // not turned into a built-in.
 snprintf_fn volatile os_side = os_snprintf;
 snprintf_fn volatile host_side = std::snprintf;
-
-constexpr size_t VALUES = 64;
-
-// Integers of every digit count, half of them negative.
-std::vector<int> integers()
-{
-    std::vector<int> v;
-    uint32_t x = 2463534242u;
-    for (size_t i = 0; i < VALUES; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        int digits = int(i % 10);
-        int value = int(x % 1000000000u);
-        for (int d = 9; d > digits; --d)
-            value /= 10;
-        v.push_back(i % 2 ? -value : value);
-    }
-    return v;
-}
-
-// Doubles over many magnitudes, from 1e-6 to 1e12.
-std::vector<double> doubles()
-{
-    std::vector<double> v;
-    double scale = 1e-6;
-    for (size_t i = 0; i < VALUES; ++i) {
-        v.push_back((i % 2 ? -1.0 : 1.0) * scale * (1.0 + double(i) / 7.0));
-        scale = scale >= 1e12 ? 1e-6 : scale * 10.0;
-    }
-    return v;
-}
-
-std::vector<std::string> strings()
-{
-    std::vector<std::string> v;
-    for (size_t i = 0; i < VALUES; ++i)
-        v.push_back(std::string(i % 24, char('a' + i % 26)));
-    return v;
-}
 
 template <class T> void bench_values(benchmark::State &state, snprintf_fn fn, const char *format,
                                      const std::vector<T> &values)

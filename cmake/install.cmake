@@ -85,3 +85,11 @@ string(APPEND OSLIBC_PC_LINK_FLAGS " -Wl,-u,__oslibc_linux_guard -Wl,-e,__oslibc
 configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc.pc DESTINATION lib/pkgconfig)
+
+# oslibc-iso.pc: the same with C's and POSIX's rules (--oslibc-iso), whose
+# compilations keep the compiler's knowledge of the printf family.
+list(JOIN c_flags " " OSLIBC_ISO_PC_FLAGS)
+string(APPEND OSLIBC_ISO_PC_FLAGS " -D__OSLIBC_ISO__=1")
+configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc-iso.pc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-iso.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-iso.pc DESTINATION lib/pkgconfig)

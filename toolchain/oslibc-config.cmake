@@ -2,6 +2,8 @@
 #
 #   oslibc::c            the library (libc.a and its headers)
 #   oslibc::hostkernel   the stand-in kernel that runs programs on Linux
+#   oslibc::iso          C's and POSIX's rules for a program that links it
+#                        (--oslibc-iso when compiling and linking it)
 #   OSLIBC_PREFIX, OSLIBC_INCLUDE_DIR, OSLIBC_LIBRARY, OSLIBC_LINKER_SCRIPT,
 #   OSLIBC_HOSTKERNEL, OSLIBC_TOOLCHAIN_FILE
 #
@@ -26,6 +28,12 @@ endif()
 if(NOT TARGET oslibc::hostkernel)
   add_executable(oslibc::hostkernel IMPORTED)
   set_target_properties(oslibc::hostkernel PROPERTIES IMPORTED_LOCATION ${OSLIBC_HOSTKERNEL})
+endif()
+if(NOT TARGET oslibc::iso)
+  add_library(oslibc::iso INTERFACE IMPORTED)
+  set_target_properties(oslibc::iso PROPERTIES
+    INTERFACE_COMPILE_OPTIONS --oslibc-iso
+    INTERFACE_LINK_OPTIONS --oslibc-iso)
 endif()
 # The wrappers' link-time options for one program (SIZE in bytes, or with
 # a K, M or G suffix).

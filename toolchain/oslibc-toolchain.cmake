@@ -11,6 +11,10 @@
 #   -DOSLIBC_HEAP_SIZE=SIZE        the allocator's arena (bytes, or with a K,
 #                                  M or G suffix; 262144 unless given)
 #   -DOSLIBC_MALLOC=bump|general   the allocator (bump unless given)
+#   -DOSLIBC_ISO=ON                C's and POSIX's rules (--oslibc-iso), at
+#                                  compile and link time: the iso layer, the
+#                                  general allocator and a 64 MiB arena
+#                                  unless the two above say otherwise
 # and for one program, the wrappers' options themselves:
 #   target_link_options(prog PRIVATE --oslibc-heap=64M --oslibc-malloc=general)
 get_filename_component(OSLIBC_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -61,3 +65,10 @@ if(OSLIBC_MALLOC)
   string(APPEND oslibc_choices " --oslibc-malloc=${OSLIBC_MALLOC}")
 endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${oslibc_choices}")
+
+# --oslibc-iso reaches every compilation and link.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OSLIBC_ISO)
+if(OSLIBC_ISO)
+  string(APPEND CMAKE_C_FLAGS_INIT " --oslibc-iso")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " --oslibc-iso")
+endif()

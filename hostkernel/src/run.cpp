@@ -19,6 +19,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
 
 namespace hk {
 
@@ -112,19 +115,23 @@ int open_trace_file(const std::string &path, const std::string &program, std::st
     return fd;
 }
 
-std::vector<std::string> build_environment(const Options &o, char **environment)
+// The program's environment, as views of hostkernel's own entries and of
+// the options' (copied only onto the start-up stack); the generated
+// entries are kept in `generated`.
+std::vector<std::string_view> build_environment(const Options &o, char **environment,
+                                                std::deque<std::string> &generated)
 {
-    std::vector<std::string> env;
+    std::vector<std::string_view> env;
     if (!o.env_clear)
         for (char **e = environment; e && *e; ++e)
             env.emplace_back(*e);
     for (const EnvStep &step : o.env_steps) {
         if (!step.generated) {
-            env.push_back(step.entry);
+            env.emplace_back(step.entry);
             continue;
         }
         for (long i = 0; i < step.count; ++i)
-            env.push_back("HKVAR" + std::to_string(i) + "=" + std::to_string(i));
+            env.emplace_back(generated.emplace_back("HKVAR" + std::to_string(i) + "=" + std::to_string(i)));
     }
     return env;
 }
@@ -138,8 +145,12 @@ std::vector<std::string> options_to_pass_on(const Options &o)
         words.push_back("--inject=" + spec);
     for (const PathMapping &m : o.maps)
         words.push_back("--map=" + m.guest + "=" + m.host);
-    if (o.direct)
+    if (!o.direct)
+        words.emplace_back("--trapped");
+    else if (o.direct_asked)
         words.emplace_back("--direct");
+    if (o.seccomp)
+        words.emplace_back("--seccomp");
     return words;
 }
 
@@ -240,7 +251,8 @@ int run(const Options &o, char **environment, char *self_name)
         for (const std::string &a : o.args)
             v.argv.push_back(a);
     }
-    v.envp = build_environment(o, environment);
+    std::deque<std::string> generated;
+    v.envp = build_environment(o, environment, generated);
     v.unterminated = o.argv_unterminated;
     v.argc_word = o.argc_word;
     size_t stack_size = STACK_SIZE + start_stack_bytes(v);
@@ -268,8 +280,8 @@ int run(const Options &o, char **environment, char *self_name)
     guest_memory_set_pid(getpid());
     std::string error;
     if (o.direct)
-        install_direct_gates(direct);
-    if (!install_trap(image.code, error)) {
+        install_direct_gates(direct, o.direct_asked);
+    if (!install_trap(image.code, o.seccomp, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;
     }

@@ -61,6 +61,7 @@ char *stpncpy(char *dst, const char *src, size_t n);
 char *strndup(const char *s, size_t n);
 int strcoll_l(const char *a, const char *b, locale_t locale);
 size_t strxfrm_l(char *dst, const char *src, size_t n, locale_t locale);
+char *strerror_l(int errnum, locale_t locale);
 /* ---- signal texts ---- */
 char *strsignal(int sig);
 #endif

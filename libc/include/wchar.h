@@ -39,7 +39,9 @@ typedef struct __locale_struct *locale_t;
 #define WCHAR_MIN __WCHAR_MIN__
 #define WCHAR_MAX __WCHAR_MAX__
 #endif
+#ifndef WEOF
 #define WEOF ((wint_t)-1)
+#endif
 
 struct tm;
 
@@ -95,12 +97,23 @@ wchar_t *wcpncpy(wchar_t *dst, const wchar_t *src, size_t n);
 size_t wcsnlen(const wchar_t *s, size_t max);
 /* A copy from the arena, which is never given back. */
 wchar_t *wcsdup(const wchar_t *s);
+/* Case folded by towlower, in the current locale or the one given. */
+int wcscasecmp(const wchar_t *a, const wchar_t *b);
+int wcsncasecmp(const wchar_t *a, const wchar_t *b, size_t n);
+int wcscasecmp_l(const wchar_t *a, const wchar_t *b, locale_t locale);
+int wcsncasecmp_l(const wchar_t *a, const wchar_t *b, size_t n, locale_t locale);
 int wcscoll_l(const wchar_t *a, const wchar_t *b, locale_t locale);
 size_t wcsxfrm_l(wchar_t *dst, const wchar_t *src, size_t n, locale_t locale);
 #endif
 
 /* ---- time ---- */
 size_t wcsftime(wchar_t *s, size_t maxsize, const wchar_t *format, const struct tm *tm);
+
+/* ---- column widths: Unicode's East Asian widths, 0 for combining marks ---- */
+#if __OSLIBC_XOPEN
+int wcwidth(wchar_t c);
+int wcswidth(const wchar_t *s, size_t n);
+#endif
 
 #ifdef __cplusplus
 }

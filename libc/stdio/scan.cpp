@@ -35,6 +35,9 @@ int source_get(scan_source &s)
         }
         ++s.text;
     } else {
+        // Without a pushed-back byte, a stream with a buffer (or memory)
+        // hands out the byte at its position.
+        s.from_buffer = s.stream->unget < 0 && s.stream->buf != nullptr;
         c = stream_getc(s.stream);
         if (c < 0) {
             s.at_end = true;
@@ -52,8 +55,11 @@ void source_unget(scan_source &s, int c)
     --s.consumed;
     if (s.stream == nullptr)
         --s.text;
+    else if (s.from_buffer)
+        s.stream->pos -= 1;  // still there: the stream's push-back stays the program's
     else
-        ungetc(c, s.stream);
+        stream_unread(s.stream, c);
+    s.from_buffer = false;
 }
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -1,8 +1,12 @@
 // Wide strings and arrays of wide characters: copying, comparing,
 // searching, splitting.  Characters compare as wchar_t values; collation
 // is that order in both locales.
+#include <stdint.h>
 #include <stdlib.h>
 #include <wchar.h>
+
+#include "libc/locale/multibyte.h"
+#include "libc/wctype/properties.h"
 
 namespace libc {
 namespace {
@@ -24,6 +28,18 @@ size_t span_of(const wchar_t *s, const wchar_t *set, bool member)
     while (s[n] != L'\0' && in_wide_set(s[n], set) == member)
         ++n;
     return n;
+}
+
+// Compares at most n characters, each folded to lower case.
+int compare_folded(const wchar_t *a, const wchar_t *b, size_t n, bool utf8)
+{
+    for (size_t i = 0; i < n; ++i) {
+        auto x = static_cast<wchar_t>(lower_case_of(static_cast<uint32_t>(a[i]), utf8));
+        auto y = static_cast<wchar_t>(lower_case_of(static_cast<uint32_t>(b[i]), utf8));
+        if (x != y || x == L'\0')
+            return compare_characters(x, y);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -150,6 +166,26 @@ extern "C" {
         if (a[i] != b[i] || a[i] == L'\0')
             return libc::compare_characters(a[i], b[i]);
     return 0;
+}
+
+[[gnu::weak]] int wcscasecmp(const wchar_t *a, const wchar_t *b)
+{
+    return libc::compare_folded(a, b, SIZE_MAX, libc::current_locale_is_utf8());
+}
+
+[[gnu::weak]] int wcsncasecmp(const wchar_t *a, const wchar_t *b, size_t n)
+{
+    return libc::compare_folded(a, b, n, libc::current_locale_is_utf8());
+}
+
+[[gnu::weak]] int wcscasecmp_l(const wchar_t *a, const wchar_t *b, locale_t locale)
+{
+    return libc::compare_folded(a, b, SIZE_MAX, libc::locale_is_utf8(locale));
+}
+
+[[gnu::weak]] int wcsncasecmp_l(const wchar_t *a, const wchar_t *b, size_t n, locale_t locale)
+{
+    return libc::compare_folded(a, b, n, libc::locale_is_utf8(locale));
 }
 
 [[gnu::weak]] int wcscoll(const wchar_t *a, const wchar_t *b) { return wcscmp(a, b); }

@@ -4,6 +4,7 @@
 // byte looks like a digit or a space is neither.
 #include <errno.h>
 #include <inttypes.h>
+#include <locale.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -163,4 +164,24 @@ TEST(wide_characters_beyond_ascii_are_not_digits_signs_or_spaces)
     wchar_t inf_text[] = {L'i', L'n', 0x166, 0};
     CHECK(wcstod(inf_text, &end) == 0.0);
     CHECK(end == inf_text);
+}
+
+TEST(wcstod_skips_the_locales_white_space)
+{
+    const wchar_t text[] = {0x3000, 0x2003, L'\t', L'1', L'.', L'5', 0};
+    const wchar_t nothing[] = {0x3000, L'x', 0};
+    wchar_t *end = nullptr;
+    CHECK_STR(setlocale(LC_ALL, "C.UTF-8"), "C.UTF-8");
+    CHECK(wcstod(text, &end) == 1.5);
+    CHECK(end == text + 6);
+    CHECK(wcstof(text, &end) == 1.5f);
+    CHECK(wcstold(text, &end) == 1.5L);
+    CHECK(wcstod(nothing, &end) == 0.0);
+    CHECK(end == nothing);
+    // wcstol follows strtol, which skips only tab, newline and space.
+    const wchar_t integer[] = {0x3000, L'7', 0};
+    CHECK_EQ(wcstol(integer, &end, 10), 0l);
+    CHECK_STR(setlocale(LC_ALL, "C"), "C");
+    CHECK(wcstod(text, &end) == 0.0);
+    CHECK(end == text);
 }

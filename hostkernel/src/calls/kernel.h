@@ -56,6 +56,10 @@ struct KernelState {
 
     uint64_t guest_low = 0, guest_high = 0;
     std::vector<int> own_fds;
+    // What catching the calls must redo in a forked child, set by
+    // whatever catches them (null when nothing is to be redone).
+    void (*after_fork_in_child)() = nullptr;
+
     std::vector<std::string> fd_paths;  // guest descriptor -> guest path
     bool track_fd_paths = false;        // rules exist or may be added
 };
@@ -76,6 +80,23 @@ extern volatile uint64_t servicing_at;
 // What both a trapped and a direct call go through: carry_out, with the
 // call's address kept for a signal that ends the program meanwhile.
 long dispatch(long number, const long args[6], uint64_t at);
+// Calls that map one-to-one onto a Linux call (getpid, getppid, the ids;
+// read, write, close, lseek, fsync, fdatasync on a descriptor that is not
+// hostkernel's own), which, while nothing observes the calls, the host
+// call alone carries out.  By the OS's number below HOST_CALL_LIMIT: the
+// Linux number, with HOST_CALL_CHECKS_FD when the first argument is a
+// descriptor; -1 for every other call.
+constexpr long HOST_CALL_LIMIT = 512;
+constexpr int32_t HOST_CALL_CHECKS_FD = 0x10000;
+int32_t host_call(long number);
+// At most this many of hostkernel's own descriptors are checked that way;
+// with more, the descriptor calls take the whole path.
+constexpr int HOST_CALL_OWN_FDS = 4;
+// Whether anything observes the calls: a trace, the call log (test calls),
+// a fault rule.  Known once the program is loaded, and fixed from then on
+// (rules are added only through the test calls).
+bool calls_observed();
+
 // The CLOBBER_REGISTERS index a clobber= rule chose for the call just
 // carried out (-1 for none); taking it clears it.
 int take_clobber_register();

@@ -314,8 +314,11 @@ long do_fork()
     if (pid < 0)
         return -errno;
     kernel.pid_prefix = true;
-    if (pid == 0)
+    if (pid == 0) {
         guest_memory_set_pid(getpid());
+        if (kernel.after_fork_in_child)
+            kernel.after_fork_in_child();
+    }
     return pid;
 }
 
@@ -712,10 +715,57 @@ void find_position(Call &c)
     c.position = at;
 }
 
+// A call nothing observes, carried out without the record a call gets:
+// a one-to-one host call, or testcancel without a cancellation pending.
+// False when the call needs the whole path.
+bool carry_out_plainly(long number, const long args[6], long &result)
+{
+    if (static_cast<unsigned long>(number) >= static_cast<unsigned long>(HOST_CALL_LIMIT))
+        return false;
+    if (number == os::testcancel) {
+        if (kernel.cancel_pending && kernel.cancel_state == 0)
+            return false;
+        result = 0;
+        return true;
+    }
+    int32_t host = host_call(number);
+    if (host < 0 || ((host & HOST_CALL_CHECKS_FD) && own_fd(args[0])))
+        return false;
+    result = host_result(syscall(host & 0xffff, args[0], args[1], args[2], args[3], args[4], args[5]));
+    return true;
+}
+
 }  // namespace
+
+int32_t host_call(long number)
+{
+    switch (number) {
+    case os::getpid: return __NR_getpid;
+    case os::getppid: return __NR_getppid;
+    case os::getuid: return __NR_getuid;
+    case os::geteuid: return __NR_geteuid;
+    case os::getgid: return __NR_getgid;
+    case os::getegid: return __NR_getegid;
+    case os::sync: return __NR_sync;
+    case os::read: return __NR_read | HOST_CALL_CHECKS_FD;
+    case os::write: return __NR_write | HOST_CALL_CHECKS_FD;
+    case os::close: return __NR_close | HOST_CALL_CHECKS_FD;
+    case os::lseek: return __NR_lseek | HOST_CALL_CHECKS_FD;
+    case os::fsync: return __NR_fsync | HOST_CALL_CHECKS_FD;
+    case os::fdatasync: return __NR_fdatasync | HOST_CALL_CHECKS_FD;
+    default: return -1;
+    }
+}
+
+bool calls_observed() { return kernel.tracing || kernel.test_calls || !kernel.faults.empty(); }
 
 long carry_out(long number, const long args[6], uint64_t at)
 {
+    if (!calls_observed()) {
+        long result;
+        if (carry_out_plainly(number, args, result))
+            return result;
+    }
     if (is_test_call(number) && kernel.test_calls)
         return carry_out_test_call(number, args);
 

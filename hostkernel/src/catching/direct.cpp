@@ -2,10 +2,9 @@
 // the trampoline that carries out their calls without a trap.
 #include "catching/direct.h"
 
-#include "faults/inject.h"
 #include "calls/kernel.h"
+#include "loading/vector_state.h"
 
-#include <cpuid.h>
 #include <elf.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -28,19 +27,31 @@ uint64_t hk_direct_area = 0;            // 64-byte aligned vector-state save are
 uint32_t hk_direct_save_mask[2] = {};   // xsave's component mask, edx:eax
 uint32_t hk_direct_save_kind = 0;       // 0 fxsave64, 1 xsave64, 2 xsavec64
 uint32_t hk_direct_xinuse = 0;          // xgetbv 1 tells which components are in use
-uint32_t hk_direct_extra_mask = 0;      // components beyond x87 and SSE that calls may change
-uint32_t hk_direct_fast_blockers = 0;   // in use, they need the whole save: x87 and the extra ones
-uint32_t hk_direct_fast_reset = 0;      // afterwards: 0 nothing, 1 vzeroupper, 2 xrstor to initial
+// x87 and the components beyond SSE (PKRU aside): while all of them are
+// in their initial state, a call keeps only xmm0-15 and MXCSR, and resets
+// afterwards those that hostkernel's own code put in use.
+uint32_t hk_direct_fast_blockers = 0;
 uint32_t hk_direct_full = 0;            // this call's state was saved with xsave
-// For xrstor: every component in its initial state, MXCSR its default.
-alignas(64) unsigned char hk_direct_init_area[576] = {};
 uint32_t hk_direct_mxcsr = 0x1f80;      // the default SSE control word
 uint32_t hk_direct_gate = 0;            // the gate whose call is in progress
 uint64_t hk_direct_sites[hk::GATE_COUNT] = {};  // each gate's int 0x80
 uint64_t hk_direct_current_site = 0;    // non-zero while the dispatcher runs
 long hk_direct_result = 0;
+// Calls carried out by the host call alone, by the OS's number: the Linux
+// number plus one, 0 for every other call (the table covers every number
+// below 65536, so that the trampoline's bounds test needs no compare).
+// Filled only while nothing observes the calls.  Such a call whose first
+// argument's low 32 bits name one of hostkernel's own descriptors (kept
+// negated, for the test) takes the whole path, whatever the call.
+uint16_t hk_direct_host_calls[65536];
+int32_t hk_direct_own_fds_negated[hk::HOST_CALL_OWN_FDS];
 
 long hk_direct_dispatch(long number, long *args, uint64_t at);
+}
+// The trampoline's code below spells these out.
+static_assert(hk::HOST_CALL_OWN_FDS == 4);
+
+extern "C" {
 
 // Entry N: what gate N's stub jumps to.  Each is 16 bytes long.
 void hk_direct_entries();
@@ -61,12 +72,19 @@ long hk_direct_dispatch(long number, long *args, uint64_t at)
     return result;
 }
 
-// The vector state is kept as the trap keeps it: whole.  When only SSE is
-// in use (the usual case: xgetbv 1 says x87 and the wider registers are in
-// their initial state), the sixteen xmm registers and MXCSR are kept by
-// hand and everything else goes back to its initial state afterwards;
-// otherwise xsave (fxsave without it) keeps it all.  PKRU is never changed
-// here and is left alone.
+// The vector state is kept as the trap keeps it: whole.  When x87 and
+// every component beyond SSE are in their initial state (the usual case;
+// xgetbv 1 says so), the sixteen xmm registers and MXCSR are kept by hand,
+// and afterwards the components hostkernel's own code put in use go back
+// to their initial state, which is where the program left them; otherwise
+// xsave (fxsave without it) keeps it all.  PKRU is never changed here and
+// is left alone.  hostkernel's code runs with MXCSR at its default and,
+// after a whole save, x87 reset.
+//
+// A call the host carries out one-to-one (see hk_direct_host_calls) is
+// made at once, before any of that, with instructions that leave the
+// flags alone (so they need no keeping): `syscall` changes no register
+// but rax, rcx and r11, and those two are kept on hostkernel's stack.
 //
 // On entry (from a gate's stub) every register holds what the gate's moves
 // left: the number in rax, the arguments in rdi, rsi, rdx, r10, r8, r9, and
@@ -92,6 +110,31 @@ hk_direct_entries_end:
 hk_direct_common:
     mov %rsp, hk_direct_program_rsp(%rip)
     mov hk_direct_stack_top(%rip), %rsp
+    push %rcx
+    push %r11
+    movzwl %ax, %ecx
+    not %rcx
+    lea 1(%rax,%rcx), %rcx
+    jrcxz 1f
+    jmp 20f
+1:  lea hk_direct_host_calls(%rip), %r11
+    movzwl (%r11,%rax,2), %r11d
+    mov %r11, %rcx
+    jrcxz 2f
+    .irp n, 0, 1, 2, 3
+    mov hk_direct_own_fds_negated+4*\n(%rip), %ecx
+    lea (%rdi,%rcx), %ecx
+    jrcxz 2f
+    .endr
+    lea -1(%r11), %eax
+    syscall
+    pop %r11
+    pop %rcx
+    mov hk_direct_program_rsp(%rip), %rsp
+    jmp hk_direct_return
+2:  jmp 20f
+20: pop %r11
+    pop %rcx
     pushfq
     push %rbx
     push %rcx
@@ -108,7 +151,7 @@ hk_direct_common:
     push %rsi
     push %rdi
     push %rax
-    mov %rsp, %rbx
+20: mov %rsp, %rbx
     mov hk_direct_area(%rip), %r12
     cmpl $0, hk_direct_xinuse(%rip)
     je 2f
@@ -117,22 +160,9 @@ hk_direct_common:
     test hk_direct_fast_blockers(%rip), %eax
     jnz 2f
     movl $0, hk_direct_full(%rip)
-    movups %xmm0, 0(%r12)
-    movups %xmm1, 16(%r12)
-    movups %xmm2, 32(%r12)
-    movups %xmm3, 48(%r12)
-    movups %xmm4, 64(%r12)
-    movups %xmm5, 80(%r12)
-    movups %xmm6, 96(%r12)
-    movups %xmm7, 112(%r12)
-    movups %xmm8, 128(%r12)
-    movups %xmm9, 144(%r12)
-    movups %xmm10, 160(%r12)
-    movups %xmm11, 176(%r12)
-    movups %xmm12, 192(%r12)
-    movups %xmm13, 208(%r12)
-    movups %xmm14, 224(%r12)
-    movups %xmm15, 240(%r12)
+    .irp n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    movups %xmm\n, 16*\n(%r12)
+    .endr
     stmxcsr 256(%r12)
     cld
     jmp 5f
@@ -163,34 +193,17 @@ hk_direct_common:
     mov %rax, hk_direct_result(%rip)
     cmpl $0, hk_direct_full(%rip)
     jne 7f
-    mov hk_direct_fast_reset(%rip), %ecx
-    cmp $1, %ecx
-    jb 6f
-    ja 9f
-    vzeroupper
-    jmp 6f
-9:  mov hk_direct_extra_mask(%rip), %eax
+    mov $1, %ecx
+    xgetbv
+    and hk_direct_fast_blockers(%rip), %eax
+    jz 6f
     xor %edx, %edx
-    lea hk_direct_init_area(%rip), %rcx
+    lea hk_initial_vector_state(%rip), %rcx
     xrstor64 (%rcx)
-6:  movups 0(%r12), %xmm0
-    movups 16(%r12), %xmm1
-    movups 32(%r12), %xmm2
-    movups 48(%r12), %xmm3
-    movups 64(%r12), %xmm4
-    movups 80(%r12), %xmm5
-    movups 96(%r12), %xmm6
-    movups 112(%r12), %xmm7
-    movups 128(%r12), %xmm8
-    movups 144(%r12), %xmm9
-    movups 160(%r12), %xmm10
-    movups 176(%r12), %xmm11
-    movups 192(%r12), %xmm12
-    movups 208(%r12), %xmm13
-    movups 224(%r12), %xmm14
-    movups 240(%r12), %xmm15
+6:  .irp n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    movups 16*\n(%r12), %xmm\n
+    .endr
     ldmxcsr 256(%r12)
-    fninit
     jmp 8f
 7:  cmpl $0, hk_direct_save_kind(%rip)
     jne 10f
@@ -274,24 +287,49 @@ struct Symbol {
     uint64_t size = 0;
 };
 
-template <typename T>
-bool read_at(const std::vector<unsigned char> &bytes, uint64_t offset, T &out)
+// The end of the file, where the symbol table, its strings and the section
+// headers usually lie together: the headers are read first, to the end of
+// a window, and then, with one more pread, everything from the tables to
+// the headers right before them.  Only the pages read into are touched.
+constexpr size_t TAIL_WINDOW = 256 * 1024;
+unsigned char tail_window[TAIL_WINDOW];
+
+// The part of the file in the window: [start, end), its last byte at the
+// window's.
+struct Tail {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    const unsigned char *at(uint64_t offset) const { return tail_window + TAIL_WINDOW - (end - offset); }
+};
+
+// Reads [start, tail.start) into the window, in front of what it holds.
+bool extend_tail(const ProgramFile &file, Tail &tail, uint64_t start)
 {
-    if (offset > bytes.size() || bytes.size() - offset < sizeof out)
+    if (!read_file_range(file, start, tail_window + TAIL_WINDOW - (tail.end - start),
+                         static_cast<size_t>(tail.start - start)))
         return false;
-    memcpy(&out, bytes.data() + offset, sizeof out);
+    tail.start = start;
     return true;
 }
 
-// The bytes of [offset, offset + length) of the file, as far as they lie
-// in it; false on a read error.
-bool read_part(const ProgramFile &file, uint64_t offset, uint64_t length, std::vector<unsigned char> &out)
+// A part of the file: pointing into the tail window when it lies there,
+// else read on its own.
+struct FilePart {
+    const unsigned char *data = nullptr;
+    std::vector<unsigned char> own;
+};
+
+// The bytes of [offset, offset + length), which lie in the file; false on
+// a read error.
+bool file_part(const ProgramFile &file, const Tail &tail, uint64_t offset, uint64_t length, FilePart &out)
 {
-    out.clear();
-    if (offset >= file.size)
+    if (offset >= tail.start && offset <= tail.end && tail.end - offset >= length) {
+        out.data = tail.at(offset);
         return true;
-    out.resize(static_cast<size_t>(std::min(length, file.size - offset)));
-    return read_file_range(file, offset, out.data(), out.size());
+    }
+    out.own.resize(static_cast<size_t>(length));
+    out.data = out.own.data();
+    return length == 0 || read_file_range(file, offset, out.own.data(), out.own.size());
 }
 
 // Looks the gates up in the file's .symtab; false when it has none (or
@@ -301,32 +339,49 @@ bool find_gate_symbols(const ProgramFile &file, Symbol (&out)[GATE_COUNT])
     Elf64_Ehdr eh;
     if (!read_file_range(file, 0, &eh, sizeof eh) || eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr))
         return false;
-    // The section headers that lie in the file; a header past its end
-    // ends the search as a failure.
-    std::vector<unsigned char> sections, symbols, strings;
-    if (!read_part(file, eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr), sections))
+    const uint64_t headers_size = uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr);
+    if (eh.e_shoff > file.size || file.size - eh.e_shoff < headers_size || headers_size > TAIL_WINDOW)
         return false;
+    Tail tail;
+    tail.start = tail.end = eh.e_shoff + headers_size;
+    if (!extend_tail(file, tail, eh.e_shoff))
+        return false;
+    const unsigned char *sections = tail.at(eh.e_shoff);
+    // The symbol tables, when they lie before the headers and near enough
+    // for the window, join them there.
+    for (uint64_t i = 0; i < eh.e_shnum; ++i) {
+        Elf64_Shdr symtab, strtab;
+        memcpy(&symtab, sections + i * sizeof(Elf64_Shdr), sizeof symtab);
+        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= eh.e_shnum)
+            continue;
+        memcpy(&strtab, sections + uint64_t{symtab.sh_link} * sizeof(Elf64_Shdr), sizeof strtab);
+        uint64_t tables = std::min(symtab.sh_offset, strtab.sh_offset);
+        if (tables < tail.start && tail.end - tables <= TAIL_WINDOW && !extend_tail(file, tail, tables))
+            return false;
+        break;
+    }
     std::string names[GATE_COUNT];
     for (int n = 0; n < GATE_COUNT; ++n)
         names[n] = mangled_gate_name(n);
     for (uint64_t i = 0; i < eh.e_shnum; ++i) {
         Elf64_Shdr symtab;
-        if (!read_at(sections, i * sizeof(Elf64_Shdr), symtab))
-            return false;
+        memcpy(&symtab, sections + i * sizeof(Elf64_Shdr), sizeof symtab);
         if (symtab.sh_type != SHT_SYMTAB)
             continue;
         Elf64_Shdr strtab;
-        if (symtab.sh_link >= eh.e_shnum ||
-            !read_at(sections, uint64_t{symtab.sh_link} * sizeof(Elf64_Shdr), strtab) ||
-            strtab.sh_offset > file.size || file.size - strtab.sh_offset < strtab.sh_size ||
-            symtab.sh_offset > file.size || file.size - symtab.sh_offset < symtab.sh_size ||
-            !read_part(file, strtab.sh_offset, strtab.sh_size, strings) ||
-            !read_part(file, symtab.sh_offset, symtab.sh_size, symbols))
+        if (symtab.sh_link >= eh.e_shnum)
             return false;
-        const char *text = reinterpret_cast<const char *>(strings.data());
+        memcpy(&strtab, sections + uint64_t{symtab.sh_link} * sizeof(Elf64_Shdr), sizeof strtab);
+        FilePart strings, symbols;
+        if (strtab.sh_offset > file.size || file.size - strtab.sh_offset < strtab.sh_size ||
+            symtab.sh_offset > file.size || file.size - symtab.sh_offset < symtab.sh_size ||
+            !file_part(file, tail, strtab.sh_offset, strtab.sh_size, strings) ||
+            !file_part(file, tail, symtab.sh_offset, symtab.sh_size, symbols))
+            return false;
+        const char *text = reinterpret_cast<const char *>(strings.data);
         for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= symtab.sh_size; at += sizeof(Elf64_Sym)) {
             Elf64_Sym sym;
-            memcpy(&sym, symbols.data() + at, sizeof sym);
+            memcpy(&sym, symbols.data + at, sizeof sym);
             if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_name >= strtab.sh_size)
                 continue;
             std::string_view name(text + sym.st_name, strnlen(text + sym.st_name, strtab.sh_size - sym.st_name));
@@ -408,33 +463,25 @@ uint64_t map_stub_page(const DirectPlan &plan, const ProgramImage &image)
 }
 
 // How the trampoline keeps the vector state, and how big its area is.
+// The processor's features come from what the C runtime read at start-up,
+// so no cpuid is needed (each one is a trap to the hypervisor in a virtual
+// machine).
 size_t choose_save_area()
 {
-    // Every x86-64 processor has leaf 1, so its presence is not asked
-    // (a cpuid costs a trap to the hypervisor in a virtual machine).
-    unsigned a, b, c, d;
-    __cpuid(1, a, b, c, d);
-    if (!(c & bit_OSXSAVE)) {
+    const VectorState &state = vector_state();
+    if (!state.xsave) {
         hk_direct_save_kind = 0;
         return 512;
     }
-    uint32_t lo, hi;
-    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     // The tile state needs a permission the program never has, so it is
     // always in its initial state; leave it out.
-    uint64_t mask = ((uint64_t{hi} << 32) | lo) & ~((uint64_t{1} << 17) | (uint64_t{1} << 18));
+    const uint64_t mask = state.components & ~TILE_COMPONENTS;
     hk_direct_save_mask[0] = static_cast<uint32_t>(mask);
     hk_direct_save_mask[1] = static_cast<uint32_t>(mask >> 32);
-    __cpuid_count(0xd, 1, a, b, c, d);
-    hk_direct_save_kind = (a & 2) ? 2 : 1;
-    hk_direct_xinuse = (a & 4) ? 1 : 0;
-    hk_direct_extra_mask = static_cast<uint32_t>(mask & ~uint64_t{0x203});
-    hk_direct_fast_blockers = hk_direct_extra_mask | 1;
-    hk_direct_fast_reset = hk_direct_extra_mask == 0 ? 0 : hk_direct_extra_mask == 4 ? 1 : 2;
-    const uint32_t default_mxcsr = 0x1f80;
-    memcpy(hk_direct_init_area + 24, &default_mxcsr, sizeof default_mxcsr);
-    __cpuid_count(0xd, 0, a, b, c, d);
-    return b > 512 + 64 ? b : 512 + 64;
+    hk_direct_save_kind = state.xsavec ? 2 : 1;
+    hk_direct_xinuse = state.in_use_readable ? 1 : 0;
+    hk_direct_fast_blockers = static_cast<uint32_t>(mask & ~(SSE_COMPONENT | PKRU_COMPONENT));
+    return state.save_area_size;
 }
 
 // Chooses how the vector state is kept and gives the trampoline its area.
@@ -563,17 +610,41 @@ DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image)
     return plan;
 }
 
-void install_direct_gates(const DirectPlan &plan)
+namespace {
+
+// While nothing observes the calls, the one-to-one ones go straight to
+// the host from the trampoline.
+void fill_host_calls()
+{
+    if (calls_observed() || kernel.own_fds.empty())
+        return;
+    const bool fds_fit = kernel.own_fds.size() <= HOST_CALL_OWN_FDS;
+    for (int n = 0; n < HOST_CALL_OWN_FDS; ++n) {
+        size_t at = fds_fit && static_cast<size_t>(n) < kernel.own_fds.size() ? static_cast<size_t>(n) : 0;
+        hk_direct_own_fds_negated[n] = static_cast<int32_t>(0u - static_cast<uint32_t>(kernel.own_fds[at]));
+    }
+    for (long number = 0; number < HOST_CALL_LIMIT; ++number) {
+        int32_t host = host_call(number);
+        if (host >= 0 && (fds_fit || !(host & HOST_CALL_CHECKS_FD)))
+            hk_direct_host_calls[number] = static_cast<uint16_t>((host & 0xffff) + 1);
+    }
+}
+
+}  // namespace
+
+void install_direct_gates(const DirectPlan &plan, bool show_modes)
 {
     if (plan.stub_page != 0) {
+        fill_host_calls();
         hk_direct_stack_top = reinterpret_cast<uint64_t>(direct_stack) + sizeof direct_stack;
         for (int n = 0; n < GATE_COUNT; ++n)
             if (plan.gates[n].recognised)
                 hk_direct_sites[n] = plan.gates[n].site;
         direct_stub_page = plan.stub_page;
     }
-    for (int n = 0; n < GATE_COUNT; ++n)
-        trace_gate_mode(n, plan.gates[n]);
+    if (show_modes)
+        for (int n = 0; n < GATE_COUNT; ++n)
+            trace_gate_mode(n, plan.gates[n]);
 }
 
 uint64_t direct_program_address(uint64_t rip)

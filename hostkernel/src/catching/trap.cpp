@@ -287,13 +287,47 @@ bool install_filter(const std::vector<CodeRange> &ranges, std::string &error)
     return true;
 }
 
+// ---- syscall user dispatch ---------------------------------------------
+
+#ifndef PR_SET_SYSCALL_USER_DISPATCH
+#define PR_SET_SYSCALL_USER_DISPATCH 59
+#endif
+constexpr unsigned long DISPATCH_ON = 1;  // every call from outside the range
+
+// Every call whose instruction ends at or below CODE_CEILING -- the
+// program's code lies there, hostkernel's and its libraries' above --
+// becomes SIGSYS, int 0x80 as a 32-bit call, syscall as a native one.
+// Linux drops the setting on fork and execve.
+bool dispatch_calls_to_handler()
+{
+    const unsigned long allowed_from = CODE_CEILING + 1;
+    return prctl(PR_SET_SYSCALL_USER_DISPATCH, DISPATCH_ON, allowed_from, ~0UL - allowed_from, 0) == 0;
+}
+
+// A forked child is not caught until it asks again.
+void dispatch_again_in_child()
+{
+    if (dispatch_calls_to_handler())
+        return;
+    Text t;
+    t.put("hostkernel: internal error: cannot set up syscall user dispatch in the child: ").put(strerror(errno));
+    t.say();
+    _exit(EXIT_INTERNAL);
+}
+
 }  // namespace
 
 void install_failure_handler() { std::set_terminate(on_terminate); }
 
-bool install_trap(const std::vector<CodeRange> &code, std::string &error)
+bool install_trap(const std::vector<CodeRange> &code, bool seccomp, std::string &error)
 {
-    return install_handlers(error) && install_filter(code, error);
+    if (!install_handlers(error))
+        return false;
+    if (!seccomp && dispatch_calls_to_handler()) {
+        kernel.after_fork_in_child = dispatch_again_in_child;
+        return true;
+    }
+    return install_filter(code, error);
 }
 
 }  // namespace hk

@@ -15,10 +15,13 @@ namespace hk {
 // one "internal error" line and status EXIT_INTERNAL.
 void install_failure_handler();
 
-// Installs the signal handlers and the seccomp filter that traps every
-// int 0x80 and every native syscall from the `code` ranges.  False, with
-// `error`, when either cannot be installed.
-bool install_trap(const std::vector<CodeRange> &code, std::string &error);
+// Installs the signal handlers and what turns the program's int 0x80 (and
+// native syscalls) into SIGSYS: Linux's syscall user dispatch for every
+// call from below CODE_CEILING where the host kernel has it (and unless
+// `seccomp`), else a seccomp filter for every int 0x80 and the native
+// syscalls from the `code` ranges.  False, with `error`, when none can be
+// installed.
+bool install_trap(const std::vector<CodeRange> &code, bool seccomp, std::string &error);
 
 }  // namespace hk
 

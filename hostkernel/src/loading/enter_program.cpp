@@ -2,13 +2,20 @@
 // at its entry point.
 #include "loading/enter_program.h"
 
-// The program's entry address, read by hk_enter_program.
+#include "loading/vector_state.h"
+
+// What hk_enter_program reads: the program's entry address, and how it
+// resets the vector state (xrstor of these components, or fxrstor).
 extern "C" {
 uint64_t hk_guest_entry = 0;
+uint32_t hk_entry_xsave = 0;
+uint32_t hk_entry_components[2] = {};
 }
 
 // Jumps to the program: rsp at the argc word, every other general register
-// zero, the direction flag clear, the vector registers zero.
+// zero, the direction flag clear, every vector component in its initial
+// state (the registers zero, MXCSR 0x1f80, x87 as after fninit); PKRU is
+// left as it is.
 extern "C" [[noreturn]] void hk_enter_program(uint64_t stack_pointer);
 asm(R"(
     .text
@@ -17,22 +24,15 @@ asm(R"(
 hk_enter_program:
     mov %rdi, %rsp
     cld
-    pxor %xmm0, %xmm0
-    pxor %xmm1, %xmm1
-    pxor %xmm2, %xmm2
-    pxor %xmm3, %xmm3
-    pxor %xmm4, %xmm4
-    pxor %xmm5, %xmm5
-    pxor %xmm6, %xmm6
-    pxor %xmm7, %xmm7
-    pxor %xmm8, %xmm8
-    pxor %xmm9, %xmm9
-    pxor %xmm10, %xmm10
-    pxor %xmm11, %xmm11
-    pxor %xmm12, %xmm12
-    pxor %xmm13, %xmm13
-    pxor %xmm14, %xmm14
-    pxor %xmm15, %xmm15
+    lea hk_initial_vector_state(%rip), %rcx
+    mov hk_entry_components(%rip), %eax
+    mov hk_entry_components+4(%rip), %edx
+    cmpl $0, hk_entry_xsave(%rip)
+    je 1f
+    xrstor64 (%rcx)
+    jmp 2f
+1:  fxrstor64 (%rcx)
+2:
     xor %eax, %eax
     xor %ebx, %ebx
     xor %ecx, %ecx
@@ -58,6 +58,12 @@ namespace hk {
 void enter_program(uint64_t entry, uint64_t stack_pointer)
 {
     hk_guest_entry = entry;
+    const VectorState &state = vector_state();
+    // The tiles need a permission the program never has: they are initial.
+    const uint64_t components = state.components & ~(PKRU_COMPONENT | TILE_COMPONENTS);
+    hk_entry_xsave = state.xsave ? 1 : 0;
+    hk_entry_components[0] = static_cast<uint32_t>(components);
+    hk_entry_components[1] = static_cast<uint32_t>(components >> 32);
     hk_enter_program(stack_pointer);
 }
 

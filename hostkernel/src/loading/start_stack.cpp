@@ -11,9 +11,9 @@ constexpr char UNTERMINATED[] = "(unterminated)";
 size_t string_bytes(const StartVectors &v)
 {
     size_t n = sizeof UNTERMINATED;
-    for (const std::string &s : v.argv)
+    for (std::string_view s : v.argv)
         n += s.size() + 1;
-    for (const std::string &s : v.envp)
+    for (std::string_view s : v.envp)
         n += s.size() + 1;
     return n;
 }
@@ -44,10 +44,10 @@ uintptr_t build_start_stack(unsigned char *base, size_t size, const StartVectors
 
     uintptr_t *word = reinterpret_cast<uintptr_t *>(rsp);
     *word++ = static_cast<uintptr_t>(v.argc_word ? *v.argc_word : static_cast<long>(v.argv.size()));
-    for (const std::string &s : v.argv)
+    for (std::string_view s : v.argv)
         *word++ = place(s.data(), s.size());
     *word++ = v.unterminated ? place(UNTERMINATED, sizeof UNTERMINATED - 1) : 0;
-    for (const std::string &s : v.envp)
+    for (std::string_view s : v.envp)
         *word++ = place(s.data(), s.size());
     *word = 0;
     return rsp;

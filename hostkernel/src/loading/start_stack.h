@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace hk {
 
 struct StartVectors {
-    std::vector<std::string> argv;
-    std::vector<std::string> envp;
+    // Views of strings that outlive build_start_stack, which copies them.
+    std::vector<std::string_view> argv;
+    std::vector<std::string_view> envp;
     bool unterminated = false;          // argv[argc] points at "(unterminated)"
     std::optional<long> argc_word;      // stored instead of argv.size()
 };

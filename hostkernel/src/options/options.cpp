@@ -173,6 +173,12 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.test_calls = true;
         } else if (a == "--direct") {
             out.direct = true;
+            out.direct_asked = true;
+        } else if (a == "--trapped") {
+            out.direct = false;
+            out.direct_asked = false;
+        } else if (a == "--seccomp") {
+            out.seccomp = true;
         } else if (starts_with(a, "--inject=")) {
             out.inject.emplace_back(value_of("--inject="));
         } else if (starts_with(a, "--map=")) {
@@ -222,8 +228,9 @@ const char *help_text()
     return R"HELP(Usage: hostkernel [options] PROGRAM [ARG...]
 
 Runs PROGRAM, a static x86-64 program for the OS, on this Linux machine as
-the OS kernel would: the program's `int 0x80` calls are trapped (seccomp)
-and carried out here with the OS's call numbers.  The program's argv is
+the OS kernel would: the program's `int 0x80` calls are trapped (syscall
+user dispatch, or seccomp where the kernel lacks it) and carried out here
+with the OS's call numbers.  The program's argv is
 PROGRAM followed by ARG...; its environment is hostkernel's own.
 
 Options (all before PROGRAM; `--` ends them):
@@ -247,16 +254,27 @@ Options (all before PROGRAM; `--` ends them):
                        since the last HK_TEST_LOG_RESET; at most 4096 fault
                        rules, 65536 queued calls and 64 MiB of guard
                        buffers in all (then ENOMEM)
-  --direct             the library's gates (sys_raw0 ... sys_raw6, found by
-                       symbol and exact bytes) call hostkernel directly
-                       instead of trapping: the same calls, trace, call log,
-                       faults and path mapping, without a signal each.  The
-                       program sees the registers a trapped call leaves.
-                       Every other int 0x80 still traps; a gate that is not
-                       recognised stays trapped, and --trace says which mode
+  --direct             the default: the library's gates (sys_raw0 ...
+                       sys_raw6, found by symbol and exact bytes) call
+                       hostkernel directly instead of trapping: the same
+                       calls, trace, call log, faults and path mapping,
+                       without a signal each.  The program sees the
+                       registers a trapped call leaves.  Every other
+                       int 0x80 still traps, and so does a gate that is not
+                       recognised.  Given, --trace also says which mode
                        each gate got ("direct: sys_raw3 at 0x401234",
                        "trapped: sys_raw3 (bytes differ)").  Passed on
-                       across execve.  Trapped is the default.
+                       across execve
+  --trapped            every call traps, the gates' too: the faithful mode,
+                       which runs the program's own int 0x80 as the OS
+                       would, for checking the gates themselves and
+                       whatever depends on the trap.  Passed on across
+                       execve
+  --seccomp            catch the calls with a seccomp filter even where the
+                       host kernel has syscall user dispatch (which is
+                       otherwise used: it costs less at start-up and on
+                       every call, and does not pile up across execve);
+                       for measuring and testing.  Passed on across execve
   --inject=RULE        fault rule, repeatable; see "Fault rules" below
   --map=GUEST=HOST     rewrite a path equal to GUEST, or starting with
                        GUEST/, to HOST in its place, for every call taking a
@@ -291,7 +309,8 @@ hostkernel inherited is closed first, and a closed 0, 1 or 2 is opened on
 are).
 The start-up stack: argc word at rsp, argv pointers, null, envp pointers,
 null, no auxiliary vector; rsp 16-byte aligned; the strings lie above the
-vectors.  All general registers but rsp are zero at the entry.
+vectors.  All general registers but rsp are zero at the entry, and every
+part of the vector state (x87, SSE, AVX, AVX-512) is in its initial state.
 
 Fault rules (strace --inject syntax where it fits):
   CALL[,CALL...][:ACTION][:FILTER...]
