@@ -1,13 +1,13 @@
 // C's printf grammar: flags, width and precision (digits or '*'), the
-// length modifiers hh h l ll j z t L (and q as ll), and the conversions
-// d i o u x X f F e E g G a A c s p n %.  A directive C does not define
-// is echoed as written.
+// length modifiers hh h l ll j z t L, and the conversions d i o u x X f F
+// e E g G a A c s p n %; POSIX's numbered arguments; the host C library's
+// extensions that ported programs use (%C %S %m, Z, q).  A directive C
+// does not define is echoed as written.
 #include <errno.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
-
 #include <string.h>
 
 #include "libc/format/format.h"
@@ -127,8 +127,7 @@ argument_class class_of(char conversion, c_length length)
     case 'G':
     case 'a':
     case 'A':
-        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE
-                                                                   : CLASS_DOUBLE;
+        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE : CLASS_DOUBLE;
     case 'c':
     case 'C':
         return CLASS_INT;
