@@ -159,8 +159,8 @@ int main(int argc, char **argv)
     bool dispatch = trap_floor_cycles(Trap::Dispatch, 100) > 0;
     Measure native{"native getpid", nullptr, {}};
     Measure seccomp_floor{"bare seccomp trap", nullptr, {}}, dispatch_floor{"bare dispatch trap", nullptr, {}};
-    Measure direct{"direct", "--direct", {}}, trapped{"trapped", "", {}};
-    Measure direct_seccomp{"direct --seccomp", "--direct --seccomp", {}}, trapped_seccomp{"trapped --seccomp", "--seccomp", {}};
+    Measure direct{"direct", "--direct", {}}, trapped{"trapped", "--trapped", {}};
+    Measure direct_seccomp{"direct --seccomp", "--direct --seccomp", {}}, trapped_seccomp{"trapped --seccomp", "--trapped --seccomp", {}};
     native_call_cycles(calls / 10);  // warm up
     for (int round = 0; round < rounds; ++round) {
         native.values.push_back(native_call_cycles(calls));

@@ -175,7 +175,9 @@ endfunction()
 # builds the program NAME (as os_program does) and runs it as the test NAME;
 #   os_test_run(NAME PROGRAM target [ARGS ...] [PROGRAM_ARGS ...])
 # runs an already built test program once more under other options.
-# Each program runs trapped and again as NAME.direct with --direct.
+# Each program runs as NAME with every call trapped (--trapped) and again
+# as NAME.direct with the gates calling hostkernel directly (--direct, the
+# default).
 # Each run gets its own scratch directory mapped over /tmp, so test runs in
 # parallel never share a file.
 function(os_test name)
@@ -209,13 +211,13 @@ function(os_test_run_in_mode name)
     PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n$")
 endfunction()
 
-# Every run happens twice: as NAME with every call trapped, and as
-# NAME.direct with the library's gates calling hostkernel directly
-# (--direct); both must pass.  An option naming the run's scratch directory
+# Every run happens twice: as NAME with every call trapped (--trapped),
+# and as NAME.direct with the library's gates calling hostkernel directly
+# (--direct, hostkernel's default); both must pass.  An option naming the run's scratch directory
 # (NAME.tmp) names the direct run's own.
 function(os_test_run name)
   cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
-  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
+  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS --trapped ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
   string(REPLACE "${name}.tmp" "${name}.direct.tmp" direct_args "${T_ARGS}")
   os_test_run_in_mode(${name}.direct PROGRAM ${T_PROGRAM} ARGS --direct ${direct_args}
     PROGRAM_ARGS ${T_PROGRAM_ARGS})

@@ -145,7 +145,9 @@ std::vector<std::string> options_to_pass_on(const Options &o)
         words.push_back("--inject=" + spec);
     for (const PathMapping &m : o.maps)
         words.push_back("--map=" + m.guest + "=" + m.host);
-    if (o.direct)
+    if (!o.direct)
+        words.emplace_back("--trapped");
+    else if (o.direct_asked)
         words.emplace_back("--direct");
     if (o.seccomp)
         words.emplace_back("--seccomp");
@@ -278,7 +280,7 @@ int run(const Options &o, char **environment, char *self_name)
     guest_memory_set_pid(getpid());
     std::string error;
     if (o.direct)
-        install_direct_gates(direct);
+        install_direct_gates(direct, o.direct_asked);
     if (!install_trap(image.code, o.seccomp, error)) {
         say("hostkernel: " + error);
         return EXIT_INTERNAL;

@@ -1,6 +1,7 @@
 #ifndef _LOCALE_H
 #define _LOCALE_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -22,6 +23,7 @@ extern "C" {
 #define LC_MESSAGES 5
 #define LC_ALL 6
 
+#if __OSLIBC_POSIX >= 200809L
 #define LC_CTYPE_MASK (1 << LC_CTYPE)
 #define LC_NUMERIC_MASK (1 << LC_NUMERIC)
 #define LC_TIME_MASK (1 << LC_TIME)
@@ -39,6 +41,7 @@ typedef struct __locale_struct *locale_t;
 #endif
 
 #define LC_GLOBAL_LOCALE ((locale_t)-1)
+#endif
 
 struct lconv {
     char *decimal_point;
@@ -70,12 +73,14 @@ struct lconv {
 char *setlocale(int category, const char *locale);
 struct lconv *localeconv(void);
 
+#if __OSLIBC_POSIX >= 200809L
 /* newlocale and duplocale answer constant shared objects, one for each
  * choice of C.UTF-8 categories, which freelocale leaves alone. */
 locale_t newlocale(int category_mask, const char *locale, locale_t base);
 locale_t duplocale(locale_t locale);
 void freelocale(locale_t locale);
 locale_t uselocale(locale_t locale);
+#endif
 
 #ifdef __cplusplus
 }

@@ -153,6 +153,17 @@ int stream_put(FILE *stream, int c, size_t &held)
 
 int stream_putc(FILE *stream, int c)
 {
+    // The common case first: a descriptor stream that is writing through
+    // its buffer and stores this byte without a flush, as buffered_put
+    // would.
+    if (stream != nullptr && stream->last_op == 'w' && stream->buf != nullptr && !stream_is_memory(stream) &&
+        stream->pos + 1 < stream->buf_size) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (stream->buf_mode == _IOFBF || (stream->buf_mode == _IOLBF && b != '\n')) {
+            stream->buf[stream->pos++] = b;
+            return b;
+        }
+    }
     size_t held = 0;
     return stream_put(stream, c, held);
 }
@@ -293,6 +304,9 @@ static int buffered_get(FILE *stream)
 
 int stream_getc(FILE *stream)
 {
+    // The common case first: read-ahead of a descriptor stream.
+    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
+        return stream->buf[stream->pos++];
     if (stream == nullptr) {
         errno = EINVAL;
         return -1;

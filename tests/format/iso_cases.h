@@ -249,6 +249,29 @@ inline int64_t integer_value(generator &g)
     return static_cast<int64_t>(v);
 }
 
+// POSIX's numbered form of the directive from `percent` to below `end`:
+// "%K$" for the value, "*1$" (and "*2$") for the stars, in the order the
+// arguments are passed.
+inline void number_arguments(test_case &c, size_t percent, size_t end)
+{
+    char numbered[sizeof c.format];
+    format_builder f = {numbered, 0};
+    for (size_t i = 0; i <= percent; ++i)
+        f.add(c.format[i]);
+    f.add_number(c.star_count + 1);
+    f.add('$');
+    int star = 0;
+    for (size_t i = percent + 1; c.format[i] != '\0'; ++i) {
+        f.add(c.format[i]);
+        if (i < end && c.format[i] == '*') {
+            f.add_number(++star);
+            f.add('$');
+        }
+    }
+    for (size_t i = 0; i < sizeof c.format; ++i)
+        c.format[i] = numbered[i];
+}
+
 inline test_case make_case(generator &g, bool wide_long_doubles)
 {
     test_case c = {};
@@ -257,6 +280,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
     c.size = g.chance(80) ? OUTPUT_MAX : static_cast<size_t>(g.pick(0, 40));
     c.rounding = g.chance(85) ? 0 : static_cast<int>(g.pick(1, 3));
     add_literal(g, f);
+    size_t percent = f.n;
     f.add('%');
     int kind = static_cast<int>(g.pick(0, 99));
     if (kind < 25) {
@@ -347,7 +371,17 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
             f.add(c.count_length);
         f.add('n');
     }
+    size_t end = f.n;
+    // Numbered, except where the host is known to be wrong: a negative
+    // width argument with the '0' flag (see iso_printf_compare.cpp).
+    bool zero_flag = false;
+    for (size_t i = percent + 1; i < end && c.format[i] != '*' && (c.format[i] < '1' || c.format[i] > '9') && c.format[i] != '.'; ++i)
+        zero_flag = zero_flag || c.format[i] == '0';
+    bool negative_width = c.star_count > 0 && c.stars[0] < 0;
+    bool numbered = !c.counts && g.chance(10) && !(zero_flag && negative_width);
     add_literal(g, f);
+    if (numbered)
+        number_arguments(c, percent, end);
     return c;
 }
 

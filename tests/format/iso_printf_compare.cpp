@@ -160,6 +160,57 @@ bool known_difference(const iso_cases::test_case &c, const std::string &library_
     return library_line.substr(library_line.find(' ')) == e_line.substr(e_line.find(' '));
 }
 
+// The other: with numbered arguments ("%2$0*1$f") and a negative width
+// argument, the host left-justifies but pads with '0' after the text;
+// C17 and POSIX make a negative width the '-' flag, which overrides '0'
+// (spaces after the text), as the host itself does without numbers.  The
+// case is known when the library's answer is the host's for the same
+// directive without its numbers.
+bool known_numbered_width(const iso_cases::test_case &c, const std::string &library_line,
+                          std::vector<char> &out)
+{
+    std::string f = c.format;
+    size_t at = 0;
+    for (;;) {
+        at = f.find('%', at);
+        if (at == std::string::npos)
+            return false;
+        if (f[at + 1] != '%')
+            break;
+        at += 2;
+    }
+    bool negative = false;
+    for (int i = 0; i < c.star_count; ++i)
+        negative = negative || c.stars[i] < 0;
+    if (f.find('$', at) == std::string::npos || !negative)
+        return false;
+    // Drop "digits$" behind the '%' and behind each '*' of the directive.
+    std::string plain = f.substr(0, at + 1);
+    size_t i = at + 1;
+    bool directive = true;
+    while (i < f.size()) {
+        if (directive && (f[i - 1] == '%' || f[i - 1] == '*') && f[i] >= '1' && f[i] <= '9') {
+            size_t j = i;
+            while (j < f.size() && f[j] >= '0' && f[j] <= '9')
+                ++j;
+            if (j < f.size() && f[j] == '$') {
+                i = j + 1;
+                continue;
+            }
+        }
+        if (std::string("diouxXfFeEgGaAcspn").find(f[i]) != std::string::npos)
+            directive = false;
+        plain += f[i++];
+    }
+    std::string zero_flag = f.substr(at, f.find_first_not_of("-+ #0123456789$", at + 1) - at);
+    if (zero_flag.find('0') == std::string::npos)
+        return false;
+    iso_cases::test_case p = c;
+    snprintf(p.format, sizeof p.format, "%s", plain.c_str());
+    std::string plain_line = host_line(0, p, out);
+    return library_line.substr(library_line.find(' ')) == plain_line.substr(plain_line.find(' '));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -206,7 +257,8 @@ int main(int argc, char **argv)
     long compared = 0;
     long mismatched_batches = 0;
     long shown_cases = 0;
-    long known = 0;
+    long known_general = 0;
+    long known_width = 0;
     for (size_t b = 0; b < hashes.size(); ++b) {
         if (!host_compare::next_line(run.output, &pos, &line))
             break;
@@ -214,7 +266,7 @@ int main(int argc, char **argv)
         compared += cases_in_batch;
         if (line == hashes[b])
             continue;
-        if (mismatched_batches + known >= 200) {
+        if (mismatched_batches >= 50) {
             ++mismatched_batches;
             continue;
         }
@@ -237,10 +289,18 @@ int main(int argc, char **argv)
             if (got == want)
                 continue;
             if (known_difference(c, got, out)) {
-                if (known++ == 0)
+                if (known_general++ == 0)
                     printf("KNOWN case %ld: %s\n  library: %s\n  host:    %s\n  (C17: '#' "
                            "keeps P - 1 digits after the point when rounding carries a 'g' "
                            "value into the exponent style; the host drops one)\n",
+                           i, describe(c).c_str(), shown(got).c_str(), shown(want).c_str());
+                continue;
+            }
+            if (known_numbered_width(c, got, out)) {
+                if (known_width++ == 0)
+                    printf("KNOWN case %ld: %s\n  library: %s\n  host:    %s\n  (C17 and "
+                           "POSIX: a negative '*' width is the '-' flag, which overrides '0'; "
+                           "with numbered arguments the host pads with '0' after the text)\n",
                            i, describe(c).c_str(), shown(got).c_str(), shown(want).c_str());
                 continue;
             }
@@ -253,10 +313,11 @@ int main(int argc, char **argv)
         if (unexplained)
             ++mismatched_batches;
     }
-    printf("%ld of %ld cases compared (seed %llu), %ld batches of %ld differ, %ld known "
-           "differences of the host; guest status %d\n",
+    printf("%ld of %ld cases compared (seed %llu), %ld batches of %ld differ; known faults of "
+           "the host: %ld %%#g carries, %ld numbered negative widths; guest status %d\n",
            compared, o.count, static_cast<unsigned long long>(o.seed), mismatched_batches,
-           iso_cases::BATCH, known, WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1);
+           iso_cases::BATCH, known_general, known_width,
+           WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1);
     return compared == o.count && mismatched_batches == 0 && host_compare::guest_succeeded(run)
                ? 0
                : 1;

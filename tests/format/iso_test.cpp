@@ -188,6 +188,25 @@ TEST(pointers_characters_strings_and_counts)
     CHECK_STR(out, "%|%y|");
 }
 
+TEST(numbered_arguments_and_the_host_libraries_extensions)
+{
+    char out[128];
+    int n = snprintf(out, sizeof out, "%2$s %1$d|%3$*4$d|%5$.*6$f|%1$x", 7, "x", 3, 5, 2.5, 2);
+    CHECK_EQ(n, 16);
+    CHECK_STR(out, "x 7|    3|2.50|7");
+    snprintf(out, sizeof out, "%1$*2$s|", "ab", -4);
+    CHECK_STR(out, "ab  |");
+    snprintf(out, sizeof out, "%C%S|%llf|%qd|%Zu", static_cast<unsigned>('A'), L"bc", 1.5L,
+             5LL, static_cast<size_t>(6));
+    CHECK_STR(out, "Abc|1.500000|5|6");
+    errno = ENOENT;
+    snprintf(out, sizeof out, "[%m]");
+    CHECK_STR(out, "[No such file or directory]");
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "%65$d", 1), -1);
+    CHECK_EQ(errno, EINVAL);
+}
+
 TEST(errors_return_minus_one_with_errno)
 {
     char out[16];
@@ -200,6 +219,14 @@ TEST(errors_return_minus_one_with_errno)
     errno = 0;
     CHECK_EQ(snprintf(nullptr, 0, "%*d%*d", INT_MAX, 1, 2, 3), -1);
     CHECK_EQ(errno, EOVERFLOW);
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "%*d", INT_MIN, 1), -1);
+    CHECK_EQ(errno, EOVERFLOW);
+    // A directive cut off by the end of the format.
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "ab%5"), -1);
+    CHECK_EQ(errno, EINVAL);
+    CHECK_EQ(snprintf(out, sizeof out, "ab%-.3l"), -1);
 }
 
 TEST(printf_goes_through_stdout_and_dprintf_writes_whole_chunks)

@@ -41,7 +41,8 @@ if [ "$part" = prefix ]; then
     cmake --install "$build_dir" --prefix "$prefix" >/dev/null
     for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
         bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
-        lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc; do
+        lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc lib/libc-iso.a \
+        lib/pkgconfig/oslibc-iso.pc; do
         [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
     done
     echo "sysroot: PASS"
@@ -174,6 +175,24 @@ for bad in --oslibc-malloc=fast --oslibc-frobnicate; do
     fi
     [ "$(wc -l <"$scratch/bad.err")" -eq 1 ] || fail "$bad: not one line: $(cat "$scratch/bad.err")"
 done
+
+step "C's rules: --oslibc-iso, pkg-config's oslibc-iso and the toolchain file's OSLIBC_ISO"
+"$prefix/bin/oslibc-cc" -o "$scratch/modes" "$scratch/common/modes.c"
+expect_output "default: 1 Error 2 0 0" "$scratch/modes"
+"$prefix/bin/oslibc-cc" --oslibc-iso -o "$scratch/modes" "$scratch/common/modes.c"
+expect_output "iso: 0001 No such file or directory 1 1" "$scratch/modes"
+"$prefix/bin/oslibc-cc" --oslibc-iso -c -o "$scratch/modes.o" "$scratch/common/modes.c"
+"$prefix/bin/oslibc-cc" -o "$scratch/modes" "$scratch/modes.o" --oslibc-iso --oslibc-heap=1M
+expect_output "iso: 0001 No such file or directory 1 0" "$scratch/modes"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc-iso)
+# shellcheck disable=SC2086
+gcc -o "$scratch/modes-pc" "$scratch/common/modes.c" $flags
+expect_output "iso: 0001 No such file or directory 1 1" "$scratch/modes-pc"
+cp -R "$here/iso-project" "$scratch/"
+cmake -S "$scratch/iso-project" -B "$scratch/iso-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/oslibc/oslibc-toolchain.cmake" -DOSLIBC_ISO=ON >/dev/null
+cmake --build "$scratch/iso-build"
+ctest --test-dir "$scratch/iso-build" --output-on-failure
 
 step the wrappers refuse what the OS cannot run and drop the Linux predefines
 for bad in -shared -pie -rdynamic -fPIC; do

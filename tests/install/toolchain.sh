@@ -27,6 +27,11 @@ for pair in gcc:g++ clang:clang++; do
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
     done
 
+    step "$cc: a strict C99 program with names of its own that POSIX and GNU use"
+    c -std=c99 -pedantic-errors -Werror -O2 -o "$scratch/own-names" \
+        "$source_dir/tests/headers/own_names.c"
+    expect_output "own names: one 3 STRICT 144 delta 7" "$scratch/own-names"
+
     step "$cc: the stack protector stops a smashed frame"
     for protector in -fstack-protector -fstack-protector-strong -fstack-protector-all; do
         c -O2 $protector -o "$scratch/smash" "$common/smash.c"

@@ -632,7 +632,7 @@ void fill_host_calls()
 
 }  // namespace
 
-void install_direct_gates(const DirectPlan &plan)
+void install_direct_gates(const DirectPlan &plan, bool show_modes)
 {
     if (plan.stub_page != 0) {
         fill_host_calls();
@@ -642,8 +642,9 @@ void install_direct_gates(const DirectPlan &plan)
                 hk_direct_sites[n] = plan.gates[n].site;
         direct_stub_page = plan.stub_page;
     }
-    for (int n = 0; n < GATE_COUNT; ++n)
-        trace_gate_mode(n, plan.gates[n]);
+    if (show_modes)
+        for (int n = 0; n < GATE_COUNT; ++n)
+            trace_gate_mode(n, plan.gates[n]);
 }
 
 uint64_t direct_program_address(uint64_t rip)

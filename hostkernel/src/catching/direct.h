@@ -40,8 +40,9 @@ struct DirectPlan {
 DirectPlan rewrite_gates(const ProgramFile &file, const ProgramImage &image);
 
 // Once the program is mapped: readies the trampoline for the rewritten
-// gates and writes one trace line per gate with the mode it got.
-void install_direct_gates(const DirectPlan &plan);
+// gates and, when `show_modes` (--direct was asked for), writes one trace
+// line per gate with the mode it got.
+void install_direct_gates(const DirectPlan &plan, bool show_modes);
 
 // The program's view of an instruction address: inside the direct-call
 // machinery it is the gate's int 0x80 (or its ret, for the return), as if

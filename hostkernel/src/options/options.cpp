@@ -173,6 +173,10 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.test_calls = true;
         } else if (a == "--direct") {
             out.direct = true;
+            out.direct_asked = true;
+        } else if (a == "--trapped") {
+            out.direct = false;
+            out.direct_asked = false;
         } else if (a == "--seccomp") {
             out.seccomp = true;
         } else if (starts_with(a, "--inject=")) {
@@ -250,16 +254,22 @@ Options (all before PROGRAM; `--` ends them):
                        since the last HK_TEST_LOG_RESET; at most 4096 fault
                        rules, 65536 queued calls and 64 MiB of guard
                        buffers in all (then ENOMEM)
-  --direct             the library's gates (sys_raw0 ... sys_raw6, found by
-                       symbol and exact bytes) call hostkernel directly
-                       instead of trapping: the same calls, trace, call log,
-                       faults and path mapping, without a signal each.  The
-                       program sees the registers a trapped call leaves.
-                       Every other int 0x80 still traps; a gate that is not
-                       recognised stays trapped, and --trace says which mode
+  --direct             the default: the library's gates (sys_raw0 ...
+                       sys_raw6, found by symbol and exact bytes) call
+                       hostkernel directly instead of trapping: the same
+                       calls, trace, call log, faults and path mapping,
+                       without a signal each.  The program sees the
+                       registers a trapped call leaves.  Every other
+                       int 0x80 still traps, and so does a gate that is not
+                       recognised.  Given, --trace also says which mode
                        each gate got ("direct: sys_raw3 at 0x401234",
                        "trapped: sys_raw3 (bytes differ)").  Passed on
-                       across execve.  Trapped is the default.
+                       across execve
+  --trapped            every call traps, the gates' too: the faithful mode,
+                       which runs the program's own int 0x80 as the OS
+                       would, for checking the gates themselves and
+                       whatever depends on the trap.  Passed on across
+                       execve
   --seccomp            catch the calls with a seccomp filter even where the
                        host kernel has syscall user dispatch (which is
                        otherwise used: it costs less at start-up and on

@@ -49,7 +49,11 @@ struct Options {
     bool after_execve = false;  // keep the descriptors inherited
     std::string exec_line;    // the execve's trace line
     bool test_calls = false;
-    bool direct = false;      // --direct: the library's gates call in without a trap
+    // The library's gates call in without a trap (the default; --trapped
+    // turns it off).  --direct asks for it, and then the trace says which
+    // mode each gate got.
+    bool direct = true;
+    bool direct_asked = false;
     bool seccomp = false;     // --seccomp: catch calls with seccomp even where dispatch exists
     std::vector<std::string> inject;
     std::vector<PathMapping> maps;

@@ -113,15 +113,19 @@ TEST(Direct, GatesAreRecognisedBySymbolAndExactBytes)
     EXPECT_TRUE(has(atrace, "trapped: sys_raw1 (bytes differ)\n")) << atrace;
     EXPECT_EQ(count_of(atrace, "direct: sys_raw"), 6u) << atrace;
 
-    // Trapped, the default, says nothing about gates.
-    Outcome t = run({"--trace=" + dir + "/trace-trapped", GATES, "hello"});
-    EXPECT_EQ(t.out, "hello\n");
-    EXPECT_FALSE(has(read_file(dir + "/trace-trapped"), "sys_raw")) << read_file(dir + "/trace-trapped");
+    // Trapped says nothing about gates, and neither does direct when it is
+    // only the default.
+    for (const char *mode : {"--trapped", "--env-clear"}) {
+        Outcome t = run({mode, "--trace=" + dir + "/trace-quiet", GATES, "hello"});
+        EXPECT_EQ(t.out, "hello\n") << mode;
+        EXPECT_FALSE(has(read_file(dir + "/trace-quiet"), "sys_raw")) << mode << read_file(dir + "/trace-quiet");
+    }
 }
 
 // The ways of catching calls: each mode, with syscall user dispatch (where
 // the host kernel has it) and with the seccomp filter.
-const std::vector<std::vector<std::string>> CATCHING = {{}, {"--direct"}, {"--seccomp"}, {"--direct", "--seccomp"}};
+const std::vector<std::vector<std::string>> CATCHING = {
+    {"--trapped"}, {"--direct"}, {"--trapped", "--seccomp"}, {"--direct", "--seccomp"}};
 
 std::string joined(const std::vector<std::string> &words)
 {
@@ -161,7 +165,7 @@ TEST(Direct, EveryVectorComponentIsInitialAtTheEntry)
         Outcome o = run(args);
         EXPECT_EQ(o.status, 0) << joined(catching) << o.out << o.err;
         EXPECT_EQ(o.out.rfind("vector state initial", 0), 0u) << joined(catching) << o.out;
-        if (catching.empty() && o.out != "vector state initial\n")
+        if (catching == CATCHING[0] && o.out != "vector state initial\n")
             GTEST_SKIP() << "zmm16-31 and k0-k7 were not checked: " << o.out;
     }
 }
@@ -170,7 +174,9 @@ TEST(Direct, CallNumbersWithBitsAbove31)
 {
     std::string dir = scratch_dir();
     // Trapped, Linux hands over the low 32 bits only.
-    EXPECT_EQ(run({GATES, "number"}).out, "high=getpid\n");
+    EXPECT_EQ(run({"--trapped", GATES, "number"}).out, "high=getpid\n");
+    // Direct is the default.
+    EXPECT_EQ(run({GATES, "number"}).out, "high=ENOSYS\n");
     // Direct, the whole register counts: no such call.
     Outcome o = run({"--direct", "--trace=" + dir + "/trace", GATES, "number"});
     EXPECT_EQ(o.out, "high=ENOSYS\n") << o.err;
@@ -200,7 +206,7 @@ TEST(Direct, OtherTrapsStillTrapAndNativeSyscallsAreStillRefused)
 TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
-    Outcome trapped = run({GATES, "alarm"});
+    Outcome trapped = run({"--trapped", GATES, "alarm"});
     Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "alarm"});
     EXPECT_EQ(direct.status, 128 + 14);
     EXPECT_EQ(trapped.status, 128 + 14);
@@ -228,7 +234,7 @@ TEST(Direct, SigpipeAndSigtermDuringADirectCallEndTheProgramAtItsGate)
         {"sleep", 300, "sys_raw1", 6, " killed by signal 15 (SIGTERM) at "},
     };
     for (const Case &c : cases) {
-        Outcome trapped = run({GATES, c.what}, c.signal_after_ms);
+        Outcome trapped = run({"--trapped", GATES, c.what}, c.signal_after_ms);
         Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
         EXPECT_EQ(direct.err, trapped.err) << c.what;
         char expected[80];

@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string.h>
+
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
 
@@ -77,50 +79,120 @@ length_modifier read_length(const unsigned char *&p)
     }
 }
 
-// The signed argument of d and i, narrowed as the length says.
-int64_t take_signed(length_modifier length, va_list ap)
+// What a directive takes from the argument list: an int (or what is
+// promoted to one), a 64-bit integer, a double, a long double or a
+// pointer.
+enum argument_class : unsigned char { CLASS_NONE, CLASS_INT, CLASS_WORD, CLASS_DOUBLE,
+                                      CLASS_LONG_DOUBLE, CLASS_POINTER };
+
+union argument_value {
+    int64_t integer;
+    double real;
+    long double long_real;
+    const void *pointer;
+};
+
+// The most argument positions a format may name with "%n$" (NL_ARGMAX).
+constexpr int POSITIONS_MAX = 64;
+
+// Where the arguments come from: in order from the list, or, for a format
+// that numbers them, from a table read from the list beforehand.
+struct argument_source {
+    va_list *ap;
+    const argument_value *table;  // null: in order
+};
+
+argument_value take_argument(argument_source &src, argument_class c, int position)
 {
-    switch (length) {
-    case LENGTH_HH:
-        return static_cast<signed char>(va_arg(ap, int));
-    case LENGTH_H:
-        return static_cast<short>(va_arg(ap, int));
-    case LENGTH_L:
-        return va_arg(ap, long);
-    case LENGTH_LL:
-    case LENGTH_LONG_DOUBLE:
-        return va_arg(ap, long long);
-    case LENGTH_J:
-        return va_arg(ap, intmax_t);
-    case LENGTH_Z:
-        return va_arg(ap, long);  // the signed type of size_t
-    case LENGTH_T:
-        return va_arg(ap, ptrdiff_t);
+    if (src.table != nullptr)
+        return src.table[position - 1];
+    argument_value v;
+    switch (c) {
+    case CLASS_INT:
+        v.integer = va_arg(*src.ap, int);
+        break;
+    case CLASS_WORD:
+        v.integer = va_arg(*src.ap, long);
+        break;
+    case CLASS_DOUBLE:
+        v.real = va_arg(*src.ap, double);
+        break;
+    case CLASS_LONG_DOUBLE:
+        v.long_real = va_arg(*src.ap, long double);
+        break;
     default:
-        return va_arg(ap, int);
+        v.pointer = va_arg(*src.ap, const void *);
+        break;
+    }
+    return v;
+}
+
+bool is_64_bit(length_modifier length)
+{
+    return length == LENGTH_L || length == LENGTH_LL || length == LENGTH_J || length == LENGTH_Z ||
+           length == LENGTH_T || length == LENGTH_LONG_DOUBLE;
+}
+
+// The class of a conversion's own argument.  As in the host C library, ll
+// (and q) on a floating conversion is L.
+argument_class class_of(char conversion, length_modifier length)
+{
+    switch (conversion) {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        return is_64_bit(length) ? CLASS_WORD : CLASS_INT;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        return length == LENGTH_LONG_DOUBLE || length == LENGTH_LL ? CLASS_LONG_DOUBLE
+                                                                   : CLASS_DOUBLE;
+    case 'c':
+    case 'C':
+        return CLASS_INT;
+    case 's':
+    case 'S':
+    case 'p':
+    case 'n':
+        return CLASS_POINTER;
+    default:
+        return CLASS_NONE;
     }
 }
 
-uint64_t take_unsigned(length_modifier length, va_list ap)
+int64_t narrow_signed(length_modifier length, int64_t v)
 {
     switch (length) {
     case LENGTH_HH:
-        return static_cast<unsigned char>(va_arg(ap, unsigned int));
+        return static_cast<signed char>(v);
     case LENGTH_H:
-        return static_cast<unsigned short>(va_arg(ap, unsigned int));
-    case LENGTH_L:
-        return va_arg(ap, unsigned long);
-    case LENGTH_LL:
-    case LENGTH_LONG_DOUBLE:
-        return va_arg(ap, unsigned long long);
-    case LENGTH_J:
-        return va_arg(ap, uintmax_t);
-    case LENGTH_Z:
-        return va_arg(ap, size_t);
-    case LENGTH_T:
-        return static_cast<uint64_t>(va_arg(ap, ptrdiff_t));
+        return static_cast<short>(v);
+    case LENGTH_NONE:
+        return static_cast<int>(v);
     default:
-        return va_arg(ap, unsigned int);
+        return v;
+    }
+}
+
+uint64_t narrow_unsigned(length_modifier length, int64_t v)
+{
+    switch (length) {
+    case LENGTH_HH:
+        return static_cast<unsigned char>(v);
+    case LENGTH_H:
+        return static_cast<unsigned short>(v);
+    case LENGTH_NONE:
+        return static_cast<unsigned int>(v);
+    default:
+        return static_cast<uint64_t>(v);
     }
 }
 
@@ -292,6 +364,236 @@ int failed(int error)
     return -1;
 }
 
+// One directive as written: its flags, where its width and precision come
+// from, its length and conversion, and the argument positions it names
+// (0 where it names none).
+struct parsed_directive {
+    iso_directive d;
+    bool width_star;
+    bool precision_star;
+    int width_position;
+    int precision_position;
+    int value_position;
+    length_modifier length;
+    const unsigned char *end;  // behind the conversion letter
+};
+
+// "digits$" at p: the position, and p moved behind the '$'; 0 otherwise.
+int read_position(const unsigned char *&p)
+{
+    const unsigned char *q = p;
+    int value = 0;
+    if (!is_digit(*q) || *q == '0' || !read_number(q, value) || *q != '$')
+        return 0;
+    p = q + 1;
+    return value;
+}
+
+// False for a directive cut off by the end of the format, or a number
+// beyond INT_MAX (error says which).
+bool parse_directive(const unsigned char *p, parsed_directive &out, int &error)
+{
+    out = {};
+    iso_directive &d = out.d;
+    d.precision = -1;
+    out.value_position = read_position(p);
+    for (;; ++p) {
+        if (*p == '-')
+            d.minus = true;
+        else if (*p == '+')
+            d.plus = true;
+        else if (*p == ' ')
+            d.space = true;
+        else if (*p == '#')
+            d.hash = true;
+        else if (*p == '0')
+            d.zero = true;
+        else
+            break;
+    }
+    if (*p == '*') {
+        ++p;
+        out.width_star = true;
+        out.width_position = read_position(p);
+    } else if (!read_number(p, d.width)) {
+        error = EOVERFLOW;
+        return false;
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            ++p;
+            out.precision_star = true;
+            out.precision_position = read_position(p);
+        } else {
+            d.precision = 0;
+            if (!read_number(p, d.precision)) {
+                error = EOVERFLOW;
+                return false;
+            }
+        }
+    }
+    out.length = read_length(p);
+    if (*p == '\0') {
+        error = EINVAL;
+        return false;
+    }
+    d.conversion = static_cast<char>(*p);
+    out.end = p + 1;
+    return true;
+}
+
+// For a format that numbers its arguments: the class of every position,
+// from every directive, then the arguments read from the list in position
+// order into table.  False when a position is beyond POSITIONS_MAX or a
+// directive is malformed.
+bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_value *table,
+                               int &error)
+{
+    argument_class classes[POSITIONS_MAX] = {};
+    int highest = 0;
+    auto note = [&](int position, argument_class c) {
+        if (position < 1 || position > POSITIONS_MAX)
+            return false;
+        if (c != CLASS_NONE)
+            classes[position - 1] = c;
+        if (position > highest)
+            highest = position;
+        return true;
+    };
+    for (; *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        parsed_directive pd;
+        if (!parse_directive(p + 1, pd, error))
+            return false;
+        argument_class c = class_of(pd.d.conversion, pd.length);
+        if ((pd.width_star && !note(pd.width_position, CLASS_INT)) ||
+            (pd.precision_star && !note(pd.precision_position, CLASS_INT)) ||
+            (c != CLASS_NONE && !note(pd.value_position, c))) {
+            error = EINVAL;
+            return false;
+        }
+        p = pd.end - 1;
+    }
+    argument_source in_order = {ap, nullptr};
+    for (int i = 0; i < highest; ++i) {
+        // A position no directive names is taken as an int.
+        argument_class c = classes[i] == CLASS_NONE ? CLASS_INT : classes[i];
+        table[i] = take_argument(in_order, c, 0);
+    }
+    return true;
+}
+
+// Converts one directive: 0, or the error number of the failure (EILSEQ
+// for a wide character without a multibyte form, EOVERFLOW for a field
+// that cannot be counted).
+int convert(format_sink *sink, parsed_directive &pd, const unsigned char *directive,
+            argument_source &src)
+{
+    iso_directive &d = pd.d;
+    if (pd.width_star) {
+        int w = static_cast<int>(take_argument(src, CLASS_INT, pd.width_position).integer);
+        if (w < 0) {
+            if (w == INT_MIN)
+                return EOVERFLOW;
+            d.minus = true;
+            w = -w;
+        }
+        d.width = w;
+    }
+    if (pd.precision_star) {
+        int given = static_cast<int>(take_argument(src, CLASS_INT, pd.precision_position).integer);
+        d.precision = given < 0 ? -1 : given;
+    }
+    // A field longer than the count can still take fails before any of it
+    // is produced.
+    if (sink->count >= 0 && (d.width > INT_MAX - sink->count || d.precision > INT_MAX - sink->count))
+        return EOVERFLOW;
+    length_modifier length = pd.length;
+    argument_class c = class_of(d.conversion, length);
+    argument_value v = {};
+    if (c != CLASS_NONE)
+        v = take_argument(src, c, pd.value_position);
+    switch (d.conversion) {
+    case 'd':
+    case 'i': {
+        int64_t n = narrow_signed(length, v.integer);
+        uint64_t m = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        put_integer(sink, d, m, sign_for(d, n < 0), 10, false, false);
+        break;
+    }
+    case 'u':
+        put_integer(sink, d, narrow_unsigned(length, v.integer), 0, 10, false, false);
+        break;
+    case 'o':
+        put_integer(sink, d, narrow_unsigned(length, v.integer), 0, 8, false, false);
+        break;
+    case 'x':
+    case 'X': {
+        uint64_t n = narrow_unsigned(length, v.integer);
+        put_integer(sink, d, n, 0, 16, d.conversion == 'X', d.hash && n != 0);
+        break;
+    }
+    case 'c':
+    case 'C':
+        if (length == LENGTH_L || d.conversion == 'C') {
+            char bytes[ISO_MULTIBYTE_MAX];
+            int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(v.integer));
+            if (n < 0)
+                return EILSEQ;
+            d.precision = -1;
+            put_padded(sink, d, bytes, static_cast<size_t>(n));
+        } else {
+            char byte = static_cast<char>(v.integer);
+            put_padded(sink, d, &byte, 1);
+        }
+        break;
+    case 's':
+    case 'S':
+        if (length == LENGTH_L || d.conversion == 'S')
+            return put_wide_string(sink, d, static_cast<const wide_char *>(v.pointer)) ? 0 : EILSEQ;
+        put_string(sink, d, static_cast<const char *>(v.pointer));
+        break;
+    case 'p':
+        put_pointer(sink, d, v.pointer);
+        break;
+    case 'n':
+        store_count(length, const_cast<void *>(v.pointer), sink->count);
+        break;
+    case 'm':
+        // The host C library's extension: the text of errno.
+        put_string(sink, d, strerror(errno));
+        break;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (c == CLASS_LONG_DOUBLE)
+            iso_format_long_double(sink, d, v.long_real);
+        else
+            iso_format_double(sink, d, v.real);
+        break;
+    case '%':
+        sink_putc(sink, '%');
+        break;
+    default:
+        // Not a directive of C's: written as it stands.
+        sink_write(sink, reinterpret_cast<const char *>(directive),
+                   static_cast<size_t>(pd.end - directive));
+        break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 [[gnu::weak]] int iso_wide_to_multibyte(char *out, uint32_t wc)
@@ -305,6 +607,30 @@ int failed(int error)
 int iso_format_engine(format_sink *sink, const char *format, va_list ap)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
+    argument_value table[POSITIONS_MAX];
+    argument_source src = {nullptr, nullptr};
+    va_list list;
+    va_copy(list, ap);
+    src.ap = &list;
+    int error = 0;
+    // A format whose first directive numbers its argument numbers them all.
+    for (const unsigned char *q = p; *q != '\0'; ++q) {
+        if (*q != '%')
+            continue;
+        if (q[1] == '%') {
+            ++q;
+            continue;
+        }
+        const unsigned char *after = q + 1;
+        if (read_position(after) != 0) {
+            if (!read_positional_arguments(p, &list, table, error)) {
+                va_end(list);
+                return failed(error);
+            }
+            src.table = table;
+        }
+        break;
+    }
     for (;;) {
         // Literal text up to the next directive, in one piece.
         const unsigned char *start = p;
@@ -315,124 +641,21 @@ int iso_format_engine(format_sink *sink, const char *format, va_list ap)
         if (*p == '\0')
             break;
         const unsigned char *directive = p++;
-
-        iso_directive d = {};
-        d.precision = -1;
-        for (;; ++p) {
-            if (*p == '-')
-                d.minus = true;
-            else if (*p == '+')
-                d.plus = true;
-            else if (*p == ' ')
-                d.space = true;
-            else if (*p == '#')
-                d.hash = true;
-            else if (*p == '0')
-                d.zero = true;
-            else
-                break;
+        parsed_directive pd;
+        if (!parse_directive(p, pd, error)) {
+            va_end(list);
+            return failed(error);
         }
-        if (*p == '*') {
-            ++p;
-            int w = va_arg(ap, int);
-            if (w < 0) {
-                if (w == INT_MIN)
-                    return failed(EOVERFLOW);
-                d.minus = true;
-                w = -w;
-            }
-            d.width = w;
-        } else if (!read_number(p, d.width)) {
-            return failed(EOVERFLOW);
-        }
-        if (*p == '.') {
-            ++p;
-            if (*p == '*') {
-                ++p;
-                int given = va_arg(ap, int);
-                d.precision = given < 0 ? -1 : given;
-            } else if (!read_number(p, d.precision)) {
-                return failed(EOVERFLOW);
-            }
-        }
-        length_modifier length = read_length(p);
-        d.conversion = static_cast<char>(*p);
-        if (*p != '\0')
-            ++p;
-
-        switch (d.conversion) {
-        case 'd':
-        case 'i': {
-            int64_t v = take_signed(length, ap);
-            uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-            put_integer(sink, d, m, sign_for(d, v < 0), 10, false, false);
-            break;
-        }
-        case 'u':
-            put_integer(sink, d, take_unsigned(length, ap), 0, 10, false, false);
-            break;
-        case 'o':
-            put_integer(sink, d, take_unsigned(length, ap), 0, 8, false, false);
-            break;
-        case 'x':
-        case 'X': {
-            uint64_t v = take_unsigned(length, ap);
-            put_integer(sink, d, v, 0, 16, d.conversion == 'X', d.hash && v != 0);
-            break;
-        }
-        case 'c':
-            if (length == LENGTH_L) {
-                char bytes[ISO_MULTIBYTE_MAX];
-                int n = iso_wide_to_multibyte(bytes, va_arg(ap, unsigned int));
-                if (n < 0)
-                    return failed(EILSEQ);
-                iso_directive field = d;
-                field.precision = -1;
-                put_padded(sink, field, bytes, static_cast<size_t>(n));
-            } else {
-                char byte = static_cast<char>(va_arg(ap, int));
-                put_padded(sink, d, &byte, 1);
-            }
-            break;
-        case 's':
-            if (length == LENGTH_L) {
-                if (!put_wide_string(sink, d, va_arg(ap, const wide_char *)))
-                    return failed(EILSEQ);
-            } else {
-                put_string(sink, d, va_arg(ap, const char *));
-            }
-            break;
-        case 'p':
-            put_pointer(sink, d, va_arg(ap, const void *));
-            break;
-        case 'n':
-            store_count(length, va_arg(ap, void *), sink->count);
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            if (length == LENGTH_LONG_DOUBLE)
-                iso_format_long_double(sink, d, va_arg(ap, long double));
-            else
-                iso_format_double(sink, d, va_arg(ap, double));
-            break;
-        case '%':
-            sink_putc(sink, '%');
-            break;
-        default:
-            // Not a directive of C's: written as it stands.
-            sink_write(sink, reinterpret_cast<const char *>(directive),
-                       static_cast<size_t>(p - directive));
-            break;
+        p = pd.end;
+        error = convert(sink, pd, directive, src);
+        if (error != 0) {
+            va_end(list);
+            return failed(error);
         }
         if (sink->count < 0)
-            return failed(EOVERFLOW);
+            break;
     }
+    va_end(list);
     if (sink->count < 0)
         return failed(EOVERFLOW);
     return sink->count;

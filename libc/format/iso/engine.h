@@ -20,8 +20,13 @@ namespace libc {
 // Walks the format once, takes the arguments from ap in order and returns
 // the number of characters produced, or -1 with errno EOVERFLOW (more than
 // INT_MAX characters, or a width or precision beyond INT_MAX) or EILSEQ
-// (a wide character with no multibyte form).  ap is advanced.  What is
-// produced before an error stays in the sink.
+// (a wide character with no multibyte form) or EINVAL (a directive cut off
+// by the end of the format, or an argument position beyond 64).  The
+// engine works on a copy of ap, so the caller's list is not advanced.
+// What is produced before an error stays in the sink.  Besides C's
+// grammar it takes POSIX's numbered arguments ("%2$s", "*3$"), and, as
+// the host C library does, %C and %S (%lc and %ls), %m (strerror(errno)),
+// Z and q (z and ll).
 int iso_format_engine(format_sink *sink, const char *format, va_list ap);
 
 // The multibyte form of one wide character in the current locale, as
