@@ -68,6 +68,9 @@ constexpr unsigned SMALL_LOG2 = SL_LOG2 + 4;
 constexpr size_t SMALL_LIMIT = size_t{1} << SMALL_LOG2;
 constexpr unsigned FL_COUNT = 49 - SMALL_LOG2 + 1;
 
+// How many further blocks of a list are looked at for a lower one.
+constexpr int LOWEST_OF = 8;
+
 struct size_class {
     unsigned fl;
     unsigned sl;
@@ -86,7 +89,7 @@ constinit heap_state heap = {};
 
 // ---- seals and faults ----
 
-uint64_t mix(uint64_t v)
+inline uint64_t mix(uint64_t v)
 {
     v ^= v >> 31;
     v *= 0x9E3779B97F4A7C15ull;
@@ -94,9 +97,11 @@ uint64_t mix(uint64_t v)
     return v;
 }
 
+// The address is spread by an odd multiplier, so a header copied to
+// another address, or a size word changed, no longer matches its seal.
 size_t seal_of(const block *b, size_t word)
 {
-    return mix((reinterpret_cast<uintptr_t>(b) * 0xD6E8FEB86659FD93ull) ^ word ^ heap.secret);
+    return (reinterpret_cast<uintptr_t>(b) * 0xD6E8FEB86659FD93ull) ^ word ^ heap.secret;
 }
 
 void set_header(block *b, size_t word)
@@ -118,7 +123,8 @@ size_t draw_secret()
 }
 
 // "free(): invalid pointer 0x..." on descriptor 2, then abort's status.
-[[noreturn]] void heap_fault(const char *operation, const char *what, const void *address)
+[[noreturn, gnu::cold, gnu::noinline]] void heap_fault(const char *operation, const char *what,
+                                                     const void *address)
 {
     char line[96];
     message text = {line, sizeof line, 0};
@@ -144,10 +150,15 @@ size_t *size_word_of_free(block *next) { return reinterpret_cast<size_t *>(next)
 
 // A header read from memory the allocator gave no guarantee about: it must
 // carry a valid seal.
-block *checked(block *b, const char *operation)
+[[noreturn, gnu::cold, gnu::noinline]] void corrupted_block(block *b, const char *operation)
 {
-    if (!sealed(b))
-        heap_fault(operation, "corrupted block", payload_of(b));
+    heap_fault(operation, "corrupted block", payload_of(b));
+}
+
+inline block *checked(block *b, const char *operation)
+{
+    if (!sealed(b)) [[unlikely]]
+        corrupted_block(b, operation);
     return b;
 }
 
@@ -239,13 +250,15 @@ block *take_free(size_t size, const char *operation)
     // The first block of the request's own class may be large enough; the
     // classes above hold only blocks that are.
     size_class c = class_of(size);
-    if (c.fl >= FL_COUNT)
-        return nullptr;
-    block *first = heap.lists[c.fl][c.sl];
-    if (first == nullptr || first->word < (size | FREE))
-        c = class_at_least(size);
-    if (c.fl >= FL_COUNT)
-        return nullptr;
+    if (size >= SMALL_LIMIT) {
+        if (c.fl >= FL_COUNT)
+            return nullptr;
+        block *first = heap.lists[c.fl][c.sl];
+        if (first == nullptr || first->word < (size | FREE))
+            c = class_at_least(size);
+        if (c.fl >= FL_COUNT)
+            return nullptr;
+    }
     uint32_t sl_map = heap.sl_bitmap[c.fl] & (~0u << c.sl);
     if (sl_map == 0) {
         uint64_t fl_map = c.fl + 1 < 64 ? heap.fl_bitmap & (~uint64_t{0} << (c.fl + 1)) : 0;
@@ -256,6 +269,17 @@ block *take_free(size_t size, const char *operation)
     }
     c.sl = static_cast<unsigned>(__builtin_ctz(sl_map));
     block *b = heap.lists[c.fl][c.sl];
+    // Of the first few blocks of the list that fit, the lowest in the
+    // arena: keeping blocks low keeps the holes between them few.
+    block *lowest = b;
+    int looked = 0;
+    for (block *o = b->next_free; o != nullptr && looked < LOWEST_OF; o = o->next_free, ++looked)
+        if (o < lowest && o->word >= (size | FREE))
+            lowest = o;
+    if (lowest != b) {
+        remove_free(checked(lowest, operation), operation);
+        return lowest;
+    }
     if (!sealed(b) || (b->word & FREE) == 0 || size_of(b) < size)
         heap_fault(operation, "corrupted free block", payload_of(b));
     block *next = b->next_free;
@@ -377,6 +401,29 @@ void trim(block *b, size_t size, const char *operation)
     block *rest = block_at(start_of(b) + size);
     set_header(rest, have - size);
     release(rest, operation);
+}
+
+// Grows b (in use, or a block being made one) to `size` bytes over what
+// follows it: a free block or the top.  The caller has found room.
+void grow_in_place(block *b, size_t size, const char *operation)
+{
+    size_t below = b->word & (PREV_FREE | PREV_SMALL);
+    size_t have = size_of(b);
+    unsigned char *end = start_of(b) + have;
+    if (end == heap.top) {
+        heap.top = start_of(b) + size;
+        if (heap.top > heap.high_water)
+            heap.high_water = heap.top;
+        set_header(b, size | below);
+        return;
+    }
+    block *next = checked(block_at(end), operation);
+    if ((next->word & FREE) != 0) {
+        remove_free(next, operation);
+        have += size_of(next);
+        checked(block_at(start_of(b) + have), operation);
+    }
+    occupy(b, have, size, below);
 }
 
 // ---- taking blocks ----
@@ -527,23 +574,30 @@ extern "C" {
         trim(b, size, operation);
         return p;
     }
+    // The room above: the top's, or a free neighbour's.
     unsigned char *end = start_of(b) + have;
+    size_t above = 0;
     if (end == heap.top) {
-        if (size - have <= static_cast<size_t>(heap_arena_end - heap.top)) {
-            heap.top = start_of(b) + size;
-            if (heap.top > heap.high_water)
-                heap.high_water = heap.top;
-            set_header(b, size | (b->word & FLAGS));
-            return p;
-        }
+        above = static_cast<size_t>(heap_arena_end - heap.top);
     } else {
         block *next = checked(block_at(end), operation);
-        size_t joined = have + size_of(next);
-        if ((next->word & FREE) != 0 && joined >= size) {
-            remove_free(next, operation);
-            checked(block_at(start_of(b) + joined), operation);
-            occupy(b, joined, size, b->word & (PREV_FREE | PREV_SMALL));
-            return p;
+        if ((next->word & FREE) != 0)
+            above = size_of(next);
+    }
+    if (size - have <= above) {
+        grow_in_place(b, size, operation);
+        return p;
+    }
+    // With a free block below, the bytes move down rather than away.
+    if ((b->word & PREV_FREE) != 0) {
+        block *prev = free_below(b, operation);
+        if (size - have <= above + size_of(prev)) {
+            remove_free(prev, operation);
+            set_header(b, b->word | FREE);  // its old address is freed
+            set_header(prev, (size_of(prev) + have) | FREE);
+            memmove(payload_of(prev), p, have - HEADER);
+            grow_in_place(prev, size, operation);
+            return payload_of(prev);
         }
     }
     block *moved = take_block(size, operation);
