@@ -3,17 +3,25 @@
 // saturates with ERANGE, text without digits leaves the end at nptr, and a
 // base other than 0 and 2 to 36 is EINVAL.  The other conversions
 // (strtoll, strtoimax, atoi ...) forward to these two by their public names.
+//
+// The same scan reads wide text for the layer's wcstol and wcstoul, whose
+// caller skips the wide white space first.
 #include <errno.h>
 #include <inttypes.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdlib.h>
+
+#include "libc/stdlib/iso/convert.h"
 
 namespace {
 
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Characters are looked at as unsigned values, bytes and wide characters
+// alike, so a wide character outside ASCII never passes for one inside it.
+bool is_space(uint32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// 0..35 for '0'..'9', 'a'..'z' and 'A'..'Z'; 36 for any other byte.
-unsigned digit_value(unsigned char c)
+// 0..35 for '0'..'9', 'a'..'z' and 'A'..'Z'; 36 for any other character.
+unsigned digit_value(uint32_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -26,7 +34,10 @@ unsigned digit_value(unsigned char c)
 
 // "0x" or "0X" followed by a hexadecimal digit: without one the "0" alone
 // is the number.
-bool has_hex_prefix(const unsigned char *p) { return p[0] == '0' && (p[1] | 0x20) == 'x' && digit_value(p[2]) < 16; }
+template <typename Char> bool has_hex_prefix(const Char *p)
+{
+    return p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value(static_cast<uint32_t>(p[2])) < 16;
+}
 
 struct scanned {
     unsigned long magnitude;  // saturated at ULONG_MAX
@@ -35,17 +46,17 @@ struct scanned {
     bool valid;               // the base was acceptable
 };
 
-scanned scan(const char *nptr, char **endptr, int base)
+template <typename Char> scanned scan(const Char *nptr, Char **endptr, int base)
 {
     scanned result = {0, false, false, true};
     if (base < 0 || base == 1 || base > 36) {
         result.valid = false;
         errno = EINVAL;
         if (endptr != nullptr)
-            *endptr = const_cast<char *>(nptr);
+            *endptr = const_cast<Char *>(nptr);
         return result;
     }
-    auto *p = reinterpret_cast<const unsigned char *>(nptr);
+    const Char *p = nptr;
     while (is_space(*p))
         ++p;
     if (*p == '-' || *p == '+') {
@@ -58,7 +69,7 @@ scanned scan(const char *nptr, char **endptr, int base)
     } else if (base == 0) {
         base = *p == '0' ? 8 : 10;
     }
-    const unsigned char *digits = p;
+    const Char *digits = p;
     for (;; ++p) {
         unsigned d = digit_value(*p);
         if (d >= static_cast<unsigned>(base))
@@ -70,7 +81,7 @@ scanned scan(const char *nptr, char **endptr, int base)
     if (result.overflow)
         result.magnitude = ULONG_MAX;
     if (endptr != nullptr)
-        *endptr = const_cast<char *>(p == digits ? nptr : reinterpret_cast<const char *>(p));
+        *endptr = const_cast<Char *>(p == digits ? nptr : p);
     return result;
 }
 
@@ -102,13 +113,37 @@ unsigned long to_unsigned(const scanned &s)
 
 }  // namespace
 
+namespace libc {
+
+template <typename Char> long c_text_to_long(const Char *nptr, Char **endptr, int base)
+{
+    return to_signed(scan(nptr, endptr, base));
+}
+
+template <typename Char> unsigned long c_text_to_unsigned(const Char *nptr, Char **endptr, int base)
+{
+    return to_unsigned(scan(nptr, endptr, base));
+}
+
+template long c_text_to_long(const unsigned char *, unsigned char **, int);
+template long c_text_to_long(const wchar_t *, wchar_t **, int);
+template unsigned long c_text_to_unsigned(const unsigned char *, unsigned char **, int);
+template unsigned long c_text_to_unsigned(const wchar_t *, wchar_t **, int);
+
+}  // namespace libc
+
 extern "C" {
 
-[[gnu::weak]] long strtol(const char *nptr, char **endptr, int base) { return to_signed(scan(nptr, endptr, base)); }
+[[gnu::weak]] long strtol(const char *nptr, char **endptr, int base)
+{
+    return libc::c_text_to_long(reinterpret_cast<const unsigned char *>(nptr),
+                                reinterpret_cast<unsigned char **>(endptr), base);
+}
 
 [[gnu::weak]] unsigned long strtoul(const char *nptr, char **endptr, int base)
 {
-    return to_unsigned(scan(nptr, endptr, base));
+    return libc::c_text_to_unsigned(reinterpret_cast<const unsigned char *>(nptr),
+                                    reinterpret_cast<unsigned char **>(endptr), base);
 }
 
 }  // extern "C"
