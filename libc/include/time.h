@@ -10,13 +10,7 @@ extern "C" {
 #endif
 
 #if __OSLIBC_C11 || __OSLIBC_POSIX >= 199309L
-#ifndef __LIBC_DEFINED_TIMESPEC
-#define __LIBC_DEFINED_TIMESPEC
-struct timespec {
-    time_t tv_sec;
-    long tv_nsec;
-};
-#endif
+#include <bits/timespec.h>
 #endif
 #if __OSLIBC_C11
 #define TIME_UTC 1
