@@ -3,7 +3,18 @@
 
 #include <features.h>
 #include <stddef.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#else
+#ifndef __LIBC_DEFINED_TIME_T
+#define __LIBC_DEFINED_TIME_T
+typedef long time_t;
+#endif
+#ifndef __LIBC_DEFINED_CLOCK_T
+#define __LIBC_DEFINED_CLOCK_T
+typedef long clock_t;
+#endif
+#endif
 
 #ifdef __cplusplus
 extern "C" {
