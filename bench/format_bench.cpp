@@ -10,70 +10,13 @@
 #include <string>
 #include <vector>
 
-extern "C" int os_snprintf(char *str, size_t size, const char *format, ...);
+#include "bench/format_values.h"
 
 namespace {
 
-using snprintf_fn = int (*)(char *, size_t, const char *, ...);
+using namespace format_values;
 
-// Through a pointer the compiler cannot see through, so the host call is
-// not turned into a built-in.
-snprintf_fn volatile os_side = os_snprintf;
-snprintf_fn volatile host_side = std::snprintf;
-
-constexpr size_t VALUES = 64;
-
-// Integers of every digit count, half of them negative.
-std::vector<int> integers()
-{
-    std::vector<int> v;
-    uint32_t x = 2463534242u;
-    for (size_t i = 0; i < VALUES; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        int digits = int(i % 10);
-        int value = int(x % 1000000000u);
-        for (int d = 9; d > digits; --d)
-            value /= 10;
-        v.push_back(i % 2 ? -value : value);
-    }
-    return v;
-}
-
-// Doubles over many magnitudes, from 1e-6 to 1e12.
-std::vector<double> doubles()
-{
-    std::vector<double> v;
-    double scale = 1e-6;
-    for (size_t i = 0; i < VALUES; ++i) {
-        v.push_back((i % 2 ? -1.0 : 1.0) * scale * (1.0 + double(i) / 7.0));
-        scale = scale >= 1e12 ? 1e-6 : scale * 10.0;
-    }
-    return v;
-}
-
-std::vector<std::string> strings()
-{
-    std::vector<std::string> v;
-    for (size_t i = 0; i < VALUES; ++i)
-        v.push_back(std::string(i % 24, char('a' + i % 26)));
-    return v;
-}
-
-template <class T> void bench_values(benchmark::State &state, snprintf_fn fn, const char *format,
-                                     const std::vector<T> &values)
-{
-    char buf[64];
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(buf, sizeof buf, format, values[i]));
-        benchmark::ClobberMemory();
-        i = (i + 1) % values.size();
-    }
-}
-
-void bench_strings(benchmark::State &state, snprintf_fn fn)
+void snprintf_s(benchmark::State &state, snprintf_fn fn)
 {
     static const std::vector<std::string> values = strings();
     char buf[64];
@@ -115,24 +58,9 @@ void snprintf_g(benchmark::State &state, snprintf_fn fn)
     bench_values(state, fn, "%g", values);
 }
 
-void snprintf_os(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
-{
-    workload(state, os_side);
-}
-
-void snprintf_host(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
-{
-    workload(state, host_side);
-}
-
-#define FORMAT_PAIR(name)                                       \
-    BENCHMARK_CAPTURE(snprintf_os, name, name)->Name(#name "/os"); \
-    BENCHMARK_CAPTURE(snprintf_host, name, name)->Name(#name "/host")
-
 FORMAT_PAIR(snprintf_d);
 FORMAT_PAIR(snprintf_x);
-BENCHMARK_CAPTURE(snprintf_os, snprintf_s, bench_strings)->Name("snprintf_s/os");
-BENCHMARK_CAPTURE(snprintf_host, snprintf_s, bench_strings)->Name("snprintf_s/host");
+FORMAT_PAIR(snprintf_s);
 FORMAT_PAIR(snprintf_f);
 FORMAT_PAIR(snprintf_e);
 FORMAT_PAIR(snprintf_g);

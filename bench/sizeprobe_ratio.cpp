@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     }
     const std::string scratch = pattern;
     const std::vector<std::string> direct = {HOSTKERNEL_PATH, "--direct", "--map=/tmp=" + scratch, SIZEPROBE_PATH};
-    const std::vector<std::string> trapped = {HOSTKERNEL_PATH, "--map=/tmp=" + scratch, SIZEPROBE_PATH};
+    const std::vector<std::string> trapped = {HOSTKERNEL_PATH, "--trapped", "--map=/tmp=" + scratch, SIZEPROBE_PATH};
     const std::vector<std::string> native = {SIZEPROBE_NATIVE_PATH, scratch + "/sizeprobe.dat"};
 
     std::vector<double> a, b, c, direct_ratio, trapped_ratio;

@@ -9,9 +9,19 @@
  * thread-local storage (.tdata, .tbss) and whatever else the OS cannot
  * run. */
 OUTPUT_FORMAT("elf64-x86-64")
+/* The stack protector's guard (libc/fortify/stack_protector.cpp) of a
+ * program linked without the compiler wrappers, which choose one at random
+ * for each link. */
+PROVIDE(__oslibc_stack_guard_value = 0x2f8c5e3a91d7b400);
 OUTPUT_ARCH(i386:x86-64)
 ENTRY(_start)
 EXTERN(_start)
+
+/* The allocator's arena: __oslibc_heap_size bytes (rounded up to a multiple
+ * of 16) of zero-filled static storage at the end of the writable segment,
+ * reserved only in a program that uses it.  262144 unless the link defines
+ * the size:  -Wl,--defsym=__oslibc_heap_size=BYTES  */
+PROVIDE(__oslibc_heap_size = 262144);
 
 PHDRS
 {
@@ -52,6 +62,12 @@ SECTIONS
     .bss : {
         *(.bss .bss.*)
         *(COMMON)
+        /* Last, so that every other object stays at a low address whatever
+         * the arena's size. */
+        . = ALIGN(16);
+        PROVIDE(__oslibc_heap_start = .);
+        . += DEFINED(__oslibc_heap_start) ? ((__oslibc_heap_size + 15) & ~15) : 0;
+        PROVIDE(__oslibc_heap_end = .);
     } :data
 
     /* Debugging information, in no segment. */
@@ -76,6 +92,11 @@ SECTIONS
     .debug_pubtypes 0 : { *(.debug_pubtypes) }
     .debug_gnu_pubnames 0 : { *(.debug_gnu_pubnames) }
     .debug_gnu_pubtypes 0 : { *(.debug_gnu_pubtypes) }
+
+    /* The symbol tables, placed by name so that lld, too, finds no orphan. */
+    .symtab 0 : { *(.symtab) }
+    .strtab 0 : { *(.strtab) }
+    .shstrtab 0 : { *(.shstrtab) }
 
     /DISCARD/ : {
         *(.eh_frame .eh_frame_hdr .gcc_except_table)

@@ -1,10 +1,15 @@
 # Building code for the OS: hermetic, freestanding, fully static.
 #
 # os_library(NAME SOURCES...)   a static library of target code
-# os_program(NAME SOURCES...)   a program for the OS linked with the library
-#                                (with a test of its shape when the tests
-#                                are built)
-# os_test(NAME SOURCES... [ARGS hostkernel-options...])
+# os_layer(NAME SOURCES...)     a layer: the archive oslibc_NAME (libc-NAME.a)
+#                                whose public definitions replace libc.a's
+# os_program(NAME SOURCES... [LAYERS name...] [HEAP bytes])
+#                                a program for the OS linked with the library
+#                                and the layers named (with a test of its
+#                                shape when the tests are built); HEAP sets
+#                                the arena's size (262144 unless given)
+# os_test(NAME SOURCES... [LAYERS name...] [HEAP bytes]
+#         [ARGS hostkernel-options...])
 #                                a test program run by CTest under hostkernel
 #
 # These functions work from any project that includes this tree with
@@ -41,9 +46,34 @@ set(OS_CODEGEN_FLAGS
   -fno-common
   -ffp-contract=off
   -fno-omit-frame-pointer
+  -U_FORTIFY_SOURCE
   CACHE INTERNAL "Code generation for the OS")
 set(OS_CXX_CODEGEN_FLAGS -fno-exceptions -fno-rtti -fno-threadsafe-statics
   CACHE INTERNAL "Code generation for C++ on the OS")
+
+# Application code compiled through the installed wrappers, the toolchain
+# file or pkg-config is hosted C and C++: the compiler's builtins, C's
+# implicit return 0 from main, its own floating-point contraction and frame
+# pointer.  It gets only what the OS needs: static code at fixed addresses
+# and a stack-protector guard that is a global (the OS gives no thread
+# pointer to reach one).
+set(OS_APP_CODEGEN_FLAGS
+  -fno-pie
+  -fno-pic
+  -mstack-protector-guard=global
+  CACHE INTERNAL "Code generation of application code for the OS")
+# In the library's own rules the printf family is not C's, so the compiler
+# must not fold, replace or count its calls by C's rules (snprintf's result,
+# printf of "x\n" as puts ...).
+set(OS_APP_PRINTF_BUILTIN_FLAGS
+  -fno-builtin-printf -fno-builtin-fprintf -fno-builtin-sprintf -fno-builtin-snprintf
+  -fno-builtin-vprintf -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-vsnprintf
+  -fno-builtin-dprintf -fno-builtin-vdprintf -fno-builtin-asprintf -fno-builtin-vasprintf
+  -fno-builtin-printf_unlocked -fno-builtin-fprintf_unlocked
+  -fno-builtin-__printf_chk -fno-builtin-__fprintf_chk -fno-builtin-__sprintf_chk
+  -fno-builtin-__snprintf_chk -fno-builtin-__vprintf_chk -fno-builtin-__vfprintf_chk
+  -fno-builtin-__vsprintf_chk -fno-builtin-__vsnprintf_chk
+  CACHE INTERNAL "The printf family's builtins, off in the library's own rules")
 
 # Programs for the OS are not for Linux: portable code must not take its
 # Linux branch.
@@ -98,12 +128,29 @@ function(os_library name)
   os_target_settings(${name})
 endfunction()
 
+# A layer is linked whole and ahead of libc.a: its definitions are weak
+# like every public one, and the linker keeps the first weak definition it
+# meets, so the layer's replace libc.a's (and a program's own still
+# replaces either).
+function(os_layer name)
+  os_library(oslibc_${name} ${ARGN})
+  set_target_properties(oslibc_${name} PROPERTIES OUTPUT_NAME c-${name})
+endfunction()
+
 function(os_program name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(P "" "HEAP" "LAYERS" ${ARGN})
+  set(sources ${P_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${sources})
   os_target_settings(${name})
   target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${OS_CXX_HEADER_FLAGS}>")
   target_link_options(${name} PRIVATE ${OS_LINK_FLAGS} -Wl,-T,${OS_LINKER_SCRIPT}
     -Wl,--no-undefined)
+  if(P_HEAP)
+    target_link_options(${name} PRIVATE -Wl,--defsym=__oslibc_heap_size=${P_HEAP})
+  endif()
+  foreach(layer IN LISTS P_LAYERS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,oslibc_${layer}>")
+  endforeach()
   # The library first, then the compiler's support library for what the
   # compiler itself calls (__popcountdi2, __udivti3 ...).
   target_link_libraries(${name} PRIVATE oslibc gcc)
@@ -113,7 +160,7 @@ function(os_program name)
     # stand in the library's gate, and in the harness's own for a test
     # program.
     set(trap_functions "libc::sys_raw")
-    if("$<TARGET_OBJECTS:os_test_harness>" IN_LIST ARGN)
+    if("$<TARGET_OBJECTS:os_test_harness>" IN_LIST sources)
       list(APPEND trap_functions "th::trap")
     endif()
     add_test(NAME shape.${name}
@@ -123,19 +170,29 @@ function(os_program name)
 endfunction()
 
 # A test program: the harness's main runs every test case it holds.
-#   os_test(NAME SOURCES... [ARGS hostkernel-options...] [PROGRAM_ARGS ...])
-# builds the program NAME and runs it as the test NAME;
+#   os_test(NAME SOURCES... [LAYERS name...] [HEAP bytes]
+#           [ARGS hostkernel-options...] [PROGRAM_ARGS ...])
+# builds the program NAME (as os_program does) and runs it as the test NAME;
 #   os_test_run(NAME PROGRAM target [ARGS ...] [PROGRAM_ARGS ...])
 # runs an already built test program once more under other options.
-# Each program runs trapped and again as NAME.direct with --direct.
+# Each program runs as NAME with every call trapped (--trapped) and again
+# as NAME.direct with the gates calling hostkernel directly (--direct, the
+# default).
 # Each run gets its own scratch directory mapped over /tmp, so test runs in
 # parallel never share a file.
 function(os_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;ARGS;PROGRAM_ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "HEAP" "SOURCES;ARGS;PROGRAM_ARGS;LAYERS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${T_UNPARSED_ARGUMENTS})
   endif()
-  os_program(${name} ${T_SOURCES} $<TARGET_OBJECTS:os_test_harness>)
+  set(program_options)
+  if(T_HEAP)
+    list(APPEND program_options HEAP ${T_HEAP})
+  endif()
+  if(T_LAYERS)
+    list(APPEND program_options LAYERS ${T_LAYERS})
+  endif()
+  os_program(${name} ${T_SOURCES} $<TARGET_OBJECTS:os_test_harness> ${program_options})
   os_test_run(${name} PROGRAM ${name} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
 endfunction()
 
@@ -154,13 +211,13 @@ function(os_test_run_in_mode name)
     PASS_REGULAR_EXPRESSION "(^|\n)[1-9][0-9]* passed, 0 failed\n$")
 endfunction()
 
-# Every run happens twice: as NAME with every call trapped, and as
-# NAME.direct with the library's gates calling hostkernel directly
-# (--direct); both must pass.  An option naming the run's scratch directory
+# Every run happens twice: as NAME with every call trapped (--trapped),
+# and as NAME.direct with the library's gates calling hostkernel directly
+# (--direct, hostkernel's default); both must pass.  An option naming the run's scratch directory
 # (NAME.tmp) names the direct run's own.
 function(os_test_run name)
   cmake_parse_arguments(T "" "PROGRAM" "ARGS;PROGRAM_ARGS" ${ARGN})
-  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
+  os_test_run_in_mode(${name} PROGRAM ${T_PROGRAM} ARGS --trapped ${T_ARGS} PROGRAM_ARGS ${T_PROGRAM_ARGS})
   string(REPLACE "${name}.tmp" "${name}.direct.tmp" direct_args "${T_ARGS}")
   os_test_run_in_mode(${name}.direct PROGRAM ${T_PROGRAM} ARGS --direct ${direct_args}
     PROGRAM_ARGS ${T_PROGRAM_ARGS})

@@ -1,7 +1,9 @@
 // hostkernel: runs a program for the OS on Linux, carrying out its calls.
-#include "inject.h"
-#include "kernel.h"
-#include "options.h"
+#include "run.h"
+
+#include "calls/kernel.h"
+#include "faults/inject.h"
+#include "options/options.h"
 
 #include <signal.h>
 #include <unistd.h>

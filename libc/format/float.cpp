@@ -4,6 +4,7 @@
 // operations below fixes every digit printed.
 #include <stdint.h>
 
+#include "libc/format/exact.h"
 #include "libc/format/format.h"
 #include "libc/format/sink.h"
 #include "libc/string/decimal.h"
@@ -138,6 +139,34 @@ void put_laid_out(format_sink *sink, bool negative, const number_body &body, int
     }
 }
 
+// A magnitude of 2^64 or more is an integer: its exact digits, then the
+// point and `precision` zeros, in the shared layout.
+void put_large_fixed(format_sink *sink, bool negative, double m, int precision, int width,
+                     int zero_pad, int left_justify)
+{
+    uint64_t bits = __builtin_bit_cast(uint64_t, m);
+    int exponent = static_cast<int>(bits >> 52) - 1075;
+    uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    exact_decimal digits;
+    exact_set(digits, mantissa, exponent);
+    int count = exact_digit_count(digits);
+    long long length = count + (precision > 0 ? 1LL + precision : 0) + (negative ? 1 : 0);
+    long long pad = width > length ? width - length : 0;
+    if (pad != 0 && !left_justify && !zero_pad)
+        put_repeated(sink, ' ', pad);
+    if (negative)
+        sink_putc(sink, '-');
+    if (pad != 0 && !left_justify && zero_pad)
+        put_repeated(sink, '0', pad);
+    exact_put_digits(sink, digits, count, 0);
+    if (precision > 0) {
+        sink_putc(sink, '.');
+        put_repeated(sink, '0', precision);
+    }
+    if (pad != 0 && left_justify)
+        put_repeated(sink, ' ', pad);
+}
+
 // The decimal exponent of a finite, non-zero magnitude, and the magnitude
 // scaled into [1, 10), one rounded division or multiplication per decade.
 int decimal_exponent(double &m)
@@ -180,9 +209,7 @@ void format_fixed(format_sink *sink, int precision, int width, int zero_pad, int
 
     double m = magnitude(x);
     if (m >= TWO_POW_64) {
-        if (negative)
-            sink_putc(sink, '-');
-        put_text(sink, upper ? "INF" : "inf");
+        put_large_fixed(sink, negative, m, p, width, zero_pad, left_justify);
         return;
     }
 

@@ -24,9 +24,35 @@ static void count_many(format_sink *sink, size_t n)
     sink->count = n > room ? -1 : sink->count + static_cast<int>(n);
 }
 
+// A chunk sink's buffer, emptied whenever it is full.
+static void chunk_write(format_sink *sink, const char *s, char c, size_t n)
+{
+    while (n != 0) {
+        if (sink->len == sink->size)
+            sink->flush(sink);
+        size_t room = sink->size - sink->len;
+        size_t part = n < room ? n : room;
+        char *out = sink->buf + sink->len;
+        if (s != nullptr) {
+            for (size_t i = 0; i < part; ++i)
+                out[i] = s[i];
+            s += part;
+        } else {
+            for (size_t i = 0; i < part; ++i)
+                out[i] = c;
+        }
+        sink->len += part;
+        n -= part;
+    }
+}
+
 void sink_putc(format_sink *sink, char c)
 {
-    if (sink->kind == SINK_FD) {
+    if (sink->kind == SINK_CHUNK) {
+        if (sink->len == sink->size)
+            sink->flush(sink);
+        sink->buf[sink->len++] = c;
+    } else if (sink->kind == SINK_FD) {
         if (write(sink->fd, &c, 1) != 1 && sink->stream != nullptr)
             sink->stream->error = 1;
     } else if (sink->kind == SINK_BUFFER) {
@@ -48,6 +74,11 @@ void sink_putc(format_sink *sink, char c)
 
 void sink_repeat(format_sink *sink, char c, size_t n)
 {
+    if (sink->kind == SINK_CHUNK) {
+        chunk_write(sink, nullptr, c, n);
+        count_many(sink, n);
+        return;
+    }
     if (sink->kind != SINK_BUFFER) {
         for (size_t i = 0; i < n; ++i)
             sink_putc(sink, c);
@@ -62,6 +93,30 @@ void sink_repeat(format_sink *sink, char c, size_t n)
         }
         for (size_t i = 0; i < stored; ++i)
             sink->buf[sink->len + i] = c;
+        sink->len += n;
+    }
+    count_many(sink, n);
+}
+
+void sink_write(format_sink *sink, const char *s, size_t n)
+{
+    if (sink->kind == SINK_CHUNK) {
+        chunk_write(sink, s, 0, n);
+        count_many(sink, n);
+        return;
+    }
+    if (sink->kind != SINK_BUFFER) {
+        for (size_t i = 0; i < n; ++i)
+            sink_putc(sink, s[i]);
+        return;
+    }
+    if (sink->buf != nullptr) {
+        if (sink->size != 0 && sink->len + 1 < sink->size) {
+            size_t room = sink->size - 1 - sink->len;
+            size_t stored = n < room ? n : room;
+            for (size_t i = 0; i < stored; ++i)
+                sink->buf[sink->len + i] = s[i];
+        }
         sink->len += n;
     }
     count_many(sink, n);

@@ -72,4 +72,39 @@
 #define __OSLIBC_C11 0
 #endif
 
+/* _FORTIFY_SOURCE (1, 2 or 3) in optimised code: the headers let the
+ * compiler check the sizes of the buffers it can see, through the checked
+ * variants (__memcpy_chk, __read_chk ...), which end the program with one
+ * line and status 134 when a call would overrun its buffer.
+ *   __OSLIBC_FORTIFY            0, or the level in force
+ *   __oslibc_bos(p), __oslibc_bos0(p)  the size of the object (level 2 on:
+ *                               of the member) p points into, or (size_t)-1
+ *   __OSLIBC_FORTIFY_FN         the attributes of a checking inline function */
+#if defined(_FORTIFY_SOURCE) && (_FORTIFY_SOURCE + 0) > 0 && defined(__OPTIMIZE__) && \
+    defined(__GNUC__)
+#if (_FORTIFY_SOURCE + 0) >= 3 && defined(__has_builtin)
+#if __has_builtin(__builtin_dynamic_object_size)
+#define __OSLIBC_FORTIFY 3
+#endif
+#endif
+#ifndef __OSLIBC_FORTIFY
+#define __OSLIBC_FORTIFY ((_FORTIFY_SOURCE + 0) >= 2 ? 2 : 1)
+#endif
+#if __OSLIBC_FORTIFY >= 3
+#define __oslibc_bos(p) __builtin_dynamic_object_size(p, 1)
+#define __oslibc_bos0(p) __builtin_dynamic_object_size(p, 0)
+#else
+#define __oslibc_bos(p) __builtin_object_size(p, __OSLIBC_FORTIFY > 1)
+#define __oslibc_bos0(p) __builtin_object_size(p, 0)
+#endif
+#ifdef __clang__
+#define __OSLIBC_FORTIFY_FN extern __inline __attribute__((__always_inline__, __gnu_inline__))
+#else
+#define __OSLIBC_FORTIFY_FN \
+    extern __inline __attribute__((__always_inline__, __gnu_inline__, __artificial__))
+#endif
+#else
+#define __OSLIBC_FORTIFY 0
+#endif
+
 #endif

@@ -2,6 +2,8 @@
 #define _INTTYPES_H
 
 #include <stdint.h>
+#define __need_wchar_t
+#include <stddef.h>
 
 /* ---- format macros ----
  * The format engine converts no 'hh' or 'h' length, so the 8- and 16-bit
@@ -185,6 +187,8 @@ typedef struct {
 
 intmax_t strtoimax(const char *nptr, char **endptr, int base);
 uintmax_t strtoumax(const char *nptr, char **endptr, int base);
+intmax_t wcstoimax(const wchar_t *nptr, wchar_t **endptr, int base);
+uintmax_t wcstoumax(const wchar_t *nptr, wchar_t **endptr, int base);
 intmax_t imaxabs(intmax_t v);
 imaxdiv_t imaxdiv(intmax_t numer, intmax_t denom);
 

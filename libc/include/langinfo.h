@@ -5,12 +5,13 @@
 extern "C" {
 #endif
 
-/* ---- the C locale's language information ----
+/* ---- the locales' language information ----
+ * C.UTF-8's is C's but for CODESET, "UTF-8" (C's is "ANSI_X3.4-1968");
  * nl_langinfo answers "" for an item it does not know. */
 
 #ifndef __DEFINED_locale_t
 #define __DEFINED_locale_t
-/* The library has only the default locale; a locale_t argument is ignored. */
+/* A locale object: which categories are C.UTF-8. */
 typedef struct __locale_struct *locale_t;
 #endif
 

@@ -45,6 +45,14 @@
 #define PAGESIZE 4096
 #define PAGE_SIZE PAGESIZE
 
+/* Threads and semaphores (see <pthread.h>, <semaphore.h>). */
+#define PTHREAD_KEYS_MAX 128
+#define PTHREAD_DESTRUCTOR_ITERATIONS 4
+#define PTHREAD_STACK_MIN 16384
+#ifndef SEM_VALUE_MAX
+#define SEM_VALUE_MAX 2147483647
+#endif
+
 /* Limits of text and utilities. */
 #define LINE_MAX 2048
 #define BC_BASE_MAX 99

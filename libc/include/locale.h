@@ -1,6 +1,7 @@
 #ifndef _LOCALE_H
 #define _LOCALE_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -8,8 +9,11 @@ extern "C" {
 #endif
 
 /* ---- locales ----
- * The only locale is C (also called POSIX): setlocale accepts "C",
- * "POSIX" and "" and refuses every other name. */
+ * Two locales: C (also called POSIX), one byte a character, and C.UTF-8
+ * (also "C.utf8"), whose multibyte characters are UTF-8 and whose other
+ * categories are C's.  "" takes each category's from LC_ALL, LC_<category>
+ * or LANG: C for an empty or unset value, "C" or "POSIX", C.UTF-8 for any
+ * value whose codeset is UTF-8 (en_US.UTF-8); any other name is refused. */
 
 #define LC_CTYPE 0
 #define LC_NUMERIC 1
@@ -19,6 +23,7 @@ extern "C" {
 #define LC_MESSAGES 5
 #define LC_ALL 6
 
+#if __OSLIBC_POSIX >= 200809L
 #define LC_CTYPE_MASK (1 << LC_CTYPE)
 #define LC_NUMERIC_MASK (1 << LC_NUMERIC)
 #define LC_TIME_MASK (1 << LC_TIME)
@@ -31,11 +36,12 @@ extern "C" {
 
 #ifndef __DEFINED_locale_t
 #define __DEFINED_locale_t
-/* The library has only the default locale; a locale_t argument is ignored. */
+/* A locale object: which categories are C.UTF-8. */
 typedef struct __locale_struct *locale_t;
 #endif
 
 #define LC_GLOBAL_LOCALE ((locale_t)-1)
+#endif
 
 struct lconv {
     char *decimal_point;
@@ -67,12 +73,14 @@ struct lconv {
 char *setlocale(int category, const char *locale);
 struct lconv *localeconv(void);
 
-/* newlocale and duplocale answer one shared C locale object, which
- * freelocale leaves alone. */
+#if __OSLIBC_POSIX >= 200809L
+/* newlocale and duplocale answer constant shared objects, one for each
+ * choice of C.UTF-8 categories, which freelocale leaves alone. */
 locale_t newlocale(int category_mask, const char *locale, locale_t base);
 locale_t duplocale(locale_t locale);
 void freelocale(locale_t locale);
 locale_t uselocale(locale_t locale);
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,9 +1,11 @@
 #ifndef _SIGNAL_H
 #define _SIGNAL_H
 
+#include <features.h>
 #include <stddef.h>
-#include <pthread.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,7 +16,8 @@ extern "C" {
 
 typedef int sig_atomic_t;
 
-/* Signals 1 to 64, signal n in bit n - 1. */
+/* Signals 1 to 64, signal n in bit n - 1.  The type is there in every
+ * mode, for the POSIX headers that use it. */
 typedef struct {
     unsigned long __bits[1];
 } sigset_t;
@@ -64,6 +67,7 @@ typedef struct {
 #define SIG_UNBLOCK 1
 #define SIG_SETMASK 2
 
+#if __OSLIBC_POSIX
 #define SA_NOCLDSTOP 0x00000001
 #define SA_NOCLDWAIT 0x00000002
 #define SA_SIGINFO 0x00000004
@@ -118,8 +122,13 @@ int sigaddset(sigset_t *set, int sig);
 int sigdelset(sigset_t *set, int sig);
 int sigismember(const sigset_t *set, int sig);
 
+#endif
+
 /* ---- delivery: none; these fail with ENOSYS ---- */
 void (*signal(int sig, void (*handler)(int)))(int);
+/* raise(SIGABRT) ends the process as abort() does. */
+int raise(int sig);
+#if __OSLIBC_POSIX
 int sigaction(int sig, const struct sigaction *act, struct sigaction *old);
 int sigprocmask(int how, const sigset_t *set, sigset_t *old);
 int sigsuspend(const sigset_t *mask);
@@ -129,15 +138,16 @@ int siginterrupt(int sig, int flag);
 int sigqueue(pid_t pid, int sig, union sigval value);
 int kill(pid_t pid, int sig);
 int killpg(pid_t pgrp, int sig);
-/* raise(SIGABRT) ends the process as abort() does. */
-int raise(int sig);
 /* These return ENOSYS as their result. */
 int sigwait(const sigset_t *set, int *sig);
 int pthread_sigmask(int how, const sigset_t *set, sigset_t *old);
 int pthread_kill(pthread_t thread, int sig);
+#endif
 
+#if __OSLIBC_POSIX >= 200809L
 /* Writes "s: description\n" (or the description alone) to descriptor 2. */
 void psignal(int sig, const char *s);
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #ifndef _UNISTD_H
 #define _UNISTD_H
 
+#include <features.h>
 #include <stddef.h>
 #include <sys/types.h>
 
@@ -36,9 +37,11 @@ int close(int fd);
 off_t lseek(int fd, off_t off, int whence);
 int dup(int fd);
 int dup2(int oldfd, int newfd);
-int dup3(int oldfd, int newfd, int flags);
 int pipe(int fds[2]);
+#if __OSLIBC_GNU
+int dup3(int oldfd, int newfd, int flags);
 int pipe2(int fds[2], int flags);
+#endif
 int access(const char *path, int mode);
 int unlink(const char *path);
 int rmdir(const char *path);
@@ -89,12 +92,16 @@ int execv(const char *path, char *const argv[]);
  * unset); a file that is not a program is not handed to a shell.  The l
  * forms take at most 16383 arguments before their null. */
 int execvp(const char *file, char *const argv[]);
+#if __OSLIBC_GNU
 int execvpe(const char *file, char *const argv[], char *const envp[]);
+#endif
 int execl(const char *path, const char *arg, ...);
 int execlp(const char *file, const char *arg, ...);
 int execle(const char *path, const char *arg, ...);
 unsigned sleep(unsigned seconds);
+#if __OSLIBC_MISC || (__OSLIBC_XOPEN >= 500 && __OSLIBC_XOPEN < 700)
 int usleep(useconds_t usec);
+#endif
 int pause(void);
 unsigned alarm(unsigned seconds);
 uid_t getuid(void);
@@ -103,8 +110,10 @@ gid_t getgid(void);
 gid_t getegid(void);
 int setuid(uid_t uid);
 int setgid(gid_t gid);
+#if __OSLIBC_GNU
 int getresuid(uid_t *r, uid_t *e, uid_t *s);
 int getresgid(gid_t *r, gid_t *e, gid_t *s);
+#endif
 int getgroups(int size, gid_t list[]);
 /* An effective id other than the current one is set with setuid or
  * setgid, which change only the effective id for an unprivileged process;
@@ -175,13 +184,60 @@ int getopt(int argc, char *const argv[], const char *optstring);
 long sysconf(int name);
 long pathconf(const char *path, int name);
 long fpathconf(int fd, int name);
+#if __OSLIBC_MISC
 int getpagesize(void);
+#endif
 
 #define _CS_PATH 0
 size_t confstr(int name, char *buf, size_t size);
 
 /* ---- byte order ---- */
 void swab(const void *from, void *to, ssize_t n);
+
+/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+ssize_t __read_chk(int fd, void *buf, size_t n, size_t buflen);
+ssize_t __pread_chk(int fd, void *buf, size_t n, off_t off, size_t buflen);
+char *__getcwd_chk(char *buf, size_t size, size_t buflen);
+ssize_t __readlink_chk(const char *path, char *buf, size_t size, size_t buflen);
+int __ttyname_r_chk(int fd, char *buf, size_t size, size_t buflen);
+int __gethostname_chk(char *name, size_t size, size_t buflen);
+int __getlogin_r_chk(char *buf, size_t size, size_t buflen);
+size_t __confstr_chk(int name, char *buf, size_t size, size_t buflen);
+
+#if __OSLIBC_FORTIFY
+__OSLIBC_FORTIFY_FN ssize_t read(int fd, void *buf, size_t n)
+{
+    return __read_chk(fd, buf, n, __oslibc_bos0(buf));
+}
+__OSLIBC_FORTIFY_FN ssize_t pread(int fd, void *buf, size_t n, off_t off)
+{
+    return __pread_chk(fd, buf, n, off, __oslibc_bos0(buf));
+}
+__OSLIBC_FORTIFY_FN char *getcwd(char *buf, size_t size)
+{
+    return __getcwd_chk(buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN ssize_t readlink(const char *path, char *buf, size_t size)
+{
+    return __readlink_chk(path, buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN int ttyname_r(int fd, char *buf, size_t size)
+{
+    return __ttyname_r_chk(fd, buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN int gethostname(char *name, size_t size)
+{
+    return __gethostname_chk(name, size, __oslibc_bos(name));
+}
+__OSLIBC_FORTIFY_FN int getlogin_r(char *buf, size_t size)
+{
+    return __getlogin_r_chk(buf, size, __oslibc_bos(buf));
+}
+__OSLIBC_FORTIFY_FN size_t confstr(int name, char *buf, size_t size)
+{
+    return __confstr_chk(name, buf, size, __oslibc_bos(buf));
+}
+#endif
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
 #include <langinfo.h>
 
 #include "libc/locale/c_locale.h"
+#include "libc/locale/multibyte.h"
 
 namespace libc {
 
@@ -47,12 +48,15 @@ const char *c_locale_name(nl_item first, int index, int count)
 
 extern "C" {
 
-// The caller must not change the text, whose type alone is char *.
-[[gnu::weak]] char *nl_langinfo(nl_item item)
+// The caller must not change the text, whose type alone is char *.  The
+// locales differ only in their codeset.
+[[gnu::weak]] char *nl_langinfo_l(nl_item item, locale_t locale)
 {
+    if (item == CODESET && libc::locale_is_utf8(locale))
+        return const_cast<char *>("UTF-8");
     return const_cast<char *>(libc::c_locale_text(item));
 }
 
-[[gnu::weak]] char *nl_langinfo_l(nl_item item, locale_t) { return nl_langinfo(item); }
+[[gnu::weak]] char *nl_langinfo(nl_item item) { return nl_langinfo_l(item, libc::effective_locale); }
 
 }  // extern "C"

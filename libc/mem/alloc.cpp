@@ -10,14 +10,13 @@
 
 namespace libc {
 
-alignas(16) constinit unsigned char heap_arena[HEAP_SIZE] = {};
 constinit size_t heap_used = 0;
 
 void *heap_carve(size_t n)
 {
-    // heap_used and HEAP_SIZE are multiples of 16, so n fits exactly when
-    // its rounded size does; comparing before rounding cannot overflow.
-    if (n > HEAP_SIZE - heap_used)
+    // heap_used and the arena's size are multiples of 16, so n fits exactly
+    // when its rounded size does; comparing before rounding cannot overflow.
+    if (n > heap_size() - heap_used)
         return nullptr;
     void *block = heap_arena + heap_used;
     heap_used += (n + 15) & ~static_cast<size_t>(15);

@@ -9,15 +9,28 @@
 
 namespace libc {
 
-constexpr size_t STREAM_DEFAULT_BUFFER = BUFSIZ;
+// setbuf's buffer, and a caller's buffer given without a size.
+constexpr size_t STREAM_CALLERS_BUFFER = BUFSIZ;
+
+// The size of a buffer the library takes for the stream.
+static size_t library_buffer_size(const FILE *stream)
+{
+    size_t size;
+    int mode;
+    stream_pick_buffering(stream->fd, size, mode);
+    return size;
+}
 
 // Flushes, hands a buffer the library allocated back to the allocator (a
-// caller's buffer stays installed) and empties the buffer.
+// caller's buffer stays installed) and empties the buffer.  The program
+// has now chosen how the stream buffers.
 static void stream_release_buffer(FILE *stream)
 {
+    stream->flags &= ~STREAM_UNSETTLED;
     fflush(stream);
     if (stream->buf_owned && stream->buf != nullptr) {
-        free(stream->buf);
+        if (stream->buf_owned != STREAM_BUFFER_STATIC)
+            free(stream->buf);
         stream->buf = nullptr;
         stream->buf_size = 0;
         stream->buf_owned = 0;
@@ -67,13 +80,13 @@ using namespace libc;
     stream->buf_mode = mode;
     if (mode == _IONBF)
         return 0;
-    if (size == 0)
-        size = STREAM_DEFAULT_BUFFER;
     if (buf != nullptr) {
+        if (size == 0)
+            size = STREAM_CALLERS_BUFFER;
         install_callers_buffer(stream, buf, size);
         return 0;
     }
-    return install_owned_buffer(stream, size) ? 0 : -1;
+    return install_owned_buffer(stream, size == 0 ? library_buffer_size(stream) : size) ? 0 : -1;
 }
 
 [[gnu::weak]] void setbuffer(FILE *stream, char *buf, size_t size)
@@ -89,11 +102,11 @@ using namespace libc;
         stream->buf_mode = _IONBF;
         return;
     }
-    install_callers_buffer(stream, buf, size == 0 ? STREAM_DEFAULT_BUFFER : size);
+    install_callers_buffer(stream, buf, size == 0 ? STREAM_CALLERS_BUFFER : size);
     stream->buf_mode = _IOFBF;
 }
 
-[[gnu::weak]] void setbuf(FILE *stream, char *buf) { setbuffer(stream, buf, STREAM_DEFAULT_BUFFER); }
+[[gnu::weak]] void setbuf(FILE *stream, char *buf) { setbuffer(stream, buf, STREAM_CALLERS_BUFFER); }
 
 [[gnu::weak]] void setlinebuf(FILE *stream)
 {
@@ -105,5 +118,5 @@ using namespace libc;
         return;
     stream_release_buffer(stream);
     stream->buf_mode = _IOLBF;
-    install_owned_buffer(stream, STREAM_DEFAULT_BUFFER);
+    install_owned_buffer(stream, library_buffer_size(stream));
 }

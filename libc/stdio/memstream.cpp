@@ -33,11 +33,7 @@ static size_t first_zero(const unsigned char *block, size_t size)
     return i;
 }
 
-}  // namespace libc
-
-using namespace libc;
-
-[[gnu::weak]] FILE *fmemopen(void *buf, size_t size, const char *mode)
+FILE *memstream_open_fixed(void *buf, size_t size, const char *mode)
 {
     int plus, excl, cloexec;
     if (size == 0 || mode == nullptr || stream_parse_mode(mode, &plus, &excl, &cloexec) < 0) {
@@ -71,6 +67,12 @@ using namespace libc;
     stream_push(stream);
     return stream;
 }
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] FILE *fmemopen(void *buf, size_t size, const char *mode) { return memstream_open_fixed(buf, size, mode); }
 
 [[gnu::weak]] FILE *open_memstream(char **bufp, size_t *sizep)
 {

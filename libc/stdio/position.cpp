@@ -91,11 +91,7 @@ static bool logical_position(FILE *stream, long &position)
     return true;
 }
 
-}  // namespace libc
-
-using namespace libc;
-
-[[gnu::weak]] int fseek(FILE *stream, long offset, int whence)
+int stream_seek(FILE *stream, long offset, int whence)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -106,9 +102,7 @@ using namespace libc;
     return descriptor_seek(stream, offset, whence);
 }
 
-[[gnu::weak]] int fseeko(FILE *stream, off_t offset, int whence) { return fseek(stream, offset, whence); }
-
-[[gnu::weak]] long ftell(FILE *stream)
+long stream_tell(FILE *stream)
 {
     if (stream == nullptr) {
         errno = EINVAL;
@@ -121,6 +115,16 @@ using namespace libc;
         return -1;
     return position;
 }
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] int fseek(FILE *stream, long offset, int whence) { return stream_seek(stream, offset, whence); }
+
+[[gnu::weak]] int fseeko(FILE *stream, off_t offset, int whence) { return fseek(stream, offset, whence); }
+
+[[gnu::weak]] long ftell(FILE *stream) { return stream_tell(stream); }
 
 [[gnu::weak]] off_t ftello(FILE *stream) { return ftell(stream); }
 

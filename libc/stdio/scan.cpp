@@ -15,6 +15,7 @@
 
 #include "libc/stdio/scan.h"
 #include "libc/stdio/stream.h"
+#include "libc/stdlib/convert.h"
 #include "libc/string/decimal.h"
 
 namespace libc {
@@ -35,6 +36,9 @@ int source_get(scan_source &s)
         }
         ++s.text;
     } else {
+        // Without a pushed-back byte, a stream with a buffer (or memory)
+        // hands out the byte at its position.
+        s.from_buffer = s.stream->unget < 0 && s.stream->buf != nullptr;
         c = stream_getc(s.stream);
         if (c < 0) {
             s.at_end = true;
@@ -52,8 +56,11 @@ void source_unget(scan_source &s, int c)
     --s.consumed;
     if (s.stream == nullptr)
         --s.text;
+    else if (s.from_buffer)
+        s.stream->pos -= 1;  // still there: the stream's push-back stays the program's
     else
-        ungetc(c, s.stream);
+        stream_unread(s.stream, c);
+    s.from_buffer = false;
 }
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -115,17 +122,6 @@ void store_integer(void *target, length_modifier length, uint64_t bits)
 
 // ---- integers ----
 
-int digit_value(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
 // An integer field in base 8, 10 or 16, or 0 for the base its prefix
 // gives.  The value is strtol's (signed) or strtoul's: the 64-bit limits on
 // overflow, a negated magnitude for '-'.
@@ -155,8 +151,8 @@ conversion_result scan_integer(field &f, int base, bool is_signed, uint64_t &val
         base = 10;
     uint64_t magnitude = 0;
     bool overflow = false;
-    for (; digit_value(c) < base; c = field_next(f)) {
-        unsigned d = static_cast<unsigned>(digit_value(c));
+    for (; digit_value(static_cast<uint32_t>(c)) < base; c = field_next(f)) {
+        unsigned d = static_cast<unsigned>(digit_value(static_cast<uint32_t>(c)));
         any_digit = true;
         if (magnitude > (UINT64_MAX - d) / static_cast<unsigned>(base))
             overflow = true;
@@ -304,7 +300,7 @@ conversion_result scan_nan(field &f, float_text &t)
     return CONVERTED;
 }
 
-bool is_digit_of(int c, bool hex) { return digit_value(c) < (hex ? 16 : 10); }
+bool is_digit_of(int c, bool hex) { return digit_value(static_cast<uint32_t>(c)) < (hex ? 16 : 10); }
 
 // Digits with at most one point, then an optional exponent; c is the
 // first byte after any sign and "0x" (any_digit when that was a "0").

@@ -1,5 +1,5 @@
 // The scanf engine and the input it reads: a string or a stream, taken a
-// byte at a time with at most one byte pushed back.
+// byte at a time with at most one byte given back.
 #ifndef LIBC_STDIO_SCAN_H
 #define LIBC_STDIO_SCAN_H
 
@@ -13,14 +13,15 @@ struct scan_source {
     FILE *stream;
     long consumed;              // bytes taken so far, for %n
     bool at_end;                // end of input or a read error was met
+    bool from_buffer;           // the last byte taken is still in the stream's buffer
 };
 
 inline scan_source scan_string_source(const char *text)
 {
-    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false};
+    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false, false};
 }
 
-inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false}; }
+inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false, false}; }
 
 // Runs format over the source: the number of assignments made, or EOF
 // when the input failed before the first conversion completed.

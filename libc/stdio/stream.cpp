@@ -20,7 +20,6 @@ constinit FILE stderr_record = {2, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF,
 constinit FILE *stream_list = nullptr;
 
 constexpr mode_t STREAM_CREATE_MODE = 0644;
-constexpr size_t STREAM_DEFAULT_BUFFER = BUFSIZ;
 
 int stream_parse_mode(const char *mode, int *plus, int *excl, int *cloexec)
 {
@@ -127,19 +126,21 @@ int stream_grow(FILE *stream)
     return 0;
 }
 
-// Gives a descriptor stream its default buffer and lists it.  On failure
-// the record is released and the descriptor left to the caller.
+// Gives a descriptor stream its buffer and lists it.  On failure the
+// record is released and the descriptor left to the caller.
 static FILE *stream_open_on(int fd, unsigned flags)
 {
     FILE *stream = stream_new_record(fd, flags);
     if (stream == nullptr)
         return nullptr;
-    stream->buf = static_cast<unsigned char *>(malloc(STREAM_DEFAULT_BUFFER));
+    size_t size;
+    stream_pick_buffering(fd, size, stream->buf_mode);
+    stream->buf = static_cast<unsigned char *>(malloc(size));
     if (stream->buf == nullptr) {
         free(stream);
         return nullptr;
     }
-    stream->buf_size = STREAM_DEFAULT_BUFFER;
+    stream->buf_size = size;
     stream->buf_owned = 1;
     stream_push(stream);
     return stream;
@@ -162,9 +163,11 @@ static bool put_in_append_mode(int fd, int &changed)
     return true;
 }
 
+// Whichever records stdin, stdout and stderr point at (a layer may bring
+// its own).
 static bool is_standard_record(const FILE *stream)
 {
-    return stream == &stdin_record || stream == &stdout_record || stream == &stderr_record;
+    return stream == stdin || stream == stdout || stream == stderr;
 }
 
 // A standard record outlives its fclose.  It keeps no buffer and no
@@ -229,17 +232,18 @@ static int memstream_publish(FILE *stream)
 // to the stream's position lets the next transfer, the stream's own or
 // another user's of the descriptor, start where the program stands.  A
 // descriptor that cannot seek keeps the read-ahead and the pushed-back byte.
-static void stream_drop_read_ahead(FILE *stream)
+bool stream_drop_read_ahead(FILE *stream)
 {
     long back = static_cast<long>(stream->fill - stream->pos) + (stream->unget >= 0 ? 1 : 0);
     if (back != 0) {
         int saved_errno = errno;
         if (lseek(stream->fd, -back, SEEK_CUR) < 0) {
             errno = saved_errno;
-            return;
+            return false;
         }
     }
     stream_forget_buffered(stream);
+    return true;
 }
 
 int stream_flush_all()
@@ -370,7 +374,7 @@ using namespace libc;
         errno = flush_errno;
     if (stream->flags & STREAM_LISTED)
         stream_unlink(stream);
-    if (stream->buf_owned && !(stream->flags & STREAM_MEM_GROW) && stream->buf != nullptr)
+    if (stream->buf_owned == 1 && !(stream->flags & STREAM_MEM_GROW) && stream->buf != nullptr)
         free(stream->buf);
     if (stream->mem_out != nullptr)
         free(stream->mem_out);

@@ -25,7 +25,17 @@ enum : unsigned {
     STREAM_MEM_WRITE = 0x10,
     STREAM_MEM_GROW = 0x20,
     STREAM_LISTED = 0x40,
+    // A standard stream whose buffering is chosen at its first transfer
+    // (stream_settle); none of the library's own records starts so.
+    STREAM_UNSETTLED = 0x80,
+    // A fixed memory stream whose every write goes to the end of its data.
+    STREAM_MEM_APPEND = 0x100,
 };
+
+// buf_owned: 0 for a caller's buffer (or none), 1 for one the library
+// took from the allocator, and this for a static buffer of the library's,
+// which a change of buffering gives up and nothing frees.
+constexpr int STREAM_BUFFER_STATIC = 2;
 
 // Any memory stream, and a writable one.
 constexpr unsigned STREAM_MEM_ANY = STREAM_MEM_READ | STREAM_MEM_WRITE | STREAM_MEM_GROW;
@@ -72,6 +82,11 @@ inline void stream_forget_buffered(FILE *stream)
     stream->unget = -1;
 }
 
+// Moves a descriptor stream that was reading back to its logical position
+// (over the read-ahead and a pushed-back byte) and forgets what its buffer
+// held.  False, with everything kept, when the descriptor cannot seek.
+bool stream_drop_read_ahead(FILE *stream);
+
 // A stream on memory (fmemopen, open_memstream) rather than a descriptor.
 inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }
 
@@ -104,6 +119,35 @@ int stream_getc(FILE *stream);
 // Bytes a successful flush already wrote cannot be taken back.
 int stream_put(FILE *stream, int c, size_t &held);
 void stream_take_back(FILE *stream, size_t &held);
+
+// The internal forms of fseek, ftell and fmemopen, which the public ones
+// forward to.
+int stream_seek(FILE *stream, long offset, int whence);
+long stream_tell(FILE *stream);
+FILE *memstream_open_fixed(void *buf, size_t size, const char *mode);
+
+// How streams buffer and move bytes.  These are replaceable (a link-time
+// layer brings its own): each has the library's rule here.
+//
+// The buffer size and mode of a new descriptor stream on fd: BUFSIZ bytes,
+// fully buffered.
+void stream_pick_buffering(int fd, size_t &size, int &mode);
+// Called at the first buffered transfer of a stream marked
+// STREAM_UNSETTLED; clears the mark.
+void stream_settle(FILE *stream);
+// Called before a stream asks its descriptor for bytes.
+void stream_before_refill(FILE *stream);
+// Given the chance to move a run of n bytes between the caller's memory
+// and the descriptor without the buffer: fread's bytes when nothing is
+// ready in the buffer, fwrite's and fputs's when the buffer is empty.
+// False when not taken; otherwise done holds the bytes moved and a failure
+// or the end of the file is marked on the stream.  The library never takes
+// them.
+bool stream_get_direct(FILE *stream, unsigned char *out, size_t n, size_t &done);
+bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_t &done);
+// Gives back the byte the scanf family read last when the stream's buffer
+// no longer holds it: ungetc.
+void stream_unread(FILE *stream, int c);
 
 }  // namespace libc
 

@@ -37,6 +37,13 @@ static const unsigned char *find_newline(const unsigned char *p, size_t n)
     return find_byte(p, n, '\n');
 }
 
+// A fixed memory stream in append mode writes at the end of its data.
+static void memory_write_position(FILE *stream)
+{
+    if (stream->flags & STREAM_MEM_APPEND)
+        stream->pos = stream->fill;
+}
+
 // Stores a byte at pos in a memory stream whose buffer has room for it.
 static int memory_put(FILE *stream, unsigned char b)
 {
@@ -59,10 +66,15 @@ static int flush_keeping_count(FILE *stream, size_t &held)
 }
 
 // Readies the buffer to store written bytes: what a read left in it is
-// dropped, and a full buffer is flushed.  False when that flush fails.
+// dropped, the descriptor moving back to the position the program stands
+// at, so the bytes land where ftell said (a descriptor that cannot seek
+// just loses the read-ahead); and a full buffer is flushed.  False when
+// that flush fails.
 static inline bool ready_to_store(FILE *stream, size_t &held)
 {
-    if (stream->last_op == 'r') {
+    if (stream->flags & STREAM_UNSETTLED)
+        stream_settle(stream);
+    if (stream->last_op == 'r' && !stream_drop_read_ahead(stream)) {
         stream->pos = 0;
         stream->fill = 0;
     }
@@ -122,6 +134,7 @@ int stream_put(FILE *stream, int c, size_t &held)
         return memory_put(stream, b);
     }
     if (stream->flags & STREAM_MEM_WRITE) {
+        memory_write_position(stream);
         if (stream->pos >= stream->buf_size) {
             stream->error = 1;
             return -1;
@@ -140,6 +153,17 @@ int stream_put(FILE *stream, int c, size_t &held)
 
 int stream_putc(FILE *stream, int c)
 {
+    // The common case first: a descriptor stream that is writing through
+    // its buffer and stores this byte without a flush, as buffered_put
+    // would.
+    if (stream != nullptr && stream->last_op == 'w' && stream->buf != nullptr && !stream_is_memory(stream) &&
+        stream->pos + 1 < stream->buf_size) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (stream->buf_mode == _IOFBF || (stream->buf_mode == _IOLBF && b != '\n')) {
+            stream->buf[stream->pos++] = b;
+            return b;
+        }
+    }
     size_t held = 0;
     return stream_put(stream, c, held);
 }
@@ -177,6 +201,9 @@ static size_t buffered_put_run(FILE *stream, const unsigned char *bytes, size_t 
     while (put < n) {
         if (!ready_to_store(stream, held))
             return put;
+        size_t direct;
+        if (stream->pos == 0 && stream_put_direct(stream, bytes + put, n - put, direct))
+            return put + direct;
         size_t run = buffered_run(stream, bytes + put, n - put);
         memcpy(stream->buf + stream->pos, bytes + put, run);
         stream->pos += run;
@@ -199,9 +226,12 @@ static size_t memory_put_run(FILE *stream, const unsigned char *bytes, size_t n)
         if (stream->flags & STREAM_MEM_GROW) {
             if (memstream_make_room(stream) != 0)
                 return put;
-        } else if (stream->pos >= stream->buf_size) {
-            stream->error = 1;
-            return put;
+        } else {
+            memory_write_position(stream);
+            if (stream->pos >= stream->buf_size) {
+                stream->error = 1;
+                return put;
+            }
         }
         size_t room = stream->buf_size - stream->pos;
         size_t run = n - put < room ? n - put : room;
@@ -260,6 +290,9 @@ static int buffered_get(FILE *stream)
     // A failed flush has set the error indicator; the refill goes ahead.
     if (stream->last_op == 'w')
         fflush(stream);
+    if (stream->flags & STREAM_UNSETTLED)
+        stream_settle(stream);
+    stream_before_refill(stream);
     ssize_t got = read(stream->fd, stream->buf, stream->buf_size);
     if (!read_arrived(stream, got))
         return -1;
@@ -271,6 +304,9 @@ static int buffered_get(FILE *stream)
 
 int stream_getc(FILE *stream)
 {
+    // The common case first: read-ahead of a descriptor stream.
+    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
+        return stream->buf[stream->pos++];
     if (stream == nullptr) {
         errno = EINVAL;
         return -1;
@@ -290,6 +326,7 @@ int stream_getc(FILE *stream)
     }
     if (stream->buf == nullptr) {
         unsigned char b;
+        stream_before_refill(stream);
         ssize_t got = read(stream->fd, &b, 1);
         if (!read_arrived(stream, got))
             return -1;
@@ -335,7 +372,8 @@ constexpr int NO_DELIMITER = -1;
 
 // stream_getc until n bytes are stored in out, -1 comes, or a byte equal
 // to delim (NO_DELIMITER for none) is stored; runs of ready bytes go in
-// one copy.  Returns the number of bytes stored.
+// one copy, and without a delimiter the rest may go straight from the
+// descriptor.  Returns the number of bytes stored.
 static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, int delim)
 {
     size_t stored = 0;
@@ -348,6 +386,10 @@ static size_t stream_get_bytes(FILE *stream, unsigned char *out, size_t n, int d
                 break;
             continue;
         }
+        size_t direct;
+        if (delim == NO_DELIMITER && stream->unget < 0 &&
+            stream_get_direct(stream, out + stored, n - stored, direct))
+            return stored + direct;
         int c = stream_getc(stream);
         if (c < 0)
             break;

@@ -1,32 +1,29 @@
 // Text to integer.  strtol and strtoul share one scan and produce the same
 // bits; every other entry forwards to one of them.  Nothing is reported:
 // values wrap around modulo 2^64 and errno is never touched.
+//
+// The same scan reads wide text for wcstol and its kin.
 #include <inttypes.h>
+#include <stdint.h>
 #include <stdlib.h>
 
+#include "libc/stdlib/convert.h"
+
+namespace libc {
 namespace {
 
-// Only tab, newline and space are skipped before a number.
-bool is_leading_space(unsigned char c) { return c == '\t' || c == '\n' || c == ' '; }
+// Only tab, newline and space are skipped before a number.  Characters are
+// looked at as unsigned values, bytes and wide characters alike.
+bool is_leading_space(uint32_t c) { return c == '\t' || c == '\n' || c == ' '; }
 
-// 0..35 for '0'..'9', 'a'..'z' and 'A'..'Z'; -1 for any other byte.
-int digit_value(unsigned char c)
+// "0x" or "0X" at p.
+template <typename Char> bool has_hex_prefix(const Char *p) { return p[0] == '0' && (p[1] == 'x' || p[1] == 'X'); }
+
+}  // namespace
+
+template <typename Char> unsigned long text_to_unsigned(const Char *nptr, Char **endptr, int base)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "0x" or "0X" at p; clearing bit 5 maps exactly 'x' and 'X' onto 'X'.
-bool has_hex_prefix(const unsigned char *p) { return p[0] == '0' && (p[1] & ~0x20) == 'X'; }
-
-unsigned long convert(const char *nptr, char **endptr, int base)
-{
-    auto *p = reinterpret_cast<const unsigned char *>(nptr);
+    const Char *p = nptr;
     while (is_leading_space(*p))
         ++p;
 
@@ -56,15 +53,28 @@ unsigned long convert(const char *nptr, char **endptr, int base)
     // base as a signed number, so a base of 1 or less takes at most '0'.
     unsigned long value = 0;
     for (;; ++p) {
-        int d = digit_value(*p);
-        if (d < 0 || d >= base)
+        int d = digit_value(static_cast<uint32_t>(*p));
+        if (d == NOT_A_DIGIT || d >= base)
             break;
         value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
     }
 
     if (endptr != nullptr)
-        *endptr = const_cast<char *>(reinterpret_cast<const char *>(p));
+        *endptr = const_cast<Char *>(p);
     return negative ? 0 - value : value;
+}
+
+template unsigned long text_to_unsigned(const unsigned char *, unsigned char **, int);
+template unsigned long text_to_unsigned(const wchar_t *, wchar_t **, int);
+
+}  // namespace libc
+
+namespace {
+
+unsigned long convert(const char *nptr, char **endptr, int base)
+{
+    return libc::text_to_unsigned(reinterpret_cast<const unsigned char *>(nptr),
+                                  reinterpret_cast<unsigned char **>(endptr), base);
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 // mantissas round directly from their kept digits.  Results that are
 // subnormal, zero or out of range always take the exact method, which
 // also decides the range errors.
+//
+// The same code reads wide text for wcstod and its kin.
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
 
-#include "libc/string/bytes.h"
+#include "libc/stdlib/strtod.h"
 
 namespace libc {
 namespace {
@@ -472,24 +474,29 @@ bool fast_decimal(uint64_t w, bool truncated, long q, const float_format &f, rou
 
 // ---- scanning ----
 
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// Texts are bytes or wide characters (Char is unsigned char or wchar_t);
+// every character is looked at as an unsigned value, so a wide character
+// outside ASCII never passes for one inside it.
+bool is_space(uint32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(uint32_t c) { return c >= '0' && c <= '9'; }
+uint32_t fold_letter(uint32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
-int hex_digit_value(unsigned char c)
+int hex_digit_value(uint32_t c)
 {
     if (is_digit(c))
-        return c - '0';
-    c = fold_case(c);
+        return static_cast<int>(c - '0');
+    c = fold_letter(c);
     if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+        return static_cast<int>(c - 'a' + 10);
     return -1;
 }
 
 // The lower-case word at p, in any case.
-bool starts_with_word(const unsigned char *p, const char *word)
+template <typename Char>
+bool starts_with_word(const Char *p, const char *word)
 {
     for (; *word != '\0'; ++p, ++word) {
-        if (fold_case(*p) != static_cast<unsigned char>(*word))
+        if (fold_letter(static_cast<uint32_t>(*p)) != static_cast<unsigned char>(*word))
             return false;
     }
     return true;
@@ -501,9 +508,10 @@ constexpr long EXPONENT_LIMIT = 100000000000000000L;
 // An optional exponent: the marker (already checked by the caller), an
 // optional sign and at least one decimal digit.  Where it ends, or start
 // when there is no complete exponent.
-const unsigned char *scan_exponent(const unsigned char *start, long *exponent)
+template <typename Char>
+const Char *scan_exponent(const Char *start, long *exponent)
 {
-    const unsigned char *p = start + 1;
+    const Char *p = start + 1;
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
@@ -522,9 +530,10 @@ const unsigned char *scan_exponent(const unsigned char *start, long *exponent)
 
 // A mantissa of digits with at most one '.', in the given base, holding at
 // least one digit.  Where it ends, or start when it holds no digit.
-const unsigned char *scan_mantissa(const unsigned char *start, bool hex)
+template <typename Char>
+const Char *scan_mantissa(const Char *start, bool hex)
 {
-    const unsigned char *p = start;
+    const Char *p = start;
     bool any_digit = false;
     bool seen_point = false;
     for (;; ++p) {
@@ -549,14 +558,15 @@ struct decimal_digits {
 };
 
 // False when the mantissa is zero.
-bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, long exponent,
+template <typename Char>
+bool read_decimal_digits(const Char *begin, const Char *end, long exponent,
                          decimal_digits &out)
 {
     out = {0, 0, false, 0};
     long before_point = 0;      // significant digits ahead of the point
     long leading_zeros = 0;     // zeros between the point and the first significant digit
     bool seen_point = false;
-    for (const unsigned char *p = begin; p < end; ++p) {
+    for (const Char *p = begin; p < end; ++p) {
         if (*p == '.') {
             seen_point = true;
             continue;
@@ -583,8 +593,9 @@ bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, l
 }
 
 // The exact method for a decimal text whose value is in range.
-[[gnu::noinline]] rounded_value convert_decimal_exactly(const unsigned char *begin,
-                                                        const unsigned char *end, long magnitude,
+template <typename Char>
+[[gnu::noinline]] rounded_value convert_decimal_exactly(const Char *begin,
+                                                        const Char *end, long magnitude,
                                                         const float_format &f)
 {
     big_number num;
@@ -594,7 +605,7 @@ bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, l
     bool sticky = false;
     uint32_t chunk = 0;
     int chunk_digits = 0;
-    for (const unsigned char *p = begin; p < end; ++p) {
+    for (const Char *p = begin; p < end; ++p) {
         if (*p == '.')
             continue;
         uint32_t d = *p - '0';
@@ -630,7 +641,8 @@ bool read_decimal_digits(const unsigned char *begin, const unsigned char *end, l
     return round_ratio(num, den, f);
 }
 
-rounded_value convert_decimal(const unsigned char *begin, const unsigned char *end, long exponent,
+template <typename Char>
+rounded_value convert_decimal(const Char *begin, const Char *end, long exponent,
                               const float_format &f)
 {
     decimal_digits digits;
@@ -646,7 +658,8 @@ rounded_value convert_decimal(const unsigned char *begin, const unsigned char *e
     return convert_decimal_exactly(begin, end, digits.magnitude, f);
 }
 
-rounded_value convert_hex(const unsigned char *begin, const unsigned char *end, long exponent,
+template <typename Char>
+rounded_value convert_hex(const Char *begin, const Char *end, long exponent,
                           const float_format &f)
 {
     unsigned __int128 mantissa = 0;
@@ -654,7 +667,7 @@ rounded_value convert_hex(const unsigned char *begin, const unsigned char *end, 
     long power = exponent;  // of two
     bool seen_point = false;
     bool sticky = false;
-    for (const unsigned char *p = begin; p < end; ++p) {
+    for (const Char *p = begin; p < end; ++p) {
         if (*p == '.') {
             seen_point = true;
             continue;
@@ -712,16 +725,17 @@ struct scanned_number {
     uint64_t nan_payload;
 };
 
-bool is_nan_character(unsigned char c) { return is_digit(c) || (fold_case(c) >= 'a' && fold_case(c) <= 'z') || c == '_'; }
+bool is_nan_character(uint32_t c) { return is_digit(c) || (fold_letter(c) >= 'a' && fold_letter(c) <= 'z') || c == '_'; }
 
 // The payload of "nan(text)": text read as an unsigned number in the
 // manner of base 0 (0x hexadecimal, 0 octal, else decimal); 0 unless the
 // whole text is that number.  Too large a number stays at all ones.
-uint64_t nan_payload(const unsigned char *begin, const unsigned char *end)
+template <typename Char>
+uint64_t nan_payload(const Char *begin, const Char *end)
 {
-    const unsigned char *p = begin;
+    const Char *p = begin;
     unsigned base = 10;
-    if (end - p > 2 && p[0] == '0' && fold_case(p[1]) == 'x' && hex_digit_value(p[2]) >= 0) {
+    if (end - p > 2 && p[0] == '0' && fold_letter(static_cast<uint32_t>(p[1])) == 'x' && hex_digit_value(p[2]) >= 0) {
         base = 16;
         p += 2;
     } else if (p < end && p[0] == '0') {
@@ -744,9 +758,10 @@ uint64_t nan_payload(const unsigned char *begin, const unsigned char *end)
 
 // Reads the longest number at the start of text; where it ends, or text
 // itself when there is none.
-const unsigned char *scan_number(const unsigned char *text, const float_format &f, scanned_number &out)
+template <typename Char>
+const Char *scan_number(const Char *text, const float_format &f, scanned_number &out)
 {
-    const unsigned char *p = text;
+    const Char *p = text;
     while (is_space(*p))
         ++p;
     out = {NUMBER_FINITE, false, {0, 0, false, false, false}, 0};
@@ -761,7 +776,7 @@ const unsigned char *scan_number(const unsigned char *text, const float_format &
         out.kind = NUMBER_NAN;
         p += 3;
         if (*p == '(') {
-            const unsigned char *q = p + 1;
+            const Char *q = p + 1;
             while (is_nan_character(*q))
                 ++q;
             if (*q == ')') {
@@ -772,11 +787,11 @@ const unsigned char *scan_number(const unsigned char *text, const float_format &
         return p;
     }
 
-    if (p[0] == '0' && fold_case(p[1]) == 'x') {
-        const unsigned char *end = scan_mantissa(p + 2, true);
+    if (p[0] == '0' && fold_letter(static_cast<uint32_t>(p[1])) == 'x') {
+        const Char *end = scan_mantissa(p + 2, true);
         if (end != p + 2) {
             long exponent = 0;
-            const unsigned char *after = fold_case(*end) == 'p' ? scan_exponent(end, &exponent) : end;
+            const Char *after = fold_letter(static_cast<uint32_t>(*end)) == 'p' ? scan_exponent(end, &exponent) : end;
             out.value = convert_hex(p + 2, end, exponent, f);
             return after;
         }
@@ -784,25 +799,25 @@ const unsigned char *scan_number(const unsigned char *text, const float_format &
         return p + 1;
     }
 
-    const unsigned char *end = scan_mantissa(p, false);
+    const Char *end = scan_mantissa(p, false);
     if (end == p) {
         out.negative = false;
         return text;
     }
     long exponent = 0;
-    const unsigned char *after = fold_case(*end) == 'e' ? scan_exponent(end, &exponent) : end;
+    const Char *after = fold_letter(static_cast<uint32_t>(*end)) == 'e' ? scan_exponent(end, &exponent) : end;
     out.value = convert_decimal(p, end, exponent, f);
     return after;
 }
 
 // Scans nptr, stores the end, and reports a range error through errno.
-scanned_number read_number(const char *nptr, char **endptr, const float_format &f)
+template <typename Char>
+scanned_number read_number(const Char *nptr, Char **endptr, const float_format &f)
 {
     scanned_number n;
-    auto *text = reinterpret_cast<const unsigned char *>(nptr);
-    const unsigned char *end = scan_number(text, f, n);
+    const Char *end = scan_number(nptr, f, n);
     if (endptr != nullptr)
-        *endptr = const_cast<char *>(reinterpret_cast<const char *>(end));
+        *endptr = const_cast<Char *>(end);
     if (n.kind == NUMBER_FINITE && (n.value.overflow || (n.value.tiny && n.value.inexact)))
         errno = ERANGE;
     return n;
@@ -867,26 +882,52 @@ long double long_double_from(const scanned_number &n)
 }
 
 }  // namespace
+
+template <typename Char> float text_to_float(const Char *nptr, Char **endptr)
+{
+    scanned_number n = read_number(nptr, endptr, FLOAT_FORMAT);
+    return __builtin_bit_cast(float, static_cast<uint32_t>(ieee_bits(n, FLOAT_FORMAT, 32)));
+}
+
+template <typename Char> double text_to_double(const Char *nptr, Char **endptr)
+{
+    scanned_number n = read_number(nptr, endptr, DOUBLE_FORMAT);
+    return __builtin_bit_cast(double, ieee_bits(n, DOUBLE_FORMAT, 64));
+}
+
+template <typename Char> long double text_to_long_double(const Char *nptr, Char **endptr)
+{
+    scanned_number n = read_number(nptr, endptr, LONG_DOUBLE_FORMAT);
+    return long_double_from(n);
+}
+
+template float text_to_float(const unsigned char *, unsigned char **);
+template double text_to_double(const unsigned char *, unsigned char **);
+template long double text_to_long_double(const unsigned char *, unsigned char **);
+template float text_to_float(const wchar_t *, wchar_t **);
+template double text_to_double(const wchar_t *, wchar_t **);
+template long double text_to_long_double(const wchar_t *, wchar_t **);
+
 }  // namespace libc
 
 extern "C" {
 
 [[gnu::weak]] float strtof(const char *nptr, char **endptr)
 {
-    libc::scanned_number n = libc::read_number(nptr, endptr, libc::FLOAT_FORMAT);
-    return __builtin_bit_cast(float, static_cast<uint32_t>(libc::ieee_bits(n, libc::FLOAT_FORMAT, 32)));
+    return libc::text_to_float(reinterpret_cast<const unsigned char *>(nptr),
+                               reinterpret_cast<unsigned char **>(endptr));
 }
 
 [[gnu::weak]] double strtod(const char *nptr, char **endptr)
 {
-    libc::scanned_number n = libc::read_number(nptr, endptr, libc::DOUBLE_FORMAT);
-    return __builtin_bit_cast(double, libc::ieee_bits(n, libc::DOUBLE_FORMAT, 64));
+    return libc::text_to_double(reinterpret_cast<const unsigned char *>(nptr),
+                                reinterpret_cast<unsigned char **>(endptr));
 }
 
 [[gnu::weak]] long double strtold(const char *nptr, char **endptr)
 {
-    libc::scanned_number n = libc::read_number(nptr, endptr, libc::LONG_DOUBLE_FORMAT);
-    return libc::long_double_from(n);
+    return libc::text_to_long_double(reinterpret_cast<const unsigned char *>(nptr),
+                                     reinterpret_cast<unsigned char **>(endptr));
 }
 
 [[gnu::weak]] double atof(const char *nptr) { return strtod(nptr, nullptr); }

@@ -12,9 +12,7 @@
 
 namespace libc {
 
-namespace {
-constexpr char UNKNOWN_ERROR[] = "Unknown error";
-}
+constinit const char UNKNOWN_ERROR_TEXT[] = "Unknown error";
 
 constinit const char *const error_texts[ERROR_TEXT_COUNT] = {
     "Success",                                           // 0
@@ -58,7 +56,7 @@ constinit const char *const error_texts[ERROR_TEXT_COUNT] = {
     "Function not implemented",                          // ENOSYS
     "Directory not empty",                               // ENOTEMPTY
     "Too many levels of symbolic links",                 // ELOOP
-    UNKNOWN_ERROR,                                       // 41
+    UNKNOWN_ERROR_TEXT,                                  // 41
     "No message of desired type",                        // ENOMSG
     "Identifier removed",                                // EIDRM
     "Channel number out of range",                       // ECHRNG
@@ -75,7 +73,7 @@ constinit const char *const error_texts[ERROR_TEXT_COUNT] = {
     "No anode",                                          // ENOANO
     "Invalid request code",                              // EBADRQC
     "Invalid slot",                                      // EBADSLT
-    UNKNOWN_ERROR,                                       // 58
+    UNKNOWN_ERROR_TEXT,                                  // 58
     "Bad font file format",                              // EBFONT
     "Device not a stream",                               // ENOSTR
     "No data available",                                 // ENODATA
@@ -156,9 +154,9 @@ static_assert(EHWPOISON + 1 == ERROR_TEXT_COUNT, "every error number has its ent
 
 constinit char strerror_buf[32] = {};
 
-const char *error_text(int number)
+[[gnu::weak]] const char *error_text(int number)
 {
-    return static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number] : UNKNOWN_ERROR;
+    return static_cast<unsigned>(number) < ERROR_TEXT_COUNT ? error_texts[number] : UNKNOWN_ERROR_TEXT;
 }
 
 namespace {
@@ -219,6 +217,8 @@ using namespace libc;
     buf[copied] = '\0';
     return copied == length ? 0 : ERANGE;
 }
+
+[[gnu::weak]] char *strerror_l(int errnum, locale_t) { return strerror(errnum); }
 
 // errno is read once the prefix is written.
 [[gnu::weak]] void perror(const char *s)

@@ -12,8 +12,12 @@ constexpr int ERROR_TEXT_COUNT = 134;
 extern const char *const error_texts[ERROR_TEXT_COUNT];
 
 // perror's text for an error number: its table entry, or "Unknown error"
-// for a number outside the table (negative ones included).
+// for a number outside the table (negative ones included).  A link-time
+// layer may replace it.
 const char *error_text(int number);
+
+// The entry numbers without a name of their own share.
+extern const char UNKNOWN_ERROR_TEXT[];
 
 // perror's two steps, shared with psignal: "prefix: " (nothing for a null
 // or empty prefix), then "text\n", on stderr: through its buffer when the

@@ -31,6 +31,15 @@ void message_add_signed(message *m, int64_t v)
     message_add_unsigned(m, unsigned_magnitude(v));
 }
 
+void message_add_hex(message *m, uint64_t v)
+{
+    int shift = 60;
+    while (shift > 0 && (v >> shift) == 0)
+        shift -= 4;
+    for (; shift >= 0; shift -= 4)
+        message_add_char(m, "0123456789abcdef"[(v >> shift) & 15]);
+}
+
 size_t message_end(message *m)
 {
     m->text[m->length] = '\0';

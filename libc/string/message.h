@@ -20,6 +20,8 @@ void message_add(message *m, const char *s);
 void message_add_unsigned(message *m, uint64_t v);
 // With a '-' before the digits when v is negative.
 void message_add_signed(message *m, int64_t v);
+// Lower-case hexadecimal digits, without a prefix.
+void message_add_hex(message *m, uint64_t v);
 // Terminates the text; returns its length.
 size_t message_end(message *m);
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "libc/pthread/atfork.h"
 #include "libc/sys/syscall.h"
 
 using namespace libc;
@@ -14,7 +15,21 @@ extern "C" {
 
 [[gnu::weak]] pid_t getppid(void) { return static_cast<pid_t>(sys_raw0(SYS_getppid)); }
 
-[[gnu::weak]] pid_t fork(void) { return static_cast<pid_t>(sys_call0(SYS_fork)); }
+// The pthread_atfork handlers run around the kernel's fork; when it fails
+// the parent's handlers still run, so what prepare took is given back.
+[[gnu::weak]] pid_t fork(void)
+{
+    atfork_prepare();
+    pid_t pid = static_cast<pid_t>(sys_call0(SYS_fork));
+    if (pid == 0) {
+        atfork_child();
+    } else {
+        int saved = errno;
+        atfork_parent();
+        errno = saved;
+    }
+    return pid;
+}
 
 [[gnu::weak]] int execve(const char *path, char *const argv[], char *const envp[])
 {

@@ -14,11 +14,11 @@ namespace {
 // Fills the arena up to its last `left` bytes.
 void fill_arena_leaving(size_t left)
 {
-    while (libc::HEAP_SIZE - heap_used > left + 4096)
+    while (libc::heap_size() - heap_used > left + 4096)
         CHECK(malloc(4096) != nullptr);
-    while (libc::HEAP_SIZE - heap_used > left)
+    while (libc::heap_size() - heap_used > left)
         CHECK(malloc(16) != nullptr);
-    CHECK_EQ(libc::HEAP_SIZE - heap_used, left);
+    CHECK_EQ(libc::heap_size() - heap_used, left);
 }
 
 int handler_calls = 0;
@@ -37,10 +37,10 @@ TEST(nothrow_new_returns_null_when_the_arena_is_full)
     fill_arena_leaving(64);
     // An aligned block needs its size plus its alignment.
     CHECK(operator new(48, align_val_t{32}, std::nothrow) == nullptr);
-    CHECK_EQ(libc::HEAP_SIZE - heap_used, 64u);
+    CHECK_EQ(libc::heap_size() - heap_used, 64u);
     void *last = operator new[](64, std::nothrow);
-    CHECK(last == libc::heap_arena + libc::HEAP_SIZE - 64);
-    CHECK_EQ(heap_used, libc::HEAP_SIZE);
+    CHECK(last == libc::heap_arena + libc::heap_size() - 64);
+    CHECK_EQ(heap_used, libc::heap_size());
 
     struct {
         const char *name;
@@ -55,7 +55,7 @@ TEST(nothrow_new_returns_null_when_the_arena_is_full)
     for (const auto &c : cases) {
         th::set_case(c.name);
         CHECK(c.allocate() == nullptr);
-        CHECK_EQ(heap_used, libc::HEAP_SIZE);
+        CHECK_EQ(heap_used, libc::heap_size());
     }
     // Nothing is written and nothing ends the program.
     CHECK_EQ(th::calls_count(), 0);

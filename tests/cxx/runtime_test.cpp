@@ -30,7 +30,7 @@ bool in_arena(const void *p, size_t n)
 {
     auto a = reinterpret_cast<uintptr_t>(p);
     auto low = reinterpret_cast<uintptr_t>(heap_arena);
-    return a >= low && a + n <= low + libc::HEAP_SIZE;
+    return a >= low && a + n <= low + libc::heap_size();
 }
 
 bool aligned_to(const void *p, size_t align) { return reinterpret_cast<uintptr_t>(p) % align == 0; }

@@ -19,7 +19,7 @@ template <class T> void check_cases(const format_case<T> *cases, long n)
 {
     for (long i = 0; i < n; ++i) {
         th::set_case(cases[i].format);
-        char out[128];
+        char out[512];
         int count = snprintf(out, sizeof out, cases[i].format, cases[i].value);
         CHECK_STR(out, cases[i].expected);
         CHECK_EQ(count, static_cast<int>(th::length(cases[i].expected)));

@@ -4,7 +4,8 @@
 //   progcheck [checks] -- hostkernel [options] PROGRAM [ARG...]
 //
 // Checks: --status N, --stdout TEXT or --stdout=TEXT (exact), --stdout-file FILE (exact),
-// --contains TEXT (in stdout), --stderr-has TEXT, --trace-has TEXT,
+// --contains TEXT (in stdout), --stderr-has TEXT, --stderr-line REGEX (stderr is
+// exactly one line, and the regular expression matches all of it), --trace-has TEXT,
 // --trace-lacks TEXT, --trace-count PREFIX=N and --trace-min PREFIX=N (lines
 // of the trace starting with PREFIX), --absent GUEST_PATH (no such file under the scratch
 // directory mapped over /tmp), --scratch DIR (emptied before the run).
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ struct Options {
     bool check_stdout = false;
     std::string expected_stdout;
     std::vector<std::string> contains, stderr_has, trace_has, trace_lacks, absent;
+    bool check_stderr_line = false;
+    std::string stderr_line;
     // Lines of the trace that start with a text (after any "[pid N] "):
     // exactly, or at least, a count.
     std::vector<std::pair<std::string, long>> trace_count, trace_min;
@@ -110,6 +114,8 @@ Options parse(int argc, char **argv)
             o.contains.push_back(unescape(value("--contains")));
         else if (a == "--stderr-has")
             o.stderr_has.push_back(unescape(value("--stderr-has")));
+        else if (a == "--stderr-line")
+            o.check_stderr_line = true, o.stderr_line = value("--stderr-line");
         else if (a == "--trace-has")
             o.trace_has.push_back(unescape(value("--trace-has")));
         else if (a == "--trace-lacks")
@@ -202,6 +208,11 @@ int main(int argc, char **argv)
     for (const auto &s : o.stderr_has)
         if (err.find(s) == std::string::npos)
             problems.push_back("stderr lacks: " + s);
+    if (o.check_stderr_line) {
+        bool one_line = !err.empty() && err.back() == '\n' && err.find('\n') == err.size() - 1;
+        if (!one_line || !std::regex_match(err.substr(0, err.size() - 1), std::regex(o.stderr_line)))
+            problems.push_back("stderr is not one line matching: " + o.stderr_line);
+    }
     for (const auto &s : o.trace_has)
         if (trace.find(s) == std::string::npos)
             problems.push_back("trace lacks: " + s);

@@ -81,7 +81,7 @@ TEST(calloc_zeroes_the_product_and_reserves_nothing_for_zero)
 
     struct {
         size_t count, size;
-    } failing[] = {{HALF, 2}, {SIZE_MAX_, SIZE_MAX_}, {2, HALF}, {1, libc::HEAP_SIZE + 1}, {1, SIZE_MAX_}};
+    } failing[] = {{HALF, 2}, {SIZE_MAX_, SIZE_MAX_}, {2, HALF}, {1, libc::heap_size() + 1}, {1, SIZE_MAX_}};
     for (long i = 0; i < 5; ++i) {
         th::set_case(10 + i);
         size_t before = heap_used;
@@ -137,7 +137,7 @@ TEST(failed_realloc_keeps_the_block)
 {
     unsigned char *p = static_cast<unsigned char *>(malloc(24));
     fill_pattern(p, 24, 5);
-    size_t sizes[] = {libc::HEAP_SIZE + 1, SIZE_MAX_ - 14, SIZE_MAX_};
+    size_t sizes[] = {libc::heap_size() + 1, SIZE_MAX_ - 14, SIZE_MAX_};
     for (long i = 0; i < 3; ++i) {
         th::set_case(i);
         size_t before = heap_used;
@@ -152,7 +152,7 @@ TEST(failed_realloc_keeps_the_block)
 TEST(malloc_refuses_sizes_that_do_not_fit_without_errno)
 {
     // Too big for the rest of the arena, or rounding past the largest size_t.
-    size_t sizes[] = {libc::HEAP_SIZE - heap_used + 1, libc::HEAP_SIZE + 1, SIZE_MAX_ - 15,
+    size_t sizes[] = {libc::heap_size() - heap_used + 1, libc::heap_size() + 1, SIZE_MAX_ - 15,
                       SIZE_MAX_ - 14, SIZE_MAX_};
     for (long i = 0; i < long(sizeof sizes / sizeof sizes[0]); ++i) {
         th::set_case(i);
@@ -190,7 +190,7 @@ TEST(reallocarray_checks_the_product)
         {true, 3, 0, false, 0, -1},
         {false, 2, 9, true, 32, -1},
         {true, 4, 8, true, 32, -1},
-        {true, 1, libc::HEAP_SIZE + 1, false, 0, -1},
+        {true, 1, libc::heap_size() + 1, false, 0, -1},
     };
     for (long i = 0; i < long(sizeof cases / sizeof cases[0]); ++i) {
         th::set_case(i);
@@ -229,7 +229,7 @@ TEST(memalign_and_aligned_alloc_share_their_rules)
         {HALF, 1, 0, ENOMEM},
         {HALF, HALF, 0, ENOMEM},
         {16, SIZE_MAX_ - 15, 0, ENOMEM},
-        {16, libc::HEAP_SIZE, 0, ENOMEM},
+        {16, libc::heap_size(), 0, ENOMEM},
     };
     void *(*functions[])(size_t, size_t) = {memalign, aligned_alloc};
     for (int f = 0; f < 2; ++f) {
@@ -271,7 +271,7 @@ TEST(posix_memalign_returns_an_error_number)
         {true, 256, 300, 0, 560},
         {true, HALF, 1, ENOMEM, 0},
         {true, 16, SIZE_MAX_ - 15, ENOMEM, 0},
-        {true, 16, libc::HEAP_SIZE, ENOMEM, 0},
+        {true, 16, libc::heap_size(), ENOMEM, 0},
     };
     for (long i = 0; i < long(sizeof cases / sizeof cases[0]); ++i) {
         th::set_case(i);
@@ -305,7 +305,7 @@ TEST(valloc_and_pvalloc_give_page_aligned_blocks)
         {false, 5000, 9104},
         {false, 0xFFFFFFFFFFFFF000UL, 0},
         {false, 0xFFFFFFFFFFFFEFFFUL, 0},
-        {false, libc::HEAP_SIZE, 0},
+        {false, libc::heap_size(), 0},
         {true, 1, 8192},
         {true, 0, 8192},
         {true, 4097, 12288},
@@ -335,7 +335,7 @@ TEST(free_does_nothing_with_any_pointer)
     unsigned char *p = static_cast<unsigned char *>(malloc(16));
     fill_pattern(p, 16, 1);
     int local = 5;
-    void *pointers[] = {nullptr, p, &local, reinterpret_cast<void *>(1), heap_arena + libc::HEAP_SIZE};
+    void *pointers[] = {nullptr, p, &local, reinterpret_cast<void *>(1), heap_arena + libc::heap_size()};
     size_t before = heap_used;
     for (void *q : pointers)
         free(q);

@@ -18,16 +18,16 @@ TEST(arena_is_full_after_16384_blocks_of_16)
         in_order = in_order && p == heap_arena + 16 * i;
     }
     CHECK(in_order);
-    CHECK_EQ(heap_used, libc::HEAP_SIZE);
+    CHECK_EQ(heap_used, libc::heap_size());
     errno = 777;
     CHECK(malloc(1) == nullptr);
     CHECK_EQ(errno, 777);
-    CHECK_EQ(heap_used, libc::HEAP_SIZE);
+    CHECK_EQ(heap_used, libc::heap_size());
 }
 
 namespace {
 
-unsigned char *last_block() { return heap_arena + libc::HEAP_SIZE - 16; }
+unsigned char *last_block() { return heap_arena + libc::heap_size() - 16; }
 // Null exactly when posix_memalign reports ENOMEM and leaves *out alone.
 void *posix_memalign_result()
 {
@@ -66,7 +66,7 @@ TEST(every_interface_fails_on_a_full_arena_and_changes_nothing)
         errno = 777;
         CHECK(c.call() == nullptr);
         CHECK_EQ(errno, c.errno_after < 0 ? 777 : c.errno_after);
-        CHECK_EQ(heap_used, libc::HEAP_SIZE);
+        CHECK_EQ(heap_used, libc::heap_size());
     }
     th::set_case("after");
     bool kept = true;
@@ -74,5 +74,5 @@ TEST(every_interface_fails_on_a_full_arena_and_changes_nothing)
         kept = kept && last_block()[i] == i + 1;
     CHECK(kept);
     // A zero-size calloc still gets the free position: the arena's end.
-    CHECK(calloc(0, 1) == heap_arena + libc::HEAP_SIZE);
+    CHECK(calloc(0, 1) == heap_arena + libc::heap_size());
 }

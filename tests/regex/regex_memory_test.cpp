@@ -27,5 +27,5 @@ TEST(growing_patterns_do_not_exhaust_the_arena)
         CHECK_EQ(m[9].rm_so, k >= 9 ? 9 : -1);
         regfree(&re);
     }
-    CHECK(libc::heap_used < libc::HEAP_SIZE * 3 / 4);
+    CHECK(libc::heap_used < libc::heap_size() * 3 / 4);
 }

@@ -12,8 +12,8 @@ TEST(a_full_arena_gives_espace_and_takes_nothing)
     CHECK_EQ(regcomp(&large, "[[:alpha:]]{1,200}(x|y)", REG_EXTENDED), 0);
     regmatch_t m[2];
     CHECK_EQ(regexec(&small, "xbc", 2, m, 0), 0);
-    CHECK(malloc(libc::HEAP_SIZE - libc::heap_used) != nullptr);
-    CHECK_EQ(libc::heap_used, libc::HEAP_SIZE);
+    CHECK(malloc(libc::heap_size() - libc::heap_used) != nullptr);
+    CHECK_EQ(libc::heap_used, libc::heap_size());
     // The working memory of the first call serves later calls of its size.
     m[1] = {-7, -7};
     CHECK_EQ(regexec(&small, "xbc", 2, m, 0), 0);
@@ -25,5 +25,5 @@ TEST(a_full_arena_gives_espace_and_takes_nothing)
     regex_t other;
     CHECK_EQ(regcomp(&other, "abc", 0), REG_ESPACE);
     CHECK_EQ(regcomp(&other, "this pattern is long enough to need its nodes from malloc", 0), REG_ESPACE);
-    CHECK_EQ(libc::heap_used, libc::HEAP_SIZE);
+    CHECK_EQ(libc::heap_used, libc::heap_size());
 }

@@ -18,7 +18,7 @@ using namespace libc;
 constexpr size_t RECORD_COST = ((sizeof(FILE) + 15) / 16) * 16;
 constexpr size_t STREAM_COST = RECORD_COST + 1024;
 
-static size_t arena_left() { return HEAP_SIZE - heap_used; }
+static size_t arena_left() { return heap_size() - heap_used; }
 
 // Uses up the arena until at most `left` bytes remain.
 static void leave_at_most(size_t left)

@@ -584,6 +584,45 @@ TEST(fscanf_reads_a_memory_stream_and_pushes_back_into_it)
     fclose(f);
 }
 
+// The byte that ended a field is still in the buffer (or the memory): the
+// scan steps back over it, and the program's own ungetc still succeeds.
+TEST(the_program_can_push_back_after_fscanf_left_a_byte_in_the_buffer)
+{
+    char data[] = "12;x";
+    FILE *streams[2] = {file_with("12;x"), fmemopen(data, 4, "r")};
+    for (FILE *f : streams) {
+        th::set_case(f != nullptr && f->fd < 0 ? "memory" : "file");
+        CHECK(f != nullptr);
+        if (f == nullptr)
+            continue;
+        int a = 0;
+        CHECK_EQ(fscanf(f, "%d", &a), 1);
+        CHECK_EQ(a, 12);
+        CHECK_EQ(f->unget, -1);
+        CHECK_EQ(ftell(f), 2);
+        CHECK_EQ(ungetc('P', f), 'P');
+        CHECK_EQ(fgetc(f), 'P');
+        CHECK_EQ(fgetc(f), ';');
+        CHECK_EQ(fgetc(f), 'x');
+        fclose(f);
+    }
+}
+
+// Without a buffer the byte can only be pushed back: one byte, as before.
+TEST(without_a_buffer_the_byte_fscanf_left_takes_the_one_push_back)
+{
+    FILE *f = file_with("12;");
+    if (f == nullptr)
+        return;
+    setvbuf(f, nullptr, _IONBF, 0);
+    int a = 0;
+    CHECK_EQ(fscanf(f, "%d", &a), 1);
+    CHECK_EQ(f->unget, ';');
+    CHECK_EQ(ungetc('P', f), EOF);
+    CHECK_EQ(fgetc(f), ';');
+    fclose(f);
+}
+
 TEST(scanf_reads_stdin_a_byte_at_a_time_and_pushes_back_one)
 {
     fx::make_file("/tmp/scan_in", "123 x");

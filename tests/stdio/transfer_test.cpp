@@ -249,7 +249,7 @@ TEST(stdin_costs_one_read_per_byte)
     fx::restore_fd(0, saved);
 }
 
-TEST(write_after_read_drops_the_read_ahead)
+TEST(write_after_read_lands_where_ftell_said)
 {
     fx::make_file("/tmp/rw", "0123456789");
     FILE *f = fopen("/tmp/rw", "r+");
@@ -258,15 +258,17 @@ TEST(write_after_read_drops_the_read_ahead)
         return;
     CHECK_EQ(fgetc(f), '0');
     CHECK_EQ(f->fill, 10ul);
+    CHECK_EQ(ftell(f), 1);
     CHECK_EQ(fputc('X', f), 'X');
     CHECK_EQ(f->pos, 1ul);
     CHECK_EQ(f->fill, 0ul);
     CHECK_EQ(f->last_op, 'w');
+    CHECK_EQ(ftell(f), 2);
     CHECK_EQ(fclose(f), 0);
     char text[16];
-    // The descriptor was not moved back: the byte lands after the read-ahead.
-    CHECK_EQ(fx::read_file("/tmp/rw", text, sizeof text), 11);
-    CHECK_STR(text, "0123456789X");
+    // The descriptor moved back over the read-ahead: the byte lands at 1.
+    CHECK_EQ(fx::read_file("/tmp/rw", text, sizeof text), 10);
+    CHECK_STR(text, "0X23456789");
 }
 
 TEST(pending_output_is_flushed_before_a_refill)
@@ -718,4 +720,32 @@ TEST(locking_functions_do_nothing)
     funlockfile(stdout);
     funlockfile(nullptr);
     CHECK_EQ(th::calls_count(), 0);
+}
+
+// A failed positioning call leaves the stream reading: the write that
+// follows still lands at the position ftell reports.
+TEST(write_after_a_failed_seek_lands_where_ftell_said)
+{
+    char data[2001];
+    for (int i = 0; i < 2000; ++i)
+        data[i] = static_cast<char>('a' + i % 26);
+    data[2000] = '\0';
+    fx::make_file("/tmp/rw2", data);
+    FILE *f = fopen("/tmp/rw2", "r+");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    char line[4];
+    CHECK(fgets(line, sizeof line, f) != nullptr);
+    CHECK_EQ(fseek(f, -100, SEEK_CUR), -1);
+    CHECK_EQ(ftell(f), 3);
+    CHECK_EQ(fputs("XYZ", f), 3);
+    CHECK_EQ(ftell(f), 6);
+    CHECK_EQ(fclose(f), 0);
+    char text[2001];
+    CHECK_EQ(fx::read_file("/tmp/rw2", text, sizeof text), 2000);
+    data[3] = 'X';
+    data[4] = 'Y';
+    data[5] = 'Z';
+    CHECK_MEM(text, data, 2000);
 }

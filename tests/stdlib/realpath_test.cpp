@@ -243,7 +243,7 @@ TEST(a_null_buffer_takes_4096_arena_bytes_on_every_call_past_the_argument_check)
 // Leaves the arena nearly full, so it runs last.
 TEST(a_null_buffer_fails_with_enomem_when_the_arena_has_no_4096_bytes)
 {
-    size_t left = HEAP_SIZE - heap_used;
+    size_t left = heap_size() - heap_used;
     CHECK(left > 4096);
     CHECK(heap_carve(left - 4080) != nullptr);
     size_t used = heap_used;

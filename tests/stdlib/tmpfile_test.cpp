@@ -189,7 +189,7 @@ TEST(tmpfile_without_memory_for_the_stream_closes_and_leaves_nothing)
 {
     char name[32];
     expect_name(0x5EEDu, name);
-    size_t left = HEAP_SIZE - heap_used;
+    size_t left = heap_size() - heap_used;
     if (left > 0)
         CHECK(malloc(left) != nullptr);
     th::calls_reset();

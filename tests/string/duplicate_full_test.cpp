@@ -8,8 +8,8 @@
 
 TEST(duplicates_fail_with_null_when_the_arena_is_full)
 {
-    CHECK(malloc(libc::HEAP_SIZE - libc::heap_used) != nullptr);
-    CHECK_EQ(libc::heap_used, libc::HEAP_SIZE);
+    CHECK(malloc(libc::heap_size() - libc::heap_used) != nullptr);
+    CHECK_EQ(libc::heap_used, libc::heap_size());
 
     errno = 777;
     CHECK(malloc(1) == nullptr);
@@ -21,5 +21,5 @@ TEST(duplicates_fail_with_null_when_the_arena_is_full)
     errno = 777;
     CHECK(strndup("abc", 2) == nullptr);
     CHECK_EQ(errno, after_malloc);
-    CHECK_EQ(libc::heap_used, libc::HEAP_SIZE);
+    CHECK_EQ(libc::heap_used, libc::heap_size());
 }

@@ -113,25 +113,60 @@ TEST(Direct, GatesAreRecognisedBySymbolAndExactBytes)
     EXPECT_TRUE(has(atrace, "trapped: sys_raw1 (bytes differ)\n")) << atrace;
     EXPECT_EQ(count_of(atrace, "direct: sys_raw"), 6u) << atrace;
 
-    // Trapped, the default, says nothing about gates.
-    Outcome t = run({"--trace=" + dir + "/trace-trapped", GATES, "hello"});
-    EXPECT_EQ(t.out, "hello\n");
-    EXPECT_FALSE(has(read_file(dir + "/trace-trapped"), "sys_raw")) << read_file(dir + "/trace-trapped");
+    // Trapped says nothing about gates, and neither does direct when it is
+    // only the default.
+    for (const char *mode : {"--trapped", "--env-clear"}) {
+        Outcome t = run({mode, "--trace=" + dir + "/trace-quiet", GATES, "hello"});
+        EXPECT_EQ(t.out, "hello\n") << mode;
+        EXPECT_FALSE(has(read_file(dir + "/trace-quiet"), "sys_raw")) << mode << read_file(dir + "/trace-quiet");
+    }
+}
+
+// The ways of catching calls: each mode, with syscall user dispatch (where
+// the host kernel has it) and with the seccomp filter.
+const std::vector<std::vector<std::string>> CATCHING = {
+    {"--trapped"}, {"--direct"}, {"--trapped", "--seccomp"}, {"--direct", "--seccomp"}};
+
+std::string joined(const std::vector<std::string> &words)
+{
+    std::string text;
+    for (const std::string &w : words)
+        text += w + " ";
+    return text;
 }
 
 TEST(Direct, RegistersComeBackAsTheTrapLeavesThem)
 {
+    // getpid is carried out by the host call alone, an unknown call by the
+    // whole dispatcher; MXCSR and the x87 control and status words carry
+    // a rounding mode and raised exception flags across both.
     for (const char *state : {"sse", "x87", "avx"}) {
-        for (bool direct : {false, true}) {
-            std::vector<std::string> args;
-            if (direct)
-                args.emplace_back("--direct");
-            args.insert(args.end(), {GATES, "registers", state});
-            Outcome o = run(args);
-            EXPECT_EQ(o.status, 0) << state << (direct ? " direct\n" : " trapped\n") << o.out << o.err;
-            EXPECT_EQ(o.out.rfind("registers kept", 0), 0u) << state << (direct ? " direct\n" : " trapped\n")
-                                                             << o.out;
+        for (const char *path : {"host", "dispatched"}) {
+            for (const std::vector<std::string> &catching : CATCHING) {
+                std::vector<std::string> args = catching;
+                args.insert(args.end(), {GATES, "registers", state, path});
+                Outcome o = run(args);
+                std::string what = std::string(state) + " " + path + " " + joined(catching) + "\n";
+                EXPECT_EQ(o.status, 0) << what << o.out << o.err;
+                EXPECT_EQ(o.out.rfind("registers kept", 0), 0u) << what << o.out;
+            }
         }
+    }
+}
+
+TEST(Direct, EveryVectorComponentIsInitialAtTheEntry)
+{
+    // hostkernel's own code uses the wide registers (the C library's
+    // string functions); none of that may reach the program, at its entry
+    // or after a call.
+    for (const std::vector<std::string> &catching : CATCHING) {
+        std::vector<std::string> args = catching;
+        args.insert(args.end(), {GATES, "entry"});
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 0) << joined(catching) << o.out << o.err;
+        EXPECT_EQ(o.out.rfind("vector state initial", 0), 0u) << joined(catching) << o.out;
+        if (catching == CATCHING[0] && o.out != "vector state initial\n")
+            GTEST_SKIP() << "zmm16-31 and k0-k7 were not checked: " << o.out;
     }
 }
 
@@ -139,7 +174,9 @@ TEST(Direct, CallNumbersWithBitsAbove31)
 {
     std::string dir = scratch_dir();
     // Trapped, Linux hands over the low 32 bits only.
-    EXPECT_EQ(run({GATES, "number"}).out, "high=getpid\n");
+    EXPECT_EQ(run({"--trapped", GATES, "number"}).out, "high=getpid\n");
+    // Direct is the default.
+    EXPECT_EQ(run({GATES, "number"}).out, "high=ENOSYS\n");
     // Direct, the whole register counts: no such call.
     Outcome o = run({"--direct", "--trace=" + dir + "/trace", GATES, "number"});
     EXPECT_EQ(o.out, "high=ENOSYS\n") << o.err;
@@ -154,16 +191,22 @@ TEST(Direct, OtherTrapsStillTrapAndNativeSyscallsAreStillRefused)
     EXPECT_EQ(own.out, "own trap\n");
     EXPECT_TRUE(has(read_file(dir + "/trace"), "write(1, \"own trap\\n\", 9) = 9\n")) << read_file(dir + "/trace");
 
-    Outcome native = run({"--direct", GATES, "native"});
-    EXPECT_EQ(native.status, 107);
-    EXPECT_TRUE(has(native.err, ": native syscall 39 at 0x")) << native.err;
-    EXPECT_FALSE(has(native.out, "came back"));
+    for (const std::vector<std::string> &catching : CATCHING) {
+        std::vector<std::string> args = catching;
+        args.insert(args.end(), {GATES, "native"});
+        Outcome native = run(args);
+        EXPECT_EQ(native.status, 107) << joined(catching);
+        EXPECT_TRUE(has(native.err, ": native syscall 39 at 0x")) << joined(catching) << native.err;
+        EXPECT_FALSE(has(native.out, "came back")) << joined(catching);
+        args.back() = "owntrap";
+        EXPECT_EQ(run(args).out, "own trap\n") << joined(catching);
+    }
 }
 
 TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
-    Outcome trapped = run({GATES, "alarm"});
+    Outcome trapped = run({"--trapped", GATES, "alarm"});
     Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "alarm"});
     EXPECT_EQ(direct.status, 128 + 14);
     EXPECT_EQ(trapped.status, 128 + 14);
@@ -176,47 +219,62 @@ TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
     EXPECT_FALSE(has(direct.out, "came back"));
 }
 
-TEST(Direct, SigpipeAndSigtermDuringADirectCallEndTheProgramAtItsGate)
+TEST(Direct, SigtermDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
-    struct Case {
-        const char *what;
-        int signal_after_ms;
-        const char *gate;
-        unsigned long site;  // its int 0x80, after the gate's moves
-        const char *line;
-    };
-    const Case cases[] = {
-        {"pipe", 0, "sys_raw3", 12, " killed by signal 13 (SIGPIPE) at "},
-        {"sleep", 300, "sys_raw1", 6, " killed by signal 15 (SIGTERM) at "},
-    };
-    for (const Case &c : cases) {
-        Outcome trapped = run({GATES, c.what}, c.signal_after_ms);
-        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
-        EXPECT_EQ(direct.err, trapped.err) << c.what;
-        char expected[80];
-        snprintf(expected, sizeof expected, "%s%#lx\n", c.line,
-                 gate_address(read_file(dir + "/trace"), c.gate) + c.site);
-        EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
-        EXPECT_FALSE(has(direct.out, "came back")) << c.what;
+    Outcome trapped = run({"--trapped", GATES, "sleep"}, 300);
+    Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "sleep"}, 300);
+    EXPECT_EQ(direct.err, trapped.err);
+    EXPECT_EQ(direct.status, 128 + SIGTERM);
+    char expected[80];
+    // sys_raw1's int 0x80 follows its two moves.
+    snprintf(expected, sizeof expected, " killed by signal 15 (SIGTERM) at %#lx\n",
+             gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
+    EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
+    EXPECT_FALSE(has(direct.out, "came back"));
+}
+
+TEST(Direct, SigpipeEndsTheProgramWith141AndNoLine)
+{
+    // As a shell reports `yes | head`: the writer's SIGPIPE is how a
+    // pipeline ends, not a failure worth a line.  Each mode, and direct
+    // with and without the whole dispatcher (a trace takes it).
+    std::string dir = scratch_dir();
+    const std::vector<std::vector<std::string>> modes = {
+        {"--trapped"}, {"--direct"}, {"--direct", "--trace=" + dir + "/trace"}};
+    for (const std::vector<std::string> &mode : modes) {
+        std::vector<std::string> args = mode;
+        args.insert(args.end(), {GATES, "pipe"});
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 128 + SIGPIPE) << joined(mode);
+        EXPECT_EQ(o.err, "") << joined(mode);
+        EXPECT_FALSE(has(o.out, "came back")) << joined(mode);
     }
 }
 
 TEST(Direct, ForkAndExecveKeepTheMode)
 {
     std::string dir = scratch_dir();
-    Outcome f = run({"--direct", "--trace=" + dir + "/fork", GATES, "fork"});
-    EXPECT_EQ(f.status, 0) << f.err;
-    // The child may outlive its parent by a moment.
-    const std::string child_line = "] write(1, \"child: fork returned 0\\n\", 23) = 23\n";
-    std::string fork_trace = read_file(dir + "/fork");
-    for (int tries = 0; tries < 200 && !has(fork_trace, child_line); ++tries) {
-        usleep(10000);
-        fork_trace = read_file(dir + "/fork");
+    // Linux does not pass syscall user dispatch on to a forked child:
+    // hostkernel sets it up again there, so the child's calls are caught
+    // (and traced) too.
+    for (const std::vector<std::string> &catching : CATCHING) {
+        std::vector<std::string> args = catching;
+        args.insert(args.end(), {"--trace=" + dir + "/fork", GATES, "fork"});
+        Outcome f = run(args);
+        EXPECT_EQ(f.status, 0) << joined(catching) << f.err;
+        // The child may outlive its parent by a moment.
+        const std::string child_line = "] write(1, \"child: fork returned 0\\n\", 23) = 23\n";
+        std::string fork_trace = read_file(dir + "/fork");
+        for (int tries = 0; tries < 200 && !has(fork_trace, child_line); ++tries) {
+            usleep(10000);
+            fork_trace = read_file(dir + "/fork");
+        }
+        EXPECT_TRUE(has(fork_trace, "] fork() = 0\n")) << joined(catching) << fork_trace;
+        EXPECT_TRUE(has(fork_trace, child_line)) << joined(catching) << fork_trace;
+        EXPECT_TRUE(has(fork_trace, "] write(1, \"parent: fork returned a pid\\n\", 28) = 28\n"))
+            << joined(catching) << fork_trace;
     }
-    EXPECT_TRUE(has(fork_trace, "] fork() = 0\n")) << fork_trace;
-    EXPECT_TRUE(has(fork_trace, child_line)) << fork_trace;
-    EXPECT_TRUE(has(fork_trace, "] write(1, \"parent: fork returned a pid\\n\", 28) = 28\n")) << fork_trace;
 
     Outcome e = run({"--direct", "--trace=" + dir + "/exec", GATES, "exec", GATES, "registers", "sse"});
     EXPECT_EQ(e.status, 0) << e.out << e.err;
@@ -224,6 +282,70 @@ TEST(Direct, ForkAndExecveKeepTheMode)
     std::string exec_trace = read_file(dir + "/exec");
     EXPECT_EQ(count_of(exec_trace, "direct: sys_raw6 at 0x"), 2u) << exec_trace;
     EXPECT_EQ(count_of(exec_trace, "execve("), 1u) << exec_trace;
+}
+
+}  // namespace
+
+namespace {
+
+// --trace-summary, end to end: where the table goes and what it counts.
+TEST(TraceSummary, AloneTheTableGoesToStderrAtTheEnd)
+{
+    Outcome o = run({"--trace-summary", GATES, "number"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "high=ENOSYS\n");
+    EXPECT_EQ(o.err.rfind("% time     seconds  usecs/call     calls    errors call\n", 0), 0u) << o.err;
+    // The unknown call failed; write and exit did not.
+    EXPECT_TRUE(has(o.err, "         1         1 syscall_4294967300\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "         1           write\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "         1           exit\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "100.00 ")) << o.err;
+    EXPECT_TRUE(has(o.err, "         3         1 total\n")) << o.err;
+    EXPECT_FALSE(has(o.err, "write(1,")) << o.err;
+}
+
+TEST(TraceSummary, WithATraceFileItFollowsTheTraceThere)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace-summary", "--trace=" + dir + "/trace", GATES, "hello"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    std::string trace = read_file(dir + "/trace");
+    size_t line = trace.find("write(1, \"hello\\n\", 6) = 6\n");
+    size_t table = trace.find("% time ");
+    ASSERT_NE(line, std::string::npos) << trace;
+    ASSERT_NE(table, std::string::npos) << trace;
+    EXPECT_LT(line, table);
+    EXPECT_TRUE(has(trace, " total\n")) << trace;
+    EXPECT_EQ(trace.substr(trace.size() - 7), " total\n");
+}
+
+TEST(TraceSummary, ASignalThatEndsTheProgramStillWritesIt)
+{
+    for (const char *mode : {"--trapped", "--direct"}) {
+        Outcome o = run({mode, "--trace-summary", GATES, "pipe"});
+        EXPECT_EQ(o.status, 128 + SIGPIPE) << mode;
+        EXPECT_FALSE(has(o.err, "killed by signal")) << mode << o.err;
+        EXPECT_TRUE(has(o.err, "         1           pipe\n")) << mode << o.err;
+        EXPECT_TRUE(has(o.err, "         1           close\n")) << mode << o.err;
+    }
+}
+
+TEST(TraceSummary, EachProcessWritesItsOwnTable)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace-summary", "--trace=" + dir + "/trace", GATES, "fork"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string trace = read_file(dir + "/trace");
+    for (int tries = 0; tries < 200 && count_of(trace, " total\n") < 2; ++tries) {
+        usleep(10000);
+        trace = read_file(dir + "/trace");
+    }
+    EXPECT_EQ(count_of(trace, "] % time     seconds"), 2u) << trace;
+    // The child counts from its fork on: fork returns on both sides, as
+    // both sides' trace lines show, and nothing of the parent's before it.
+    EXPECT_EQ(count_of(trace, "         1           fork\n"), 2u) << trace;
+    EXPECT_EQ(count_of(trace, "           exit\n"), 2u) << trace;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "elf_loader.h"
-#include "options.h"
+#include "loading/elf_loader.h"
+#include "options/options.h"
 #include "tiny_elf.h"
 
 #include <gtest/gtest.h>

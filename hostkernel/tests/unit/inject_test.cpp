@@ -1,5 +1,5 @@
-#include "call_table.h"
-#include "inject.h"
+#include "guest/call_table.h"
+#include "faults/inject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "call_table.h"
-#include "elf_loader.h"
-#include "guest_memory.h"
-#include "options.h"
-#include "path_map.h"
-#include "start_stack.h"
+#include "guest/call_table.h"
+#include "loading/elf_loader.h"
+#include "guest/guest_memory.h"
+#include "options/options.h"
+#include "calls/path_map.h"
+#include "loading/start_stack.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

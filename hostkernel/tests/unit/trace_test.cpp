@@ -1,5 +1,5 @@
-#include "call_table.h"
-#include "trace.h"
+#include "guest/call_table.h"
+#include "trace/trace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -33,6 +33,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <wchar.h>
 
 static int failures;
 
@@ -213,11 +214,16 @@ static void show_system_data(void)
                           group != NULL && !strcmp(group->gr_name, "root") && unknown == NULL,
            "uid 0 is root, gid 0 is root, an unknown name is not found");
 
-    const char *name = setlocale(LC_ALL, "");
+    const char *name = setlocale(LC_ALL, "C.UTF-8");
     struct lconv *conv = localeconv();
-    report("locale", name != NULL && !strcmp(name, "C") && !strcmp(conv->decimal_point, "."),
-           "%s, codeset %s, decimal point \"%s\"", name ? name : "none", nl_langinfo(CODESET),
-           conv->decimal_point);
+    wchar_t wide[4] = {0, 0, 0, 0};
+    int ok = name != NULL && !strcmp(name, "C.UTF-8") && !strcmp(conv->decimal_point, ".") &&
+             MB_CUR_MAX == 4 && mbstowcs(wide, "\xc3\xa9\xe2\x82\xac", 4) == 2 &&
+             wide[0] == 0xE9 && wide[1] == 0x20AC;
+    report("locale", ok, "%s, codeset %s, decimal point \"%s\", U+%04X U+%04X",
+           name ? name : "none", nl_langinfo(CODESET), conv->decimal_point, (unsigned)wide[0],
+           (unsigned)wide[1]);
+    setlocale(LC_ALL, "C");
 }
 
 static int compare_ints(const void *a, const void *b)

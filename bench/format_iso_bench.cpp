@@ -1,0 +1,59 @@
+// The ISO layer's snprintf against the host C library's, formatting the
+// same values into a 64-byte buffer in one run: integers with %d, strings
+// with %s, and doubles with %g, %.17g and %f, every digit exact on both
+// sides.  Each pair "iso_snprintf_X/os" and "iso_snprintf_X/host" is
+// reported as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/format_values.h"
+
+namespace {
+
+using namespace format_values;
+
+void iso_snprintf_d(benchmark::State &state, snprintf_fn fn)
+{
+    static const std::vector<int> values = integers();
+    bench_values(state, fn, "%d", values);
+}
+
+void iso_snprintf_s(benchmark::State &state, snprintf_fn fn)
+{
+    static const std::vector<std::string> texts = strings();
+    static std::vector<const char *> values;
+    if (values.empty())
+        for (const std::string &s : texts)
+            values.push_back(s.c_str());
+    bench_values(state, fn, "name=%s;", values);
+}
+
+void iso_snprintf_g(benchmark::State &state, snprintf_fn fn)
+{
+    static const std::vector<double> values = doubles();
+    bench_values(state, fn, "%g", values);
+}
+
+void iso_snprintf_g17(benchmark::State &state, snprintf_fn fn)
+{
+    static const std::vector<double> values = doubles();
+    bench_values(state, fn, "%.17g", values);
+}
+
+void iso_snprintf_f(benchmark::State &state, snprintf_fn fn)
+{
+    static const std::vector<double> values = doubles();
+    bench_values(state, fn, "%f", values);
+}
+
+FORMAT_PAIR(iso_snprintf_d);
+FORMAT_PAIR(iso_snprintf_s);
+FORMAT_PAIR(iso_snprintf_g);
+FORMAT_PAIR(iso_snprintf_g17);
+FORMAT_PAIR(iso_snprintf_f);
+
+}  // namespace

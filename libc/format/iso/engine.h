@@ -1,0 +1,58 @@
+// The formatted-output engine of the ISO layer: C17's whole printf
+// grammar over a format_sink.  Internal to the library; the wide-character
+// formatting functions use it too.
+//
+// How a wide form uses it: convert the wide format to multibyte text (the
+// engine's directives are ASCII, so any locale's encoding keeps them), run
+// iso_format_engine into a buffer sink (or a sink of its own kind), and
+// convert the bytes back; %lc and %ls already arrive as multibyte text
+// through iso_wide_to_multibyte.
+#ifndef LIBC_FORMAT_ISO_ENGINE_H
+#define LIBC_FORMAT_ISO_ENGINE_H
+
+#include <stdarg.h>
+#include <stdint.h>
+
+#include "libc/format/sink.h"
+
+namespace libc {
+
+// Walks the format once, takes the arguments from ap in order and returns
+// the number of characters produced, or -1 with errno EOVERFLOW (more than
+// INT_MAX characters, or a width or precision beyond INT_MAX) or EILSEQ
+// (a wide character with no multibyte form) or EINVAL (a directive cut off
+// by the end of the format, or an argument position beyond 64).  The
+// engine works on a copy of ap, so the caller's list is not advanced.
+// What is produced before an error stays in the sink.  Besides C's
+// grammar it takes POSIX's numbered arguments ("%2$s", "*3$"), and, as
+// the host C library does, %C and %S (%lc and %ls), %m (strerror(errno)),
+// Z and q (z and ll).
+int iso_format_engine(format_sink *sink, const char *format, va_list ap);
+
+// The multibyte form of one wide character in the current locale, as
+// wcrtomb gives it from the initial shift state: writes at most
+// ISO_MULTIBYTE_MAX bytes at out and returns how many, or -1 when the
+// character has none.  The layer's definition serves the C locale
+// (ASCII, as the host C library's C locale); a definition of the
+// wide-character functions that knows more locales replaces it.
+constexpr int ISO_MULTIBYTE_MAX = 16;
+int iso_wide_to_multibyte(char *out, uint32_t wc);
+
+// The floating-point conversions (a A e E f F g G): one value already
+// taken from the argument list, laid out as the directive says.
+struct iso_directive {
+    bool minus, plus, space, hash, zero;
+    int width;      // 0 or more
+    int precision;  // -1 when absent
+    char conversion;
+};
+void iso_format_double(format_sink *sink, const iso_directive &d, double x);
+void iso_format_long_double(format_sink *sink, const iso_directive &d, long double x);
+
+// The rounding direction of MXCSR (the current rounding mode):
+// 0 to nearest, 1 downward, 2 upward, 3 toward zero.
+int iso_rounding_mode();
+
+}  // namespace libc
+
+#endif

@@ -1,0 +1,121 @@
+# Sourced by check.sh for its "toolchain" part: what the wrappers give
+# application code, with gcc and with clang.  Uses check.sh's prefix,
+# scratch, step, fail and expect_output.
+common=$scratch/common
+
+# expect_stop STATUS LINE PROGRAM [ARG...]: under hostkernel, the program
+# ends with STATUS having written exactly LINE on standard error.
+expect_stop() {
+    want_status=$1 want_line=$2
+    shift 2
+    status=0
+    "$prefix/bin/hostkernel" "$@" >/dev/null 2>"$scratch/stop.err" </dev/null || status=$?
+    [ "$status" -eq "$want_status" ] || fail "$* ended with $status, not $want_status"
+    [ "$(cat "$scratch/stop.err")" = "$want_line" ] || fail "$* said: $(cat "$scratch/stop.err")"
+}
+
+for pair in gcc:g++ clang:clang++; do
+    cc=${pair%:*} cxx=${pair#*:}
+    c() { OSLIBC_CC=$cc "$prefix/bin/oslibc-cc" "$@"; }
+    cplusplus() { OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" "$@"; }
+
+    step "$cc: hosted code: main without a return gives 0, snprintf keeps the library's rules"
+    for level in -O0 -O2; do
+        c $level -o "$scratch/noreturn-c" "$common/noreturn.c"
+        expect_output "hosted 1, snprintf 1" "$scratch/noreturn-c"
+        cplusplus $level -o "$scratch/noreturn-cxx" "$common/noreturn.cpp"
+        expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
+    done
+
+    step "$cc: a strict C99 program with names of its own that POSIX and GNU use"
+    c -std=c99 -pedantic-errors -Werror -O2 -o "$scratch/own-names" \
+        "$source_dir/tests/headers/own_names.c"
+    expect_output "own names: one 3 STRICT 144 delta 7" "$scratch/own-names"
+
+    step "$cc: the stack protector stops a smashed frame"
+    for protector in -fstack-protector -fstack-protector-strong -fstack-protector-all; do
+        c -O2 $protector -o "$scratch/smash" "$common/smash.c"
+        expect_output "copied short" "$scratch/smash"
+        expect_stop 134 "*** stack smashing detected ***: terminated" \
+            "$scratch/smash" "a text far longer than eight bytes"
+    done
+
+    step "$cc: _FORTIFY_SOURCE's checked calls stop an overrun"
+    for level in 1 2 3; do
+        c -O2 -D_FORTIFY_SOURCE=$level -Wall -o "$scratch/fortified" "$common/fortified.c"
+        expect_output "fortified: within bounds
+fortified: 7" "$scratch/fortified"
+        calls="memcpy read fgets snprintf vsnprintf"
+        [ "$level" -eq 1 ] || calls="$calls strcpy strcat sprintf"
+        for call in $calls; do
+            expect_stop 134 "*** buffer overflow detected ***: terminated" "$scratch/fortified" "$call"
+        done
+    done
+done
+
+step "gcc: the checked variants are what the compiler calls"
+"$prefix/bin/oslibc-cc" -c -O2 -D_FORTIFY_SOURCE=2 -o "$scratch/fortified.o" "$common/fortified.c"
+for name in __memcpy_chk __strcpy_chk __strcat_chk __sprintf_chk __snprintf_chk __vsnprintf_chk \
+    __printf_chk __fprintf_chk __read_chk __fgets_chk; do
+    nm -u "$scratch/fortified.o" | grep -qx " *U $name" || fail "the fortified object does not call $name"
+done
+
+step "each link chooses its own stack guard, its low byte zero"
+"$prefix/bin/oslibc-cc" -o "$scratch/guard1" "$common/hello.c"
+"$prefix/bin/oslibc-cc" -o "$scratch/guard2" "$common/hello.c"
+g1=$(nm "$scratch/guard1" | awk '$3 == "__oslibc_stack_guard_value" { print $1 }')
+g2=$(nm "$scratch/guard2" | awk '$3 == "__oslibc_stack_guard_value" { print $1 }')
+[ -n "$g1" ] && [ "$g1" != "$g2" ] || fail "two links gave the guards $g1 and $g2"
+case $g1$g2 in *00*00) ;; *) fail "a guard's low byte is not zero: $g1 $g2" ;; esac
+
+step "started directly on Linux, a program stops at once with one line and 126"
+program=$scratch/guard1
+status=0
+"$program" >"$scratch/linux.out" 2>"$scratch/linux.err" || status=$?
+[ "$status" -eq 126 ] || fail "run directly on Linux it ended with $status"
+[ "$(cat "$scratch/linux.err")" = "$program: a program for the OS: run it with hostkernel" ] ||
+    fail "run directly on Linux it said: $(cat "$scratch/linux.err")"
+[ ! -s "$scratch/linux.out" ] || fail "run directly on Linux it printed: $(cat "$scratch/linux.out")"
+if command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; then
+    strace -qq -s 4096 -o "$scratch/linux.strace" "$program" 2>/dev/null || true
+    calls=$(grep -v -e '^execve(' -e '^\[' -e '^+++' "$scratch/linux.strace" | sed 's/ *= .*//')
+    expected='write(-1, NULL, 0)
+write(2, "'"$program"': a program for the OS: run it with hostkernel\n", '$(( ${#program} + 47 ))')
+exit(126)'
+    [ "$calls" = "$expected" ] || fail "run directly on Linux it made the calls: $calls"
+else
+    echo "(strace cannot trace here: the calls made on Linux are not checked)"
+fi
+
+step "under hostkernel the check is one getpid, then the program"
+"$prefix/bin/hostkernel" --trace="$scratch/guarded.trace" "$program" traced >/dev/null
+head -n 1 "$scratch/guarded.trace" | grep -q '^getpid() = [1-9][0-9]*$' ||
+    fail "the trace starts with: $(head -n 1 "$scratch/guarded.trace")"
+[ "$(grep -c '^getpid()' "$scratch/guarded.trace")" -eq 1 ] || fail "more than one getpid"
+expect_output "hello, direct: 8 bits, 1024" --direct "$program" direct
+# Should the check ever take the OS for Linux, its two further calls are
+# getpid and a write to descriptor -1, and the program ends at hlt.
+status=0
+"$prefix/bin/hostkernel" --trace --inject=getpid:retval=-9:when=1 \
+    "$program" >/dev/null 2>"$scratch/misfire.trace" || status=$?
+[ "$status" -ne 0 ] || fail "a misfiring check went on into the program"
+calls=$(grep -v '^hostkernel:' "$scratch/misfire.trace" | sed 's/(.*//')
+[ "$calls" = "getpid
+getpid
+write" ] && grep -q '^write(-1, .*EBADF' "$scratch/misfire.trace" ||
+    fail "a misfiring check made the calls: $(cat "$scratch/misfire.trace")"
+
+step "--oslibc-no-guard, the probes and pkg-config"
+"$prefix/bin/oslibc-cc" --oslibc-no-guard -o "$scratch/unguarded" "$common/hello.c"
+entry=$(readelf -h "$scratch/unguarded" | awk '/Entry point/ { print $4 }')
+start=$(nm "$scratch/unguarded" | awk '$3 == "_start" { print "0x" $1 }' | sed 's/0x0*/0x/')
+[ "$entry" = "$start" ] || fail "without the guard the entry is $entry, not _start at $start"
+! nm "$scratch/unguarded" | grep -q __oslibc_linux_guard || fail "--oslibc-no-guard linked the check"
+"$prefix/bin/hostkernel" --trace="$scratch/unguarded.trace" "$scratch/unguarded" >/dev/null
+! grep -q '^getpid' "$scratch/unguarded.trace" || fail "without the guard a getpid is made"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)
+# shellcheck disable=SC2086
+gcc -o "$scratch/hello-pc" "$common/hello.c" $flags
+status=0
+"$scratch/hello-pc" 2>/dev/null || status=$?
+[ "$status" -eq 126 ] || fail "a program linked with pkg-config's flags ended on Linux with $status"

@@ -1,0 +1,81 @@
+// The iso layer's error texts: strerror, strerror_l and strerror_r give
+// the texts perror prints, which are the host C library's (the table
+// iso_host_errors writes at build time) except for the five numbers whose
+// texts the library keeps shorter.
+#include <errno.h>
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "iso_host_errors.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+struct own_text {
+    int number;
+    const char *text;
+};
+
+constexpr own_text OWN_TEXTS[] = {
+    {EIO, "I/O error"}, {ENOMEM, "Out of memory"}, {ENOTTY, "Not a tty"},
+    {ENOSPC, "No space left"}, {ERANGE, "Result too large"},
+};
+
+const char *expected_text(const host_error_row &row)
+{
+    for (const own_text &own : OWN_TEXTS)
+        if (own.number == row.number)
+            return own.text;
+    return row.text;
+}
+
+}  // namespace
+
+TEST(strerror_gives_perrors_texts_and_linuxs_for_the_rest)
+{
+    for (const host_error_row &row : HOST_ERROR_ROWS) {
+        th::set_case(row.number);
+        CHECK_STR(strerror(row.number), expected_text(row));
+        CHECK_STR(strerror_l(row.number, LC_GLOBAL_LOCALE), expected_text(row));
+        char buf[64];
+        int result = strerror_r(row.number, buf, sizeof buf);
+        CHECK_STR(buf, expected_text(row));
+        bool own = strncmp(row.text, "Unknown error", 13) != 0;
+        CHECK_EQ(result, own ? 0 : EINVAL);
+    }
+}
+
+TEST(strerror_r_cuts_the_text_to_the_buffer_with_erange)
+{
+    char buf[8];
+    CHECK_EQ(strerror_r(ENOENT, buf, sizeof buf), ERANGE);
+    CHECK_STR(buf, "No such");
+    CHECK_EQ(strerror_r(ENOENT, buf, 0), ERANGE);
+    CHECK_EQ(strerror_r(9999, buf, sizeof buf), ERANGE);
+    CHECK_STR(buf, "Unknown");
+    CHECK_EQ(strerror_r(EPERM, nullptr, 8), EINVAL);
+}
+
+// perror prints the same texts, "Unknown error N" included.
+TEST(perror_prints_the_text_strerror_gives)
+{
+    int fds[2];
+    CHECK_EQ(pipe(fds), 0);
+    int saved = dup(2);
+    dup2(fds[1], 2);
+    errno = 200;
+    perror("x");
+    errno = ENOENT;
+    perror(nullptr);
+    dup2(saved, 2);
+    close(saved);
+    close(fds[1]);
+    char out[128] = {};
+    long got = 0;
+    for (long n; (n = read(fds[0], out + got, sizeof out - 1 - got)) > 0;)
+        got += n;
+    close(fds[0]);
+    CHECK_STR(out, "x: Unknown error 200\nNo such file or directory\n");
+}
