@@ -4,8 +4,8 @@
 // Blocks are carved from the arena's start upwards; above the highest
 // block lies the untouched rest (the top).  Every block starts with a
 // 16-byte header: its size (a multiple of 16, at least 32) with flag bits,
-// and a seal, a hash of the header's address, its size word and a secret
-// drawn when the arena is first used.  The payload follows, 16-byte
+// and a seal made of the header's address (times an odd constant), its
+// size word and a secret drawn when the arena is first used.  The payload follows, 16-byte
 // aligned.  A free block also holds, in its payload, the links of its free
 // list and, when it is 48 bytes or more, its size in its last word, so the
 // block after it can find its start; the block after a free block says so
@@ -279,6 +279,8 @@ block *take_free(size_t size, const char *operation)
     }
     c.sl = static_cast<unsigned>(__builtin_ctz(sl_map));
     block *b = heap.lists[c.fl][c.sl];
+    if (!sealed(b) || (b->word & FREE) == 0 || size_of(b) < size)
+        heap_fault(operation, "corrupted free block", payload_of(b));
     // Of the first few blocks of the list that fit, the lowest in the
     // arena: keeping blocks low keeps the holes between them few.
     block *lowest = b;
@@ -290,24 +292,8 @@ block *take_free(size_t size, const char *operation)
         if (o < lowest && o->word >= (size | FREE))
             lowest = o;
     }
-    if (lowest != b) {
-        remove_free(lowest, operation);
-        return lowest;
-    }
-    if (!sealed(b) || (b->word & FREE) == 0 || size_of(b) < size)
-        heap_fault(operation, "corrupted free block", payload_of(b));
-    block *next = b->next_free;
-    if (next != nullptr && !(in_heap(next) && sealed(next) && next->prev_free == b))
-        heap_fault(operation, "corrupted free list at", payload_of(b));
-    heap.lists[c.fl][c.sl] = next;
-    if (next != nullptr) {
-        next->prev_free = nullptr;
-    } else {
-        heap.sl_bitmap[c.fl] &= ~(1u << c.sl);
-        if (heap.sl_bitmap[c.fl] == 0)
-            heap.fl_bitmap &= ~(uint64_t{1} << c.fl);
-    }
-    return b;
+    remove_free(lowest, operation);
+    return lowest;
 }
 
 // ---- neighbours ----
@@ -387,8 +373,8 @@ void release(block *b, const char *operation)
 
 // Makes the first `size` bytes of the region [b, b + have) a block in use
 // with the flags `below` (of the block under b), the rest a free block when
-// it is large enough.  The block after the region is in use and believes
-// the region free; it has been checked.
+// it is large enough.  The block after the region is in use and has been
+// checked; it is told what now lies below it.
 void occupy(block *b, size_t have, size_t size, size_t below, const char *operation)
 {
     block *next = block_at(start_of(b) + have);
