@@ -12,28 +12,9 @@
 
 #include "bench/format_values.h"
 
-extern "C" int os_snprintf(char *str, size_t size, const char *format, ...);
-
 namespace {
 
 using namespace format_values;
-
-using snprintf_fn = int (*)(char *, size_t, const char *, ...);
-
-snprintf_fn volatile os_side = os_snprintf;
-snprintf_fn volatile host_side = std::snprintf;
-
-template <class T> void bench_values(benchmark::State &state, snprintf_fn fn, const char *format,
-                                     const std::vector<T> &values)
-{
-    char buf[64];
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(buf, sizeof buf, format, values[i]));
-        benchmark::ClobberMemory();
-        i = (i + 1) % values.size();
-    }
-}
 
 void iso_snprintf_d(benchmark::State &state, snprintf_fn fn)
 {
@@ -68,20 +49,6 @@ void iso_snprintf_f(benchmark::State &state, snprintf_fn fn)
     static const std::vector<double> values = doubles();
     bench_values(state, fn, "%f", values);
 }
-
-void snprintf_os(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
-{
-    workload(state, os_side);
-}
-
-void snprintf_host(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
-{
-    workload(state, host_side);
-}
-
-#define FORMAT_PAIR(name)                                       \
-    BENCHMARK_CAPTURE(snprintf_os, name, name)->Name(#name "/os"); \
-    BENCHMARK_CAPTURE(snprintf_host, name, name)->Name(#name "/host")
 
 FORMAT_PAIR(iso_snprintf_d);
 FORMAT_PAIR(iso_snprintf_s);

@@ -141,6 +141,8 @@ std::vector<std::string> options_to_pass_on(const Options &o)
     std::vector<std::string> words;
     if (o.test_calls)
         words.emplace_back("--test-calls");
+    if (o.trace_summary)
+        words.emplace_back("--trace-summary");
     for (const std::string &spec : o.inject)
         words.push_back("--inject=" + spec);
     for (const PathMapping &m : o.maps)
@@ -164,6 +166,7 @@ int run(const Options &o, char **environment, char *self_name)
     kernel.self_name = self_name;
     kernel.rerun_options = options_to_pass_on(o);
     kernel.test_calls = o.test_calls;
+    kernel.summary = o.trace_summary;
     kernel.track_fd_paths = o.test_calls || !kernel.faults.empty();
     kernel.pid_prefix = o.pid_prefix;
     for (const PathMapping &m : o.maps)

@@ -4,7 +4,9 @@
 #include <features.h>
 #include <stddef.h>
 #include <stdarg.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {

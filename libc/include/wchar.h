@@ -35,10 +35,8 @@ typedef struct {
 typedef struct __locale_struct *locale_t;
 #endif
 
-#ifndef WCHAR_MIN
-#define WCHAR_MIN __WCHAR_MIN__
 #define WCHAR_MAX __WCHAR_MAX__
-#endif
+#define WCHAR_MIN (-WCHAR_MAX - 1)
 #ifndef WEOF
 #define WEOF ((wint_t)-1)
 #endif

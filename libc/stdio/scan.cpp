@@ -15,6 +15,7 @@
 
 #include "libc/stdio/scan.h"
 #include "libc/stdio/stream.h"
+#include "libc/stdlib/convert.h"
 #include "libc/string/decimal.h"
 
 namespace libc {
@@ -121,17 +122,6 @@ void store_integer(void *target, length_modifier length, uint64_t bits)
 
 // ---- integers ----
 
-int digit_value(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
 // An integer field in base 8, 10 or 16, or 0 for the base its prefix
 // gives.  The value is strtol's (signed) or strtoul's: the 64-bit limits on
 // overflow, a negated magnitude for '-'.
@@ -161,8 +151,8 @@ conversion_result scan_integer(field &f, int base, bool is_signed, uint64_t &val
         base = 10;
     uint64_t magnitude = 0;
     bool overflow = false;
-    for (; digit_value(c) < base; c = field_next(f)) {
-        unsigned d = static_cast<unsigned>(digit_value(c));
+    for (; digit_value(static_cast<uint32_t>(c)) < base; c = field_next(f)) {
+        unsigned d = static_cast<unsigned>(digit_value(static_cast<uint32_t>(c)));
         any_digit = true;
         if (magnitude > (UINT64_MAX - d) / static_cast<unsigned>(base))
             overflow = true;
@@ -310,7 +300,7 @@ conversion_result scan_nan(field &f, float_text &t)
     return CONVERTED;
 }
 
-bool is_digit_of(int c, bool hex) { return digit_value(c) < (hex ? 16 : 10); }
+bool is_digit_of(int c, bool hex) { return digit_value(static_cast<uint32_t>(c)) < (hex ? 16 : 10); }
 
 // Digits with at most one point, then an optional exponent; c is the
 // first byte after any sign and "0x" (any_digit when that was a "0").

@@ -4,6 +4,28 @@
 // with the host's strerror text.
 //
 //   constants_compare HOSTKERNEL GUEST WORKDIR
+#include <arpa/inet.h>
+#include <endian.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <semaphore.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/param.h>
+#include <sys/resource.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/statvfs.h>
+#include <sys/uio.h>
+#include <sys/un.h>
+#include <sysexits.h>
+#include <termios.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -26,6 +48,7 @@ std::vector<std::string> expected_constants()
     std::vector<std::string> lines;
 #define CONSTANT(expr) lines.push_back(std::string(#expr) + " " + std::to_string(static_cast<long>(expr)));
 #include "tests/sys/constants_list.h"
+#include "tests/sys/posix_constants_list.h"
 #undef CONSTANT
     return lines;
 }

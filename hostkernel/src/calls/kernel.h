@@ -6,6 +6,7 @@
 #include "faults/inject.h"
 #include "options/options.h"
 #include "calls/path_map.h"
+#include "trace/summary.h"
 
 #include "hostkernel/test_calls.h"
 
@@ -28,6 +29,11 @@ constexpr size_t MAX_FAULT_RULES = 4096;
 constexpr size_t MAX_QUEUED_CALLS = 65536;
 constexpr long MAX_GUARD_BUFFER_BYTES = 64L * 1024 * 1024;   // all guard buffers together
 
+// The OS's call numbers that hostkernel keeps tables by: every number of
+// the call table lies below it.
+constexpr long HOST_CALL_LIMIT = 512;
+constexpr size_t TALLY_SLOTS = HOST_CALL_LIMIT + 64;
+
 struct KernelState {
     std::string program;              // PROGRAM as given, for messages
     std::vector<std::string> rerun_options;  // options execve passes on
@@ -41,6 +47,12 @@ struct KernelState {
     int trace_fd = -1;
     int message_fd = -1;              // hostkernel's own stderr
     bool pid_prefix = false;
+
+    // --trace-summary: the calls counted so far, by number below
+    // HOST_CALL_LIMIT; other numbers in the slots after those, the last
+    // one taking every number that finds no slot of its own.
+    bool summary = false;
+    CallTally tallies[TALLY_SLOTS];
 
     bool test_calls = false;
     hk_call_record *log = nullptr;
@@ -85,8 +97,8 @@ long dispatch(long number, const long args[6], uint64_t at);
 // hostkernel's own), which, while nothing observes the calls, the host
 // call alone carries out.  By the OS's number below HOST_CALL_LIMIT: the
 // Linux number, with HOST_CALL_CHECKS_FD when the first argument is a
-// descriptor; -1 for every other call.
-constexpr long HOST_CALL_LIMIT = 512;
+// descriptor; -1 for every other call (and every number from
+// HOST_CALL_LIMIT on).
 constexpr int32_t HOST_CALL_CHECKS_FD = 0x10000;
 int32_t host_call(long number);
 // At most this many of hostkernel's own descriptors are checked that way;
@@ -96,6 +108,11 @@ constexpr int HOST_CALL_OWN_FDS = 4;
 // a fault rule.  Known once the program is loaded, and fixed from then on
 // (rules are added only through the test calls).
 bool calls_observed();
+
+// --trace-summary's table of the calls counted so far, written where the
+// trace goes (hostkernel's stderr without a trace file).  Allocates
+// nothing, so a signal that ends the program may write it.
+void write_call_summary();
 
 // The CLOBBER_REGISTERS index a clobber= rule chose for the call just
 // carried out (-1 for none); taking it clears it.

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace hk {
@@ -37,6 +38,7 @@ struct Call {
     Decision fault;
     long result = 0;
     bool changed = false;   // a fault rule changed what the call did
+    uint64_t started = 0;   // when carry_out took it, for --trace-summary
     // Guest paths as the program wrote them, and their host forms (the
     // guest path itself when no --map applies).  Last, so that the fields
     // above share a page.
@@ -148,10 +150,42 @@ void log_call(const Call &c)
     ++kernel.log_count;
 }
 
+uint64_t now_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+CallTally &tally_of(long number)
+{
+    constexpr size_t low = HOST_CALL_LIMIT, count = TALLY_SLOTS;
+    if (number >= 0 && number < HOST_CALL_LIMIT)
+        return kernel.tallies[number];
+    for (size_t i = low; i < count - 1; ++i)
+        if (kernel.tallies[i].number == number || kernel.tallies[i].calls == 0)
+            return kernel.tallies[i];
+    return kernel.tallies[count - 1];
+}
+
+void count_call(const Call &c)
+{
+    if (!kernel.summary)
+        return;
+    CallTally &t = tally_of(c.number);
+    if (t.calls == 0)
+        t.number = c.number;
+    ++t.calls;
+    if (c.result < 0 && c.result >= -4095)
+        ++t.errors;
+    t.nanoseconds += now_ns() - c.started;
+}
+
 void finish(Call &c)
 {
     log_call(c);
     trace(c);
+    count_call(c);
 }
 
 // ---- the calls ------------------------------------------------------------
@@ -293,6 +327,8 @@ long do_setcancelstate(Call &c)
     c.result = 0;
     log_call(c);
     trace(c, true);
+    count_call(c);
+    write_call_summary();
     syscall(__NR_exit_group, static_cast<int>(c.a[0]));
     _exit(static_cast<int>(c.a[0]));
 }
@@ -304,6 +340,8 @@ void do_testcancel(Call &c)
     c.result = 0;
     log_call(c);
     trace(c, true, "(cancelled)");
+    count_call(c);
+    write_call_summary();
     say("hostkernel: " + kernel.program + " cancelled at testcancel");
     _exit(EXIT_CANCELLED);
 }
@@ -316,6 +354,9 @@ long do_fork()
     kernel.pid_prefix = true;
     if (pid == 0) {
         guest_memory_set_pid(getpid());
+        // The child's table counts its own calls.
+        for (CallTally &t : kernel.tallies)
+            t = CallTally{};
         if (kernel.after_fork_in_child)
             kernel.after_fork_in_child();
     }
@@ -541,10 +582,17 @@ long do_execve(Call &c)
     environment.push_back(resume.data());
     environment.push_back(nullptr);
 
+    // The new image counts afresh: this one's table comes first.
+    c.result = 0;
+    count_call(c);
+    write_call_summary();
     for (int own : kernel.own_fds)
         fcntl(own, F_SETFD, 0);
     execve("/proc/self/exe", pointers.data(), environment.data());
     int e = errno;
+    // Its table is written: the next one counts the calls from here on.
+    for (CallTally &t : kernel.tallies)
+        t = CallTally{};
     for (int own : kernel.own_fds)
         fcntl(own, F_SETFD, FD_CLOEXEC);
     return -e;
@@ -757,7 +805,21 @@ int32_t host_call(long number)
     }
 }
 
-bool calls_observed() { return kernel.tracing || kernel.test_calls || !kernel.faults.empty(); }
+bool calls_observed() { return kernel.tracing || kernel.summary || kernel.test_calls || !kernel.faults.empty(); }
+
+void write_call_summary()
+{
+    if (!kernel.summary)
+        return;
+    static CallTally scratch[TALLY_SLOTS];
+    static char text[64 * 1024];
+    memcpy(scratch, kernel.tallies, sizeof scratch);
+    char prefix[32] = "";
+    if (kernel.pid_prefix)
+        snprintf(prefix, sizeof prefix, "[pid %d] ", static_cast<int>(getpid()));
+    size_t n = format_call_summary(scratch, std::size(scratch), prefix, text, sizeof text);
+    write_all(kernel.tracing && kernel.trace_fd >= 0 ? kernel.trace_fd : kernel.message_fd, text, n);
+}
 
 long carry_out(long number, const long args[6], uint64_t at)
 {
@@ -780,6 +842,7 @@ long carry_out(long number, const long args[6], uint64_t at)
     c.has_position = false;
     c.fault = Decision{};
     c.changed = false;
+    c.started = kernel.summary ? now_ns() : 0;
     kernel.clobber_on_return = -1;
 
     if (!c.info) {

@@ -99,13 +99,18 @@ uint64_t context_rip(void *context)
 // its gate).
 uint64_t program_rip(void *context) { return direct_program_address(context_rip(context)); }
 
+// SIGPIPE ends a writer whose reader has gone, which is how a pipeline
+// such as `yes | head` ends: like a shell, hostkernel says nothing then.
 [[noreturn]] void die_of_signal(int sig, uint64_t at)
 {
-    Text t;
-    t.put("hostkernel: ").put(kernel.program.c_str()).put(" killed by signal ").dec(sig).put(" (");
-    put_signal_name(t, sig);
-    t.put(") at ").hex(at);
-    t.say();
+    if (sig != SIGPIPE) {
+        Text t;
+        t.put("hostkernel: ").put(kernel.program.c_str()).put(" killed by signal ").dec(sig).put(" (");
+        put_signal_name(t, sig);
+        t.put(") at ").hex(at);
+        t.say();
+    }
+    write_call_summary();
     _exit(128 + sig);
 }
 

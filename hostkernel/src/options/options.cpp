@@ -169,6 +169,8 @@ std::string parse_options(int argc, char **argv, Options &out)
             out.trace_file = value_of("--trace=");
             if (out.trace_file.empty())
                 return "--trace=FILE needs a file name";
+        } else if (a == "--trace-summary") {
+            out.trace_summary = true;
         } else if (a == "--test-calls") {
             out.test_calls = true;
         } else if (a == "--direct") {
@@ -248,6 +250,16 @@ Options (all before PROGRAM; `--` ends them):
                        plain-number result (getpid, umask, alarm, ids ...)
                        that an injection put in the error range as
                        "= -13 EACCES (Permission denied)"; exit shows "= ?"
+  --trace-summary      when the program ends (exit, a signal, cancellation)
+                       or execs, a table of its calls, as strace -c gives
+                       it: per call the share of the time, the seconds and
+                       microseconds a call spent in hostkernel, the calls
+                       and the failures (results -4095..-1), most time
+                       first, and a total; where the trace goes (into FILE
+                       with --trace=FILE), else on stderr.  Alone or with
+                       --trace.  Each process has its own table (a forked
+                       child's counts start at its fork, an execve's new
+                       image afresh).  Passed on across execve
   --test-calls         answer the test-only calls 9000..9006 of
                        <hostkernel/test_calls.h> (otherwise ENOSYS) and keep
                        the call log they read: the first 1048576 calls
@@ -410,7 +422,8 @@ Exit status:
   the program's exit status (low 8 bits), or 128+N when signal N ended it
   (with a line "hostkernel: PROGRAM killed by signal N (NAME) at 0xADDR",
   ADDR the program's instruction, or its int 0x80 when the signal came
-  while a call was carried out);
+  while a call was carried out; SIGPIPE, which ends a writer whose reader
+  has gone, gives 141 and no line, as in a shell);
   2 usage error (one line "hostkernel: REASON (see hostkernel --help)");
   100 bad fault rule; 101 cannot open PROGRAM, or it is not a regular
   file (a FIFO, a device); 102 not an ELF file;

@@ -41,6 +41,7 @@ struct EnvStep {
 struct Options {
     bool help = false;
     bool trace = false;
+    bool trace_summary = false;  // --trace-summary: a table of the calls at the end
     std::string trace_file;   // empty: stderr
     // Set only by an execve of the program (see RESUME_VARIABLE).
     int trace_fd = -1;        // the trace file, inherited

@@ -219,29 +219,36 @@ TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
     EXPECT_FALSE(has(direct.out, "came back"));
 }
 
-TEST(Direct, SigpipeAndSigtermDuringADirectCallEndTheProgramAtItsGate)
+TEST(Direct, SigtermDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
-    struct Case {
-        const char *what;
-        int signal_after_ms;
-        const char *gate;
-        unsigned long site;  // its int 0x80, after the gate's moves
-        const char *line;
-    };
-    const Case cases[] = {
-        {"pipe", 0, "sys_raw3", 12, " killed by signal 13 (SIGPIPE) at "},
-        {"sleep", 300, "sys_raw1", 6, " killed by signal 15 (SIGTERM) at "},
-    };
-    for (const Case &c : cases) {
-        Outcome trapped = run({"--trapped", GATES, c.what}, c.signal_after_ms);
-        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
-        EXPECT_EQ(direct.err, trapped.err) << c.what;
-        char expected[80];
-        snprintf(expected, sizeof expected, "%s%#lx\n", c.line,
-                 gate_address(read_file(dir + "/trace"), c.gate) + c.site);
-        EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
-        EXPECT_FALSE(has(direct.out, "came back")) << c.what;
+    Outcome trapped = run({"--trapped", GATES, "sleep"}, 300);
+    Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "sleep"}, 300);
+    EXPECT_EQ(direct.err, trapped.err);
+    EXPECT_EQ(direct.status, 128 + SIGTERM);
+    char expected[80];
+    // sys_raw1's int 0x80 follows its two moves.
+    snprintf(expected, sizeof expected, " killed by signal 15 (SIGTERM) at %#lx\n",
+             gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
+    EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
+    EXPECT_FALSE(has(direct.out, "came back"));
+}
+
+TEST(Direct, SigpipeEndsTheProgramWith141AndNoLine)
+{
+    // As a shell reports `yes | head`: the writer's SIGPIPE is how a
+    // pipeline ends, not a failure worth a line.  Each mode, and direct
+    // with and without the whole dispatcher (a trace takes it).
+    std::string dir = scratch_dir();
+    const std::vector<std::vector<std::string>> modes = {
+        {"--trapped"}, {"--direct"}, {"--direct", "--trace=" + dir + "/trace"}};
+    for (const std::vector<std::string> &mode : modes) {
+        std::vector<std::string> args = mode;
+        args.insert(args.end(), {GATES, "pipe"});
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 128 + SIGPIPE) << joined(mode);
+        EXPECT_EQ(o.err, "") << joined(mode);
+        EXPECT_FALSE(has(o.out, "came back")) << joined(mode);
     }
 }
 
@@ -275,6 +282,70 @@ TEST(Direct, ForkAndExecveKeepTheMode)
     std::string exec_trace = read_file(dir + "/exec");
     EXPECT_EQ(count_of(exec_trace, "direct: sys_raw6 at 0x"), 2u) << exec_trace;
     EXPECT_EQ(count_of(exec_trace, "execve("), 1u) << exec_trace;
+}
+
+}  // namespace
+
+namespace {
+
+// --trace-summary, end to end: where the table goes and what it counts.
+TEST(TraceSummary, AloneTheTableGoesToStderrAtTheEnd)
+{
+    Outcome o = run({"--trace-summary", GATES, "number"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "high=ENOSYS\n");
+    EXPECT_EQ(o.err.rfind("% time     seconds  usecs/call     calls    errors call\n", 0), 0u) << o.err;
+    // The unknown call failed; write and exit did not.
+    EXPECT_TRUE(has(o.err, "         1         1 syscall_4294967300\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "         1           write\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "         1           exit\n")) << o.err;
+    EXPECT_TRUE(has(o.err, "100.00 ")) << o.err;
+    EXPECT_TRUE(has(o.err, "         3         1 total\n")) << o.err;
+    EXPECT_FALSE(has(o.err, "write(1,")) << o.err;
+}
+
+TEST(TraceSummary, WithATraceFileItFollowsTheTraceThere)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace-summary", "--trace=" + dir + "/trace", GATES, "hello"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    std::string trace = read_file(dir + "/trace");
+    size_t line = trace.find("write(1, \"hello\\n\", 6) = 6\n");
+    size_t table = trace.find("% time ");
+    ASSERT_NE(line, std::string::npos) << trace;
+    ASSERT_NE(table, std::string::npos) << trace;
+    EXPECT_LT(line, table);
+    EXPECT_TRUE(has(trace, " total\n")) << trace;
+    EXPECT_EQ(trace.substr(trace.size() - 7), " total\n");
+}
+
+TEST(TraceSummary, ASignalThatEndsTheProgramStillWritesIt)
+{
+    for (const char *mode : {"--trapped", "--direct"}) {
+        Outcome o = run({mode, "--trace-summary", GATES, "pipe"});
+        EXPECT_EQ(o.status, 128 + SIGPIPE) << mode;
+        EXPECT_FALSE(has(o.err, "killed by signal")) << mode << o.err;
+        EXPECT_TRUE(has(o.err, "         1           pipe\n")) << mode << o.err;
+        EXPECT_TRUE(has(o.err, "         1           close\n")) << mode << o.err;
+    }
+}
+
+TEST(TraceSummary, EachProcessWritesItsOwnTable)
+{
+    std::string dir = scratch_dir();
+    Outcome o = run({"--trace-summary", "--trace=" + dir + "/trace", GATES, "fork"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string trace = read_file(dir + "/trace");
+    for (int tries = 0; tries < 200 && count_of(trace, " total\n") < 2; ++tries) {
+        usleep(10000);
+        trace = read_file(dir + "/trace");
+    }
+    EXPECT_EQ(count_of(trace, "] % time     seconds"), 2u) << trace;
+    // The child counts from its fork on: fork returns on both sides, as
+    // both sides' trace lines show, and nothing of the parent's before it.
+    EXPECT_EQ(count_of(trace, "         1           fork\n"), 2u) << trace;
+    EXPECT_EQ(count_of(trace, "           exit\n"), 2u) << trace;
 }
 
 }  // namespace

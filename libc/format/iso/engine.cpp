@@ -10,15 +10,13 @@
 
 #include <string.h>
 
+#include "libc/format/format.h"
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
 
 namespace libc {
 
 namespace {
-
-enum length_modifier { LENGTH_NONE, LENGTH_HH, LENGTH_H, LENGTH_L, LENGTH_LL, LENGTH_J,
-                       LENGTH_Z, LENGTH_T, LENGTH_LONG_DOUBLE };
 
 using wide_char = __WCHAR_TYPE__;
 
@@ -43,40 +41,14 @@ bool read_number(const unsigned char *&p, int &value)
     return fits;
 }
 
-length_modifier read_length(const unsigned char *&p)
+// C's length letters, and Z, the host C library's z.
+c_length read_length(const unsigned char *&p)
 {
-    switch (*p) {
-    case 'h':
+    if (*p == 'Z') {
         ++p;
-        if (*p != 'h')
-            return LENGTH_H;
-        ++p;
-        return LENGTH_HH;
-    case 'l':
-        ++p;
-        if (*p != 'l')
-            return LENGTH_L;
-        ++p;
-        return LENGTH_LL;
-    case 'q':
-        ++p;
-        return LENGTH_LL;
-    case 'j':
-        ++p;
-        return LENGTH_J;
-    case 'z':
-    case 'Z':
-        ++p;
-        return LENGTH_Z;
-    case 't':
-        ++p;
-        return LENGTH_T;
-    case 'L':
-        ++p;
-        return LENGTH_LONG_DOUBLE;
-    default:
-        return LENGTH_NONE;
+        return C_Z;
     }
+    return read_c_length(p);
 }
 
 // What a directive takes from the argument list: an int (or what is
@@ -102,7 +74,8 @@ struct argument_source {
     const argument_value *table;  // null: in order
 };
 
-argument_value take_argument(argument_source &src, argument_class c, int position)
+[[gnu::always_inline]] inline argument_value take_argument(argument_source &src,
+                                                           argument_class c, int position)
 {
     if (src.table != nullptr)
         return src.table[position - 1];
@@ -127,15 +100,15 @@ argument_value take_argument(argument_source &src, argument_class c, int positio
     return v;
 }
 
-bool is_64_bit(length_modifier length)
+bool is_64_bit(c_length length)
 {
-    return length == LENGTH_L || length == LENGTH_LL || length == LENGTH_J || length == LENGTH_Z ||
-           length == LENGTH_T || length == LENGTH_LONG_DOUBLE;
+    return length == C_L || length == C_LL || length == C_J || length == C_Z ||
+           length == C_T || length == C_LONG_DOUBLE;
 }
 
 // The class of a conversion's own argument.  As in the host C library, ll
 // (and q) on a floating conversion is L.
-argument_class class_of(char conversion, length_modifier length)
+argument_class class_of(char conversion, c_length length)
 {
     switch (conversion) {
     case 'd':
@@ -153,7 +126,7 @@ argument_class class_of(char conversion, length_modifier length)
     case 'G':
     case 'a':
     case 'A':
-        return length == LENGTH_LONG_DOUBLE || length == LENGTH_LL ? CLASS_LONG_DOUBLE
+        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE
                                                                    : CLASS_DOUBLE;
     case 'c':
     case 'C':
@@ -168,51 +141,51 @@ argument_class class_of(char conversion, length_modifier length)
     }
 }
 
-int64_t narrow_signed(length_modifier length, int64_t v)
+int64_t narrow_signed(c_length length, int64_t v)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         return static_cast<signed char>(v);
-    case LENGTH_H:
+    case C_H:
         return static_cast<short>(v);
-    case LENGTH_NONE:
+    case C_NONE:
         return static_cast<int>(v);
     default:
         return v;
     }
 }
 
-uint64_t narrow_unsigned(length_modifier length, int64_t v)
+uint64_t narrow_unsigned(c_length length, int64_t v)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         return static_cast<unsigned char>(v);
-    case LENGTH_H:
+    case C_H:
         return static_cast<unsigned short>(v);
-    case LENGTH_NONE:
+    case C_NONE:
         return static_cast<unsigned int>(v);
     default:
         return static_cast<uint64_t>(v);
     }
 }
 
-void store_count(length_modifier length, void *target, int count)
+void store_count(c_length length, void *target, int count)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         *static_cast<signed char *>(target) = static_cast<signed char>(count);
         break;
-    case LENGTH_H:
+    case C_H:
         *static_cast<short *>(target) = static_cast<short>(count);
         break;
-    case LENGTH_L:
-    case LENGTH_Z:
-    case LENGTH_T:
+    case C_L:
+    case C_Z:
+    case C_T:
         *static_cast<long *>(target) = count;
         break;
-    case LENGTH_LL:
-    case LENGTH_J:
-    case LENGTH_LONG_DOUBLE:
+    case C_LL:
+    case C_J:
+    case C_LONG_DOUBLE:
         *static_cast<long long *>(target) = count;
         break;
     default:
@@ -227,15 +200,36 @@ size_t pad_for(int width, size_t length)
     return length < w ? w - length : 0;
 }
 
+// sink_write, with the common case inline: a buffer sink with room.
+[[gnu::always_inline]] inline void emit(format_sink *sink, const char *s, size_t n)
+{
+    if (sink->kind == SINK_BUFFER && sink->buf != nullptr && sink->len + n < sink->size &&
+        sink->count >= 0 && n <= static_cast<size_t>(INT_MAX - sink->count)) {
+        char *out = sink->buf + sink->len;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = s[i];
+        sink->len += n;
+        sink->count += static_cast<int>(n);
+        return;
+    }
+    sink_write(sink, s, n);
+}
+
+void put_repeated(format_sink *sink, char c, size_t n)
+{
+    if (n != 0)
+        sink_repeat(sink, c, n);
+}
+
 // n bytes in a field of spaces.
 void put_padded(format_sink *sink, const iso_directive &d, const char *bytes, size_t n)
 {
     size_t pad = pad_for(d.width, n);
     if (!d.minus)
-        sink_repeat(sink, ' ', pad);
-    sink_write(sink, bytes, n);
+        put_repeated(sink, ' ', pad);
+    emit(sink, bytes, n);
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
 }
 
 // The integer conversions: sign or prefix, the precision's leading zeros,
@@ -244,16 +238,32 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
                  int base, bool upper, bool alternate_prefix)
 {
     const char *digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char digits[24];
+    char digits[28];  // room for a three-byte prefix before 22 digits
     int n = 0;
     if (magnitude != 0 || d.precision != 0) {
         if (base == 10) {
-            while (magnitude >= 10) {
-                uint64_t q = magnitude / 10;
-                digits[sizeof digits - 1 - n++] = static_cast<char>('0' + (magnitude - q * 10));
+            // Two digits a step.
+            static constexpr char PAIRS[] =
+                "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                "8081828384858687888990919293949596979899";
+            char *end = digits + sizeof digits;
+            while (magnitude >= 100) {
+                uint64_t q = magnitude / 100;
+                const char *pair = PAIRS + 2 * (magnitude - q * 100);
+                end[-1 - n] = pair[1];
+                end[-2 - n] = pair[0];
+                n += 2;
                 magnitude = q;
             }
-            digits[sizeof digits - 1 - n++] = static_cast<char>('0' + magnitude);
+            if (magnitude >= 10) {
+                const char *pair = PAIRS + 2 * magnitude;
+                end[-1 - n] = pair[1];
+                end[-2 - n] = pair[0];
+                n += 2;
+            } else {
+                end[-1 - n++] = static_cast<char>('0' + magnitude);
+            }
         } else {
             int shift = base == 16 ? 4 : 3;
             uint64_t mask = static_cast<uint64_t>(base - 1);
@@ -278,16 +288,25 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
     }
     size_t length = static_cast<size_t>(prefix_length) + leading + static_cast<size_t>(n);
     size_t pad = pad_for(d.width, length);
+    if (pad == 0 && leading == 0) {
+        // The common case: the sign or prefix and the digits in one piece.
+        char *text = digits + sizeof digits - n - prefix_length;
+        for (int i = 0; i < prefix_length; ++i)
+            text[i] = prefix[i];
+        emit(sink, text, length);
+        return;
+    }
     bool zeros = d.zero && !d.minus && d.precision < 0;
     if (!d.minus && !zeros)
-        sink_repeat(sink, ' ', pad);
-    sink_write(sink, prefix, static_cast<size_t>(prefix_length));
+        put_repeated(sink, ' ', pad);
+    if (prefix_length != 0)
+        emit(sink, prefix, static_cast<size_t>(prefix_length));
     if (zeros)
-        sink_repeat(sink, '0', pad);
-    sink_repeat(sink, '0', leading);
-    sink_write(sink, digits + sizeof digits - n, static_cast<size_t>(n));
+        put_repeated(sink, '0', pad);
+    put_repeated(sink, '0', leading);
+    emit(sink, digits + sizeof digits - n, static_cast<size_t>(n));
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
 }
 
 char sign_for(const iso_directive &d, bool negative)
@@ -336,13 +355,13 @@ bool put_wide_string(format_sink *sink, const iso_directive &d, const wide_char 
     }
     size_t pad = pad_for(d.width, total);
     if (!d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
     for (size_t i = 0; i < count; ++i) {
         int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(s[i]));
-        sink_write(sink, bytes, static_cast<size_t>(n));
+        emit(sink, bytes, static_cast<size_t>(n));
     }
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
     return true;
 }
 
@@ -374,7 +393,7 @@ struct parsed_directive {
     int width_position;
     int precision_position;
     int value_position;
-    length_modifier length;
+    c_length length;
     const unsigned char *end;  // behind the conversion letter
 };
 
@@ -514,9 +533,10 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
     // is produced.
     if (sink->count >= 0 && (d.width > INT_MAX - sink->count || d.precision > INT_MAX - sink->count))
         return EOVERFLOW;
-    length_modifier length = pd.length;
+    c_length length = pd.length;
     argument_class c = class_of(d.conversion, length);
-    argument_value v = {};
+    argument_value v;
+    v.integer = 0;
     if (c != CLASS_NONE)
         v = take_argument(src, c, pd.value_position);
     switch (d.conversion) {
@@ -541,7 +561,7 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
     }
     case 'c':
     case 'C':
-        if (length == LENGTH_L || d.conversion == 'C') {
+        if (length == C_L || d.conversion == 'C') {
             char bytes[ISO_MULTIBYTE_MAX];
             int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(v.integer));
             if (n < 0)
@@ -555,7 +575,7 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         break;
     case 's':
     case 'S':
-        if (length == LENGTH_L || d.conversion == 'S')
+        if (length == C_L || d.conversion == 'S')
             return put_wide_string(sink, d, static_cast<const wide_char *>(v.pointer)) ? 0 : EILSEQ;
         put_string(sink, d, static_cast<const char *>(v.pointer));
         break;
@@ -587,7 +607,7 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         break;
     default:
         // Not a directive of C's: written as it stands.
-        sink_write(sink, reinterpret_cast<const char *>(directive),
+        emit(sink, reinterpret_cast<const char *>(directive),
                    static_cast<size_t>(pd.end - directive));
         break;
     }
@@ -604,61 +624,81 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
     return 1;
 }
 
-int iso_format_engine(format_sink *sink, const char *format, va_list ap)
+namespace {
+
+// The walk over the format, with the arguments from src.
+int run_engine(format_sink *sink, const unsigned char *p, argument_source &src)
 {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
-    argument_value table[POSITIONS_MAX];
-    argument_source src = {nullptr, nullptr};
-    va_list list;
-    va_copy(list, ap);
-    src.ap = &list;
-    int error = 0;
-    // A format whose first directive numbers its argument numbers them all.
-    for (const unsigned char *q = p; *q != '\0'; ++q) {
-        if (*q != '%')
-            continue;
-        if (q[1] == '%') {
-            ++q;
-            continue;
-        }
-        const unsigned char *after = q + 1;
-        if (read_position(after) != 0) {
-            if (!read_positional_arguments(p, &list, table, error)) {
-                va_end(list);
-                return failed(error);
-            }
-            src.table = table;
-        }
-        break;
-    }
     for (;;) {
         // Literal text up to the next directive, in one piece.
         const unsigned char *start = p;
         while (*p != '\0' && *p != '%')
             ++p;
         if (p != start)
-            sink_write(sink, reinterpret_cast<const char *>(start), static_cast<size_t>(p - start));
+            emit(sink, reinterpret_cast<const char *>(start), static_cast<size_t>(p - start));
         if (*p == '\0')
             break;
         const unsigned char *directive = p++;
         parsed_directive pd;
-        if (!parse_directive(p, pd, error)) {
-            va_end(list);
+        int error = 0;
+        if (!parse_directive(p, pd, error))
             return failed(error);
-        }
         p = pd.end;
         error = convert(sink, pd, directive, src);
-        if (error != 0) {
-            va_end(list);
+        if (error != 0)
             return failed(error);
-        }
         if (sink->count < 0)
             break;
     }
-    va_end(list);
     if (sink->count < 0)
         return failed(EOVERFLOW);
     return sink->count;
+}
+
+// A format that numbers its arguments: they are read into a table first.
+[[gnu::noinline]] int run_numbered(format_sink *sink, const unsigned char *p, va_list *list)
+{
+    argument_value table[POSITIONS_MAX];
+    int error = 0;
+    if (!read_positional_arguments(p, list, table, error))
+        return failed(error);
+    argument_source src = {list, table};
+    return run_engine(sink, p, src);
+}
+
+// Whether the first directive of the format numbers its argument, which
+// makes every directive number its arguments.
+bool numbers_arguments(const unsigned char *p)
+{
+    for (; *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        const unsigned char *after = p + 1;
+        return read_position(after) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+int iso_format_engine(format_sink *sink, const char *format, va_list ap)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
+    va_list list;
+    va_copy(list, ap);
+    int result;
+    if (numbers_arguments(p)) {
+        result = run_numbered(sink, p, &list);
+    } else {
+        argument_source src = {&list, nullptr};
+        result = run_engine(sink, p, src);
+    }
+    va_end(list);
+    return result;
 }
 
 }  // namespace libc
