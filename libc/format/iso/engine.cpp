@@ -1,18 +1,19 @@
 // C's printf grammar: flags, width and precision (digits or '*'), the
-// length modifiers hh h l ll j z t L (and q as ll), and the conversions
-// d i o u x X f F e E g G a A c s p n %.  A directive C does not define
-// is echoed as written.
+// length modifiers hh h l ll j z t L, and the conversions d i o u x X f F
+// e E g G a A c s p n %; POSIX's numbered arguments; the host C library's
+// extensions that ported programs use (%C %S %m, Z, q).  A directive C
+// does not define is echoed as written.
 #include <errno.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
-
 #include <string.h>
 
 #include "libc/format/format.h"
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
+#include "libc/locale/multibyte.h"
 
 namespace libc {
 
@@ -126,8 +127,7 @@ argument_class class_of(char conversion, c_length length)
     case 'G':
     case 'a':
     case 'A':
-        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE
-                                                                   : CLASS_DOUBLE;
+        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE : CLASS_DOUBLE;
     case 'c':
     case 'C':
         return CLASS_INT;
@@ -616,12 +616,10 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
 
 }  // namespace
 
-[[gnu::weak]] int iso_wide_to_multibyte(char *out, uint32_t wc)
+int iso_wide_to_multibyte(char *out, uint32_t wc)
 {
-    if (wc >= 0x80)
-        return -1;
-    out[0] = static_cast<char>(wc);
-    return 1;
+    int n = encode_character(wc, out, current_locale_is_utf8());
+    return n > 0 ? n : -1;
 }
 
 namespace {
