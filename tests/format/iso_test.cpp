@@ -1,6 +1,7 @@
 // The ISO layer's printf: C's rules where the library's own differ.
 #include <errno.h>
 #include <limits.h>
+#include <locale.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -207,11 +208,27 @@ TEST(numbered_arguments_and_the_host_libraries_extensions)
     CHECK_EQ(errno, EINVAL);
 }
 
+TEST(wide_characters_convert_through_the_current_locale)
+{
+    char out[64];
+    // C: a byte for each of U+0000 to U+00FF, as wcrtomb.
+    CHECK_EQ(snprintf(out, sizeof out, "%lc|%ls", 0xe9u, L"\u00e0b"), 4);
+    CHECK_STR(out, "\xe9|\xe0" "b");
+    CHECK(setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
+    CHECK_EQ(snprintf(out, sizeof out, "%lc|%5ls|%.4ls|%-4lc|", 0x20acu, L"\u20acx", L"a\u20acb",
+                      0xe9u), 20);
+    CHECK_STR(out, "\xe2\x82\xac| \xe2\x82\xacx|a\xe2\x82\xac|\xc3\xa9  |");
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0xd800u), -1);
+    CHECK_EQ(errno, EILSEQ);
+    setlocale(LC_CTYPE, "C");
+}
+
 TEST(errors_return_minus_one_with_errno)
 {
     char out[16];
     errno = 0;
-    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0xe9u), -1);
+    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0x20acu), -1);  // no such character in C
     CHECK_EQ(errno, EILSEQ);
     errno = 0;
     CHECK_EQ(snprintf(out, sizeof out, "%2147483648d", 1), -1);

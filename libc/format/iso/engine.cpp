@@ -13,6 +13,7 @@
 #include "libc/format/format.h"
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
+#include "libc/locale/multibyte.h"
 
 namespace libc {
 
@@ -616,12 +617,10 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
 
 }  // namespace
 
-[[gnu::weak]] int iso_wide_to_multibyte(char *out, uint32_t wc)
+int iso_wide_to_multibyte(char *out, uint32_t wc)
 {
-    if (wc >= 0x80)
-        return -1;
-    out[0] = static_cast<char>(wc);
-    return 1;
+    int n = encode_character(wc, out, current_locale_is_utf8());
+    return n > 0 ? n : -1;
 }
 
 namespace {
