@@ -49,6 +49,15 @@ int source_get(scan_source &s)
     return c;
 }
 
+// A byte still in the stream's buffer goes back by stepping back over it,
+// which leaves the stream's one pushed-back byte free for the program; the
+// end-of-file indicator is cleared as ungetc would clear it.
+void step_back(FILE *stream)
+{
+    stream->pos -= 1;
+    stream->eof = 0;
+}
+
 void source_unget(scan_source &s, int c)
 {
     if (c < 0)
@@ -57,7 +66,7 @@ void source_unget(scan_source &s, int c)
     if (s.stream == nullptr)
         --s.text;
     else if (s.from_buffer)
-        s.stream->pos -= 1;  // still there: the stream's push-back stays the program's
+        step_back(s.stream);
     else
         stream_unread(s.stream, c);
     s.from_buffer = false;

@@ -302,11 +302,10 @@ static int buffered_get(FILE *stream)
     return stream->buf[0];
 }
 
-int stream_getc(FILE *stream)
+// stream_getc past its common case, kept apart so that the common case
+// stays small enough to be taken inline.
+[[gnu::noinline]] static int stream_getc_rest(FILE *stream)
 {
-    // The common case first: read-ahead of a descriptor stream.
-    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
-        return stream->buf[stream->pos++];
     if (stream == nullptr) {
         errno = EINVAL;
         return -1;
@@ -333,6 +332,14 @@ int stream_getc(FILE *stream)
         return b;
     }
     return buffered_get(stream);
+}
+
+int stream_getc(FILE *stream)
+{
+    // The common case first: read-ahead of a descriptor stream.
+    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
+        return stream->buf[stream->pos++];
+    return stream_getc_rest(stream);
 }
 
 // The bytes stream_getc would hand out next from memory, without a read:

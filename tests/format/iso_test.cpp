@@ -200,6 +200,8 @@ TEST(numbered_arguments_and_the_host_libraries_extensions)
     snprintf(out, sizeof out, "%C%S|%llf|%qd|%Zu", static_cast<unsigned>('A'), L"bc", 1.5L,
              5LL, static_cast<size_t>(6));
     CHECK_STR(out, "Abc|1.500000|5|6");
+    snprintf(out, sizeof out, "%b|%#B|%'d|%-+ #05y|%*y|%.y", 5u, 2u, 1234567, -3, 7);
+    CHECK_STR(out, "101|0B10|1234567|%#+-5y|%-3y|%.0y");
     errno = ENOENT;
     snprintf(out, sizeof out, "[%m]");
     CHECK_STR(out, "[No such file or directory]");
@@ -271,4 +273,29 @@ TEST(printf_goes_through_stdout_and_dprintf_writes_whole_chunks)
     CHECK_MEM(out, "ab42cheld 1\n0000", 16);
     // A write that fails makes the result -1.
     CHECK_EQ(dprintf(-1, "x"), -1);
+}
+
+TEST(streams_and_allocated_text)
+{
+    char *text = nullptr;
+    CHECK_EQ(asprintf(&text, "%.3f|%5s", 2.0005, "ab"), 11);
+    CHECK_STR(text, "2.001|   ab");  // 2.0005 is 2.000500000000000078...
+    char memory[64] = {};
+    FILE *m = fmemopen(memory, sizeof memory, "w");
+    CHECK(m != nullptr);
+    CHECK_EQ(fprintf(m, "%#.3x-%+.1e", 10, 12345.0), 14);
+    fclose(m);
+    CHECK_STR(memory, "0x00a-+1.2e+04");
+    // A stream that cannot be written: -1, as the failing fwrite reports.
+    FILE *r = fopen("/tmp/iso_read_only", "w+");
+    CHECK(r != nullptr);
+    fclose(r);
+    r = fopen("/tmp/iso_read_only", "r");
+    CHECK(r != nullptr);
+    CHECK_EQ(fprintf(r, "x%d", 1), -1);
+    CHECK(ferror(r) != 0);
+    fclose(r);
+    errno = 0;
+    CHECK_EQ(fprintf(nullptr, "x"), -1);
+    CHECK_EQ(errno, EINVAL);
 }
