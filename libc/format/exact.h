@@ -23,7 +23,8 @@ struct exact_decimal {
     int fraction_digits;         // the point stands this many digits above digit 0
 };
 
-// d = mantissa × 2^exponent, exactly.  exponent from -16445 - 63 to 16384 - 64.
+// d = mantissa × 2^exponent, exactly, for any double or x87 long double
+// (exponent from -16445 to 16320).
 void exact_set(exact_decimal &d, uint64_t mantissa, int exponent);
 
 // How many digits d has from its most significant non-zero one down to
