@@ -162,6 +162,22 @@ int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 #define L_tmpnam 20
 
 FILE *tmpfile(void);
+/* A name under /tmp that no file has when it is made; another process may
+ * still take it before the caller does (mkstemp is the safe way). */
+char *tmpnam(char *s);
+#if __OSLIBC_XOPEN || __OSLIBC_MISC
+#define P_tmpdir "/tmp"
+char *tempnam(const char *dir, const char *prefix);
+#endif
+#if __OSLIBC_POSIX
+#define L_ctermid 9
+char *ctermid(char *s);
+#endif
+#if __OSLIBC_POSIX >= 199209L
+/* There is no shell to run a command: popen fails with ENOSYS. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+#endif
 
 /* ---- checked variants, for _FORTIFY_SOURCE ---- */
 int __sprintf_chk(char *str, int flag, size_t strlen, const char *format, ...);
