@@ -20,9 +20,11 @@ for pair in gcc:g++ clang:clang++; do
     cplusplus() { OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" "$@"; }
 
     step "$cc: hosted code: main without a return gives 0, snprintf keeps the library's rules"
-    for level in -O0 -O2; do
+    for level in -O0 -O2 "-O2 -D_FORTIFY_SOURCE=2"; do
+        # shellcheck disable=SC2086
         c $level -o "$scratch/noreturn-c" "$common/noreturn.c"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-c"
+        # shellcheck disable=SC2086
         cplusplus $level -o "$scratch/noreturn-cxx" "$common/noreturn.cpp"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
     done
