@@ -60,6 +60,13 @@ fortified: 7" "$scratch/fortified"
     done
 done
 
+step "clang linking with lld: the guard's value and the stack protector"
+OSLIBC_CC=clang "$prefix/bin/oslibc-cc" -fuse-ld=lld -O2 -fstack-protector-strong \
+    -o "$scratch/smash-lld" "$common/smash.c"
+expect_output "copied short" "$scratch/smash-lld"
+expect_stop 134 "*** stack smashing detected ***: terminated" \
+    "$scratch/smash-lld" "a text far longer than eight bytes"
+
 step "gcc: the checked variants are what the compiler calls"
 "$prefix/bin/oslibc-cc" -c -O2 -D_FORTIFY_SOURCE=2 -o "$scratch/fortified.o" "$common/fortified.c"
 for name in __memcpy_chk __strcpy_chk __strcat_chk __sprintf_chk __snprintf_chk __vsnprintf_chk \
