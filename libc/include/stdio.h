@@ -33,7 +33,7 @@ struct memstream_out;
 
 /* The stream record.  Its fields are the library's; programs use the
  * stream functions rather than the fields. */
-typedef struct FILE {
+struct FILE {
     int fd;                        /* descriptor, or -1 */
     unsigned int flags;            /* STREAM_ bits */
     int eof;                       /* end-of-file indicator */
@@ -48,7 +48,13 @@ typedef struct FILE {
     int buf_owned;                 /* 1 when the library allocated buf */
     struct memstream_out *mem_out; /* growable memory streams only */
     struct FILE *next;             /* open-stream list */
-} FILE;
+    int orientation;               /* 0 none yet, > 0 wide, < 0 bytes (fwide) */
+    unsigned int wide_unget;       /* pushed-back wide character + 1, or 0 */
+};
+#ifndef __DEFINED_FILE
+#define __DEFINED_FILE
+typedef struct FILE FILE;
+#endif
 
 typedef long fpos_t;
 
@@ -162,6 +168,22 @@ int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 #define L_tmpnam 20
 
 FILE *tmpfile(void);
+/* A name under /tmp that no file has when it is made; another process may
+ * still take it before the caller does (mkstemp is the safe way). */
+char *tmpnam(char *s);
+#if __OSLIBC_XOPEN || __OSLIBC_MISC
+#define P_tmpdir "/tmp"
+char *tempnam(const char *dir, const char *prefix);
+#endif
+#if __OSLIBC_POSIX
+#define L_ctermid 9
+char *ctermid(char *s);
+#endif
+#if __OSLIBC_POSIX >= 199209L
+/* There is no shell to run a command: popen fails with ENOSYS. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+#endif
 
 /* ---- checked variants, for _FORTIFY_SOURCE ---- */
 int __sprintf_chk(char *str, int flag, size_t strlen, const char *format, ...);

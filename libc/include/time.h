@@ -76,6 +76,10 @@ char *ctime_r(const time_t *t, char *buf);
 time_t timegm(struct tm *tm);
 #endif
 
+#if __OSLIBC_XOPEN >= 500
+char *strptime(const char *s, const char *format, struct tm *tm);
+#endif
+
 /* TZ is not read: local time is UTC. */
 #if __OSLIBC_POSIX
 extern char *tzname[2];

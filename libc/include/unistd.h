@@ -204,6 +204,11 @@ int __gethostname_chk(char *name, size_t size, size_t buflen);
 int __getlogin_r_chk(char *buf, size_t size, size_t buflen);
 size_t __confstr_chk(int name, char *buf, size_t size, size_t buflen);
 
+#if __OSLIBC_MISC
+/* A daemon needs its own session, and the OS has no setsid: ENOSYS. */
+int daemon(int nochdir, int noclose);
+#endif
+
 #if __OSLIBC_FORTIFY
 __OSLIBC_FORTIFY_FN ssize_t read(int fd, void *buf, size_t n)
 {
