@@ -73,13 +73,14 @@ inline int memstream_make_room(FILE *stream)
 }
 
 // Forgets what the buffer holds for the stream: no pending output, no
-// read-ahead, no pushed-back byte.
+// read-ahead, no pushed-back byte or wide character.
 inline void stream_forget_buffered(FILE *stream)
 {
     stream->pos = 0;
     stream->fill = 0;
     stream->last_op = 0;
     stream->unget = -1;
+    stream->wide_unget = 0;
 }
 
 // Moves a descriptor stream that was reading back to its logical position

@@ -27,6 +27,11 @@ for pair in gcc:g++ clang:clang++; do
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
     done
 
+    step "$cc: the compiler's builtins are on"
+    c -O2 -c -o "$scratch/builtins.o" "$common/builtins.c"
+    ! nm -u "$scratch/builtins.o" | grep -q -e strlen -e memcpy ||
+        fail "strlen of a literal or an 8-byte memcpy is still a call: $(nm -u "$scratch/builtins.o")"
+
     step "$cc: a strict C99 program with names of its own that POSIX and GNU use"
     c -std=c99 -pedantic-errors -Werror -O2 -o "$scratch/own-names" \
         "$source_dir/tests/headers/own_names.c"
