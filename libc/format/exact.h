@@ -27,6 +27,9 @@ struct exact_decimal {
 // (exponent from -16445 to 16320).
 void exact_set(exact_decimal &d, uint64_t mantissa, int exponent);
 
+// d = digits × 10^-point (point may be negative).
+void exact_set_decimal(exact_decimal &d, uint64_t digits, int point);
+
 // How many digits d has from its most significant non-zero one down to
 // digit 0; 0 for zero.
 int exact_digit_count(const exact_decimal &d);

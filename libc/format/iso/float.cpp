@@ -139,6 +139,174 @@ void put_special(format_sink *sink, const iso_directive &d, const binary_value &
 
 // ---- decimal ----
 
+// The leading digits of a value with a fraction, m × 2^-k, found without
+// the whole expansion: m × 5^s in binary, shifted right by k - s bits, is
+// the value times 10^s cut to an integer, and the bits shifted out say how
+// it rounds.  Exact, like the expansion, and much shorter far from 1.
+
+constexpr int BINARY_LIMBS = 200;  // m × 5^4970 for long double's smallest
+constexpr uint64_t FIVE_TO_27 = 7450580596923828125ULL;
+constexpr int LEADING_DIGITS_MAX = 18;  // so that a count one too many fits
+
+constexpr uint64_t POWERS_OF_TEN_64[20] = {1ULL,
+                                           10ULL,
+                                           100ULL,
+                                           1000ULL,
+                                           10000ULL,
+                                           100000ULL,
+                                           1000000ULL,
+                                           10000000ULL,
+                                           100000000ULL,
+                                           1000000000ULL,
+                                           10000000000ULL,
+                                           100000000000ULL,
+                                           1000000000000ULL,
+                                           10000000000000ULL,
+                                           100000000000000ULL,
+                                           1000000000000000ULL,
+                                           10000000000000000ULL,
+                                           100000000000000000ULL,
+                                           1000000000000000000ULL,
+                                           10000000000000000000ULL};
+
+struct big_binary {
+    uint64_t limb[BINARY_LIMBS];  // least significant first
+    int length;
+};
+
+void binary_multiply(big_binary &b, uint64_t factor)
+{
+    unsigned __int128 carry = 0;
+    for (int i = 0; i < b.length; ++i) {
+        unsigned __int128 v = static_cast<unsigned __int128>(b.limb[i]) * factor + carry;
+        b.limb[i] = static_cast<uint64_t>(v);
+        carry = v >> 64;
+    }
+    if (carry != 0 && b.length < BINARY_LIMBS)
+        b.limb[b.length++] = static_cast<uint64_t>(carry);
+}
+
+// floor(m × 2^-k × 10^s), for s >= 0: UINT64_MAX when it does not fit in
+// 64 bits; half and rest describe what was cut off (its top bit, and
+// whether anything below that is set).
+uint64_t scaled_digits(uint64_t m, int k, int s, bool &half, bool &rest)
+{
+    big_binary b;
+    b.limb[0] = m;
+    b.length = 1;
+    int t = s;
+    for (; t >= 27; t -= 27)
+        binary_multiply(b, FIVE_TO_27);
+    uint64_t last = 1;
+    for (; t > 0; --t)
+        last *= 5;
+    if (last != 1)
+        binary_multiply(b, last);
+    half = false;
+    rest = false;
+    int shift = k - s;
+    if (shift <= 0) {
+        if (b.length > 1 || (shift < 0 && (b.limb[0] >> (64 + shift)) != 0))
+            return UINT64_MAX;
+        return b.limb[0] << -shift;
+    }
+    int low = shift / 64;
+    int bit = shift % 64;
+    uint64_t digits = 0;
+    if (low < b.length) {
+        digits = b.limb[low] >> bit;
+        if (bit != 0 && low + 1 < b.length)
+            digits |= b.limb[low + 1] << (64 - bit);
+        uint64_t above = low + 1 < b.length ? (bit != 0 ? b.limb[low + 1] >> bit : b.limb[low + 1]) : 0;
+        if (above != 0 || low + 2 < b.length)
+            return UINT64_MAX;
+    }
+    // The bits below the shift.
+    int top = shift - 1;
+    if (top / 64 < b.length)
+        half = ((b.limb[top / 64] >> (top % 64)) & 1) != 0;
+    int below = top;  // bits 0 .. below - 1
+    for (int i = 0; i < b.length && 64 * i < below; ++i) {
+        uint64_t word = b.limb[i];
+        if (64 * (i + 1) > below)
+            word &= (1ULL << (below - 64 * i)) - 1;
+        if (word != 0) {
+            rest = true;
+            break;
+        }
+    }
+    return digits;
+}
+
+// The first `count` significant digits (1 to LEADING_DIGITS_MAX) of
+// m × 2^-k (m non-zero, k > 0), rounded in the current mode, as e: digits
+// and point.  False when the value has `count` digits or more before its
+// point, which the whole expansion handles quickly anyway.
+bool leading_digits(exact_decimal &e, uint64_t m, int k, int count, bool negative)
+{
+    int b = 63 - __builtin_clzll(m) - k;  // 2^b <= value < 2^(b + 1)
+    // About floor(b × log10 2); corrected below when one off.
+    int x = static_cast<int>((static_cast<int64_t>(b) * 1292913986) >> 32);
+    uint64_t digits = 0;
+    bool half = false;
+    bool rest = false;
+    for (int tries = 0;; ++tries) {
+        int s = count - 1 - x;
+        if (s < 0 || tries == 3)
+            return false;
+        digits = scaled_digits(m, k, s, half, rest);
+        if (digits >= POWERS_OF_TEN_64[count])
+            ++x;
+        else if (digits < POWERS_OF_TEN_64[count - 1])
+            --x;
+        else
+            break;
+    }
+    bool up = false;
+    switch (iso_rounding_mode()) {
+    case ROUND_NEAREST:
+        up = half && (rest || (digits & 1) != 0);
+        break;
+    case ROUND_UPWARD:
+        up = (half || rest) && !negative;
+        break;
+    case ROUND_DOWNWARD:
+        up = (half || rest) && negative;
+        break;
+    default:
+        break;
+    }
+    if (up && ++digits == POWERS_OF_TEN_64[count]) {
+        digits = POWERS_OF_TEN_64[count - 1];
+        ++x;
+    }
+    exact_set_decimal(e, digits, count - 1 - x);
+    return true;
+}
+
+// Sets e to value's expansion, or, when only its first `count` significant
+// digits are wanted and the value has a fraction, to those digits already
+// rounded (count 0: every digit).
+void expand(exact_decimal &e, const binary_value &v, int count)
+{
+    if (count > 0 && count <= LEADING_DIGITS_MAX && v.mantissa != 0 && v.exponent < 0 &&
+        leading_digits(e, v.mantissa, -v.exponent, count, v.negative))
+        return;
+    exact_set(e, v.mantissa, v.exponent);
+}
+
+// Whether a value with a fraction is certainly below 10^-(digits + 1), so
+// that 'f' with that many fraction digits shows only zeros but for a
+// directed rounding.
+bool below_fixed_digits(const binary_value &v, int digits)
+{
+    if (v.mantissa == 0 || v.exponent >= 0)
+        return false;
+    long long b = 64 - __builtin_clzll(v.mantissa) + static_cast<long long>(v.exponent);
+    // value < 2^b <= 10^(b × 0.30103); one decade to spare.
+    return b * 30103 / 100000 < -(static_cast<long long>(digits) + 2);
+}
+
 // Whether keeping the digits from position cut up (cut > 0) must add one
 // unit at cut, in the given rounding direction.
 bool rounds_up(const exact_decimal &d, int cut, bool negative, int mode)
@@ -248,17 +416,27 @@ void put_exponent_style(format_sink *sink, const iso_directive &d, const exact_d
 void format_decimal(format_sink *sink, const iso_directive &d, const binary_value &v)
 {
     exact_decimal e;
-    exact_set(e, v.mantissa, v.exponent);
     int precision = d.precision;
     char c = d.conversion;
     if (c == 'f' || c == 'F') {
         int p = precision < 0 ? 6 : precision;
-        round_at(e, e.fraction_digits - p, v.negative);
+        if (below_fixed_digits(v, p)) {
+            // Zeros, or a unit in the last place rounding away from zero.
+            e.length = 0;
+            e.fraction_digits = p;
+            int mode = iso_rounding_mode();
+            if ((mode == ROUND_UPWARD && !v.negative) || (mode == ROUND_DOWNWARD && v.negative))
+                exact_add_unit(e, 0);
+        } else {
+            exact_set(e, v.mantissa, v.exponent);
+            round_at(e, e.fraction_digits - p, v.negative);
+        }
         put_fixed(sink, d, e, v.negative, p);
         return;
     }
     if (c == 'e' || c == 'E') {
         int p = precision < 0 ? 6 : precision;
+        expand(e, v, p < LEADING_DIGITS_MAX ? p + 1 : 0);
         round_at(e, exact_digit_count(e) - 1 - p, v.negative);
         put_exponent_style(sink, d, e, v.negative, p);
         return;
@@ -266,6 +444,7 @@ void format_decimal(format_sink *sink, const iso_directive &d, const binary_valu
     // 'g', 'G': P significant digits; the style follows from the exponent
     // the rounded value has in the exponent style.
     int p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+    expand(e, v, p);
     round_at(e, exact_digit_count(e) - p, v.negative);
     int count = exact_digit_count(e);
     int x = count > 0 ? count - 1 - e.fraction_digits : 0;
