@@ -63,15 +63,11 @@ void exact_set(exact_decimal &d, uint64_t mantissa, int exponent)
 void exact_set_decimal(exact_decimal &d, uint64_t digits, int point)
 {
     d.length = 0;
-    d.fraction_digits = point > 0 ? point : 0;
+    d.fraction_digits = point;
     while (digits != 0) {
         d.limb[d.length++] = static_cast<uint32_t>(digits % EXACT_BASE);
         digits /= EXACT_BASE;
     }
-    for (; point <= -9; point += 9)
-        multiply_small(d, EXACT_BASE);
-    if (point < 0)
-        multiply_small(d, POWERS_OF_TEN[-point]);
 }
 
 int exact_digit_count(const exact_decimal &d)
