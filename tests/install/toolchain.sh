@@ -20,9 +20,11 @@ for pair in gcc:g++ clang:clang++; do
     cplusplus() { OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" "$@"; }
 
     step "$cc: hosted code: main without a return gives 0, snprintf keeps the library's rules"
-    for level in -O0 -O2; do
+    for level in -O0 -O2 "-O2 -D_FORTIFY_SOURCE=2"; do
+        # shellcheck disable=SC2086
         c $level -o "$scratch/noreturn-c" "$common/noreturn.c"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-c"
+        # shellcheck disable=SC2086
         cplusplus $level -o "$scratch/noreturn-cxx" "$common/noreturn.cpp"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
     done
@@ -57,6 +59,13 @@ fortified: 7" "$scratch/fortified"
         done
     done
 done
+
+step "clang linking with lld: the guard's value and the stack protector"
+OSLIBC_CC=clang "$prefix/bin/oslibc-cc" -fuse-ld=lld -O2 -fstack-protector-strong \
+    -o "$scratch/smash-lld" "$common/smash.c"
+expect_output "copied short" "$scratch/smash-lld"
+expect_stop 134 "*** stack smashing detected ***: terminated" \
+    "$scratch/smash-lld" "a text far longer than eight bytes"
 
 step "gcc: the checked variants are what the compiler calls"
 "$prefix/bin/oslibc-cc" -c -O2 -D_FORTIFY_SOURCE=2 -o "$scratch/fortified.o" "$common/fortified.c"
