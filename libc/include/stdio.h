@@ -33,7 +33,7 @@ struct memstream_out;
 
 /* The stream record.  Its fields are the library's; programs use the
  * stream functions rather than the fields. */
-typedef struct FILE {
+struct FILE {
     int fd;                        /* descriptor, or -1 */
     unsigned int flags;            /* STREAM_ bits */
     int eof;                       /* end-of-file indicator */
@@ -48,7 +48,13 @@ typedef struct FILE {
     int buf_owned;                 /* 1 when the library allocated buf */
     struct memstream_out *mem_out; /* growable memory streams only */
     struct FILE *next;             /* open-stream list */
-} FILE;
+    int orientation;               /* 0 none yet, > 0 wide, < 0 bytes (fwide) */
+    unsigned int wide_unget;       /* pushed-back wide character + 1, or 0 */
+};
+#ifndef __DEFINED_FILE
+#define __DEFINED_FILE
+typedef struct FILE FILE;
+#endif
 
 typedef long fpos_t;
 

@@ -10,7 +10,6 @@ using namespace fp;
 
 namespace {
 
-bool is_finite(double x) { return x - x == 0; }
 
 // log(2a) for a large a.
 dd log_twice(double a) { return dd_add(log_kernel({a, 0}), tables::LN2); }

@@ -15,7 +15,6 @@ namespace {
 
 using L = long double;
 
-bool is_finite(L x) { return x - x == 0; }
 
 L magnitude(L x) { return x < 0 ? -x : x; }
 

@@ -16,7 +16,6 @@ using namespace fp::tables;
 
 namespace {
 
-bool is_finite(long double x) { return x - x == 0; }
 
 // ---- erf and erfc ----
 
@@ -370,7 +369,7 @@ double y_of(double x, int order)
         return 0.0;
     if (order == 1 && x < 0x1p-990) {  // -2/(pi x) alone
         double r = -TWO_OVER_PI.hi / x;
-        if (r - r != 0)
+        if (is_infinite(r))
             set_errno(ERANGE);
         return r;
     }

@@ -200,6 +200,8 @@ TEST(numbered_arguments_and_the_host_libraries_extensions)
     snprintf(out, sizeof out, "%C%S|%llf|%qd|%Zu", static_cast<unsigned>('A'), L"bc", 1.5L,
              5LL, static_cast<size_t>(6));
     CHECK_STR(out, "Abc|1.500000|5|6");
+    snprintf(out, sizeof out, "%b|%#B|%'d|%-+ #05y|%*y|%.y", 5u, 2u, 1234567, -3, 7);
+    CHECK_STR(out, "101|0B10|1234567|%#+-5y|%-3y|%.0y");
     errno = ENOENT;
     snprintf(out, sizeof out, "[%m]");
     CHECK_STR(out, "[No such file or directory]");

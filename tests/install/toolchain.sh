@@ -14,18 +14,43 @@ expect_stop() {
     [ "$(cat "$scratch/stop.err")" = "$want_line" ] || fail "$* said: $(cat "$scratch/stop.err")"
 }
 
+# Every installed header, in one C file and one C++ file.
+(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | LC_ALL=C sort |
+    sed 's/.*/#include <&>/') >"$scratch/all_headers.c"
+cp "$scratch/all_headers.c" "$scratch/all_headers.cpp"
+
 for pair in gcc:g++ clang:clang++; do
     cc=${pair%:*} cxx=${pair#*:}
     c() { OSLIBC_CC=$cc "$prefix/bin/oslibc-cc" "$@"; }
     cplusplus() { OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" "$@"; }
 
     step "$cc: hosted code: main without a return gives 0, snprintf keeps the library's rules"
-    for level in -O0 -O2; do
+    for level in -O0 -O2 "-O2 -D_FORTIFY_SOURCE=2"; do
+        # shellcheck disable=SC2086
         c $level -o "$scratch/noreturn-c" "$common/noreturn.c"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-c"
+        # shellcheck disable=SC2086
         cplusplus $level -o "$scratch/noreturn-cxx" "$common/noreturn.cpp"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
     done
+
+    step "$cc: every header compiles, strict and gnu, C and C++, plain and fortified"
+    for fortify in "" "-O2 -D_FORTIFY_SOURCE=2"; do
+        for mode in "-std=c99 -pedantic-errors" "-std=c11 -D_XOPEN_SOURCE=700 -pedantic-errors" \
+            -std=gnu17; do
+            # shellcheck disable=SC2086
+            c $mode $fortify -Wall -Werror -fsyntax-only "$scratch/all_headers.c" ||
+                fail "$cc $mode $fortify: the headers do not compile"
+        done
+        # shellcheck disable=SC2086
+        cplusplus -std=c++17 $fortify -Wall -Werror -fsyntax-only "$scratch/all_headers.cpp" ||
+            fail "$cxx $fortify: the headers do not compile"
+    done
+
+    step "$cc: the compiler's builtins are on"
+    c -O2 -c -o "$scratch/builtins.o" "$common/builtins.c"
+    ! nm -u "$scratch/builtins.o" | grep -q -e strlen -e memcpy ||
+        fail "strlen of a literal or an 8-byte memcpy is still a call: $(nm -u "$scratch/builtins.o")"
 
     step "$cc: a strict C99 program with names of its own that POSIX and GNU use"
     c -std=c99 -pedantic-errors -Werror -O2 -o "$scratch/own-names" \
@@ -53,6 +78,13 @@ fortified: 7" "$scratch/fortified"
     done
 done
 
+step "clang linking with lld: the guard's value and the stack protector"
+OSLIBC_CC=clang "$prefix/bin/oslibc-cc" -fuse-ld=lld -O2 -fstack-protector-strong \
+    -o "$scratch/smash-lld" "$common/smash.c"
+expect_output "copied short" "$scratch/smash-lld"
+expect_stop 134 "*** stack smashing detected ***: terminated" \
+    "$scratch/smash-lld" "a text far longer than eight bytes"
+
 step "gcc: the checked variants are what the compiler calls"
 "$prefix/bin/oslibc-cc" -c -O2 -D_FORTIFY_SOURCE=2 -o "$scratch/fortified.o" "$common/fortified.c"
 for name in __memcpy_chk __strcpy_chk __strcat_chk __sprintf_chk __snprintf_chk __vsnprintf_chk \
@@ -72,11 +104,18 @@ step "started directly on Linux, a program stops at once with one line and 126"
 program=$scratch/guard1
 status=0
 "$program" >"$scratch/linux.out" 2>"$scratch/linux.err" || status=$?
-[ "$status" -eq 126 ] || fail "run directly on Linux it ended with $status"
-[ "$(cat "$scratch/linux.err")" = "$program: a program for the OS: run it with hostkernel" ] ||
-    fail "run directly on Linux it said: $(cat "$scratch/linux.err")"
 [ ! -s "$scratch/linux.out" ] || fail "run directly on Linux it printed: $(cat "$scratch/linux.out")"
-if command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; then
+if [ "$status" -eq 139 ] && [ ! -s "$scratch/linux.err" ]; then
+    # A Linux without 32-bit emulation: the check's int 0x80 faults first.
+    echo "(this Linux has no 32-bit emulation: the program ended with SIGSEGV, having done nothing)"
+    linux_status=139
+else
+    [ "$status" -eq 126 ] || fail "run directly on Linux it ended with $status"
+    [ "$(cat "$scratch/linux.err")" = "$program: a program for the OS: run it with hostkernel" ] ||
+        fail "run directly on Linux it said: $(cat "$scratch/linux.err")"
+    linux_status=126
+fi
+if [ "$linux_status" -eq 126 ] && command -v strace >/dev/null 2>&1 && strace -o /dev/null true 2>/dev/null; then
     strace -qq -s 4096 -o "$scratch/linux.strace" "$program" 2>/dev/null || true
     calls=$(grep -v -e '^execve(' -e '^\[' -e '^+++' "$scratch/linux.strace" | sed 's/ *= .*//')
     expected='write(-1, NULL, 0)
@@ -118,4 +157,4 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslib
 gcc -o "$scratch/hello-pc" "$common/hello.c" $flags
 status=0
 "$scratch/hello-pc" 2>/dev/null || status=$?
-[ "$status" -eq 126 ] || fail "a program linked with pkg-config's flags ended on Linux with $status"
+[ "$status" -eq "$linux_status" ] || fail "a program linked with pkg-config's flags ended on Linux with $status"

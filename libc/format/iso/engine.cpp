@@ -118,6 +118,8 @@ argument_class class_of(char conversion, c_length length)
     case 'o':
     case 'x':
     case 'X':
+    case 'b':
+    case 'B':
         return is_64_bit(length) ? CLASS_WORD : CLASS_INT;
     case 'f':
     case 'F':
@@ -238,7 +240,7 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
                  int base, bool upper, bool alternate_prefix)
 {
     const char *digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char digits[28];  // room for a three-byte prefix before 22 digits
+    char digits[72];  // room for a three-byte prefix before 64 digits
     int n = 0;
     if (magnitude != 0 || d.precision != 0) {
         if (base == 10) {
@@ -265,7 +267,7 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
                 end[-1 - n++] = static_cast<char>('0' + magnitude);
             }
         } else {
-            int shift = base == 16 ? 4 : 3;
+            int shift = base == 16 ? 4 : base == 8 ? 3 : 1;
             uint64_t mask = static_cast<uint64_t>(base - 1);
             do {
                 digits[sizeof digits - 1 - n++] = digit_set[magnitude & mask];
@@ -284,7 +286,10 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
         prefix[prefix_length++] = sign;
     if (alternate_prefix) {
         prefix[prefix_length++] = '0';
-        prefix[prefix_length++] = upper ? 'X' : 'x';
+        if (base == 16)
+            prefix[prefix_length++] = upper ? 'X' : 'x';
+        else
+            prefix[prefix_length++] = upper ? 'B' : 'b';
     }
     size_t length = static_cast<size_t>(prefix_length) + leading + static_cast<size_t>(n);
     size_t pad = pad_for(d.width, length);
@@ -427,16 +432,24 @@ bool parse_directive(const unsigned char *p, parsed_directive &out, int &error)
             d.hash = true;
         else if (*p == '0')
             d.zero = true;
+        else if (*p == '\'')
+            d.grouping = true;
+        else if (*p == 'I')
+            d.locale_digits = true;
         else
             break;
     }
     if (*p == '*') {
         ++p;
         out.width_star = true;
+        d.width_given = true;
         out.width_position = read_position(p);
-    } else if (!read_number(p, d.width)) {
-        error = EOVERFLOW;
-        return false;
+    } else {
+        d.width_given = is_digit(*p);
+        if (!read_number(p, d.width)) {
+            error = EOVERFLOW;
+            return false;
+        }
     }
     if (*p == '.') {
         ++p;
@@ -508,13 +521,56 @@ bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_val
     return true;
 }
 
+// A directive C does not define, written back as the host C library
+// does: '%', the flags that count in a fixed order, the width and
+// precision as taken (from '*' too), the letter; no length, no position.
+// minus_flag: the '-' was written (a negative '*' width keeps a '0').
+void put_unknown(format_sink *sink, const iso_directive &d, bool minus_flag)
+{
+    char text[40];
+    int n = 0;
+    text[n++] = '%';
+    if (d.hash)
+        text[n++] = '#';
+    if (d.grouping)
+        text[n++] = '\'';
+    if (d.plus)
+        text[n++] = '+';
+    else if (d.space)
+        text[n++] = ' ';
+    if (d.minus)
+        text[n++] = '-';
+    if (d.zero && !minus_flag)
+        text[n++] = '0';
+    if (d.locale_digits)
+        text[n++] = 'I';
+    auto number = [&](int v) {
+        char reversed[12];
+        int r = 0;
+        do {
+            reversed[r++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (r > 0)
+            text[n++] = reversed[--r];
+    };
+    if (d.width_given && d.width != 0)
+        number(d.width);
+    if (d.precision >= 0) {
+        text[n++] = '.';
+        number(d.precision);
+    }
+    text[n++] = d.conversion;
+    emit(sink, text, static_cast<size_t>(n));
+}
+
 // Converts one directive: 0, or the error number of the failure (EILSEQ
 // for a wide character without a multibyte form, EOVERFLOW for a field
 // that cannot be counted).
-int convert(format_sink *sink, parsed_directive &pd, const unsigned char *directive,
-            argument_source &src)
+int convert(format_sink *sink, parsed_directive &pd, argument_source &src)
 {
     iso_directive &d = pd.d;
+    bool minus_flag = d.minus;
     if (pd.width_star) {
         int w = static_cast<int>(take_argument(src, CLASS_INT, pd.width_position).integer);
         if (w < 0) {
@@ -554,9 +610,14 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         put_integer(sink, d, narrow_unsigned(length, v.integer), 0, 8, false, false);
         break;
     case 'x':
-    case 'X': {
+    case 'X':
+    case 'b':
+    case 'B': {
+        // C23's b and B, as the host C library has them: binary, "0b" with '#'.
         uint64_t n = narrow_unsigned(length, v.integer);
-        put_integer(sink, d, n, 0, 16, d.conversion == 'X', d.hash && n != 0);
+        int base = d.conversion == 'x' || d.conversion == 'X' ? 16 : 2;
+        put_integer(sink, d, n, 0, base, d.conversion == 'X' || d.conversion == 'B',
+                    d.hash && n != 0);
         break;
     }
     case 'c':
@@ -606,9 +667,7 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         sink_putc(sink, '%');
         break;
     default:
-        // Not a directive of C's: written as it stands.
-        emit(sink, reinterpret_cast<const char *>(directive),
-                   static_cast<size_t>(pd.end - directive));
+        put_unknown(sink, d, minus_flag);
         break;
     }
     return 0;
@@ -636,13 +695,13 @@ int run_engine(format_sink *sink, const unsigned char *p, argument_source &src)
             emit(sink, reinterpret_cast<const char *>(start), static_cast<size_t>(p - start));
         if (*p == '\0')
             break;
-        const unsigned char *directive = p++;
+        ++p;
         parsed_directive pd;
         int error = 0;
         if (!parse_directive(p, pd, error))
             return failed(error);
         p = pd.end;
-        error = convert(sink, pd, directive, src);
+        error = convert(sink, pd, src);
         if (error != 0)
             return failed(error);
         if (sink->count < 0)

@@ -41,6 +41,9 @@ int iso_wide_to_multibyte(char *out, uint32_t wc);
 // taken from the argument list, laid out as the directive says.
 struct iso_directive {
     bool minus, plus, space, hash, zero;
+    bool grouping;  // ''': no effect, the locales have no thousands separator
+    bool locale_digits;  // 'I', the host C library's: no effect
+    bool width_given;
     int width;      // 0 or more
     int precision;  // -1 when absent
     char conversion;

@@ -215,28 +215,29 @@ size_class class_at_least(size_t size)
     return class_of(size);
 }
 
-void insert_free(block *b, const char *operation)
+void insert_free(block *b)
 {
     size_class c = class_of(size_of(b));
     block *head = heap.lists[c.fl][c.sl];
     b->next_free = head;
     b->prev_free = nullptr;
     if (head != nullptr)
-        checked(head, operation)->prev_free = b;
+        head->prev_free = b;
     heap.lists[c.fl][c.sl] = b;
     heap.fl_bitmap |= uint64_t{1} << c.fl;
     heap.sl_bitmap[c.fl] |= 1u << c.sl;
 }
 
-// Takes b out of its list; its links must agree with its neighbours'.
+// Takes b out of its list; its links must lie in the heap and agree with
+// its neighbours'.  (Only the neighbours' links are written: their headers
+// are checked when they are used.)
 void remove_free(block *b, const char *operation)
 {
     size_class c = class_of(size_of(b));
     block *next = b->next_free;
     block *prev = b->prev_free;
-    bool linked = (next == nullptr || (in_heap(next) && sealed(next) && next->prev_free == b)) &&
-                  (prev == nullptr ? heap.lists[c.fl][c.sl] == b
-                                   : in_heap(prev) && sealed(prev) && prev->next_free == b);
+    bool linked = (next == nullptr || (in_heap(next) && next->prev_free == b)) &&
+                  (prev == nullptr ? heap.lists[c.fl][c.sl] == b : in_heap(prev) && prev->next_free == b);
     if (!linked)
         heap_fault(operation, "corrupted free list at", payload_of(b));
     if (next != nullptr)
@@ -286,12 +287,14 @@ block *take_free(size_t size, const char *operation)
     block *lowest = b;
     block *o = b;
     for (int looked = 0; looked < LOWEST_OF && o->next_free != nullptr; ++looked) {
-        if (!in_heap(o->next_free) || !sealed(o->next_free))
+        if (!in_heap(o->next_free))
             heap_fault(operation, "corrupted free list at", payload_of(o));
         o = o->next_free;
         if (o < lowest && o->word >= (size | FREE))
             lowest = o;
     }
+    if (!sealed(lowest))
+        heap_fault(operation, "corrupted free block", payload_of(lowest));
     remove_free(lowest, operation);
     return lowest;
 }
@@ -368,7 +371,7 @@ void release(block *b, const char *operation)
     block *merged = block_at(start);
     set_header(merged, size | FREE);
     note_free_below(next, size);
-    insert_free(merged, operation);
+    insert_free(merged);
 }
 
 // Makes the first `size` bytes of the region [b, b + have) a block in use
@@ -382,7 +385,7 @@ void occupy(block *b, size_t have, size_t size, size_t below, const char *operat
         block *rest = block_at(start_of(b) + size);
         set_header(rest, (have - size) | FREE);
         note_free_below(next, have - size);
-        insert_free(rest, operation);
+        insert_free(rest);
     } else {
         size = have;
         note_used_below(next);
