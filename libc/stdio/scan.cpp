@@ -26,6 +26,9 @@ namespace {
 
 // ---- the source ----
 
+// Whether byte c counts for %n.
+bool counts(const scan_source &s, int c) { return !s.count_characters || (c & 0xC0) != 0x80; }
+
 int source_get(scan_source &s)
 {
     if (s.at_end)
@@ -48,7 +51,8 @@ int source_get(scan_source &s)
             return EOF;
         }
     }
-    ++s.consumed;
+    if (counts(s, c))
+        ++s.consumed;
     return c;
 }
 
@@ -65,7 +69,8 @@ void source_unget(scan_source &s, int c)
 {
     if (c < 0)
         return;
-    --s.consumed;
+    if (counts(s, c))
+        --s.consumed;
     if (s.stream == nullptr)
         --s.text;
     else if (s.from_buffer)

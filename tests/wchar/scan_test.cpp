@@ -60,3 +60,51 @@ TEST(wide_items_in_c_are_a_byte_each)
     CHECK_EQ(sscanf("\x80\x81", "%2lc", c), 1);
     CHECK_EQ(static_cast<long>(c[1]), 0x81l);
 }
+
+TEST(wide_scanf_reads_wide_text)
+{
+    CHECK_STR(setlocale(LC_ALL, "C.UTF-8"), "C.UTF-8");
+    const wchar_t input[] = {L' ', L'4', L'2', L' ', 0xE9, 0x20AC, L'z', L' ', L'-', L'1', L'.', L'5',
+                             L' ', 0x3B1, L'!', 0};
+    int i = 0;
+    wchar_t w[8];
+    double d = 0;
+    char bytes[8];
+    int n = -1;
+    CHECK_EQ(swscanf(input, L"%d %ls %lf %s%n", &i, w, &d, bytes, &n), 4);
+    CHECK_EQ(i, 42);
+    const wchar_t want_w[] = {0xE9, 0x20AC, L'z', 0};
+    CHECK_MEM(w, want_w, sizeof want_w);
+    CHECK(d == -1.5);
+    CHECK_STR(bytes, "\xce\xb1!");
+    CHECK_EQ(n, 15);  // characters
+    // A format with a character beyond ASCII matches it in the input.
+    const wchar_t format[] = {L'%', L'd', 0x20AC, L'%', L'd', 0};
+    const wchar_t pair[] = {L'3', 0x20AC, L'4', 0};
+    int a = 0, b = 0;
+    CHECK_EQ(swscanf(pair, format, &a, &b), 2);
+    CHECK_EQ(a * 10 + b, 34);
+    CHECK_EQ(swscanf(L"", L"%d", &a), EOF);
+
+    FILE *f = tmpfile();
+    CHECK(f != nullptr);
+    fputs("7 \xc3\xa9t\xc3\xa9 9", f);
+    rewind(f);
+    CHECK_EQ(fwscanf(f, L"%d %ls%n %d", &a, w, &n, &b), 3);
+    CHECK_EQ(a, 7);
+    const wchar_t ete[] = {0xE9, L't', 0xE9, 0};
+    CHECK_MEM(w, ete, sizeof ete);
+    CHECK_EQ(n, 5);
+    CHECK_EQ(b, 9);
+    CHECK(fwide(f, 0) > 0);
+    rewind(f);
+    CHECK_EQ(ungetwc(L'8', f), static_cast<wint_t>(L'8'));
+    CHECK_EQ(fwscanf(f, L"%d", &a), 1);
+    CHECK_EQ(a, 87);
+    CHECK_STR(setlocale(LC_ALL, "C"), "C");
+
+    // In C a character beyond one byte ends the input there.
+    const wchar_t beyond[] = {L'5', 0x20AC, L'6', 0};
+    CHECK_EQ(swscanf(beyond, L"%d%d", &a, &b), 1);
+    CHECK_EQ(a, 5);
+}
