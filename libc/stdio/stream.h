@@ -88,6 +88,12 @@ inline void stream_forget_buffered(FILE *stream)
 // held.  False, with everything kept, when the descriptor cannot seek.
 bool stream_drop_read_ahead(FILE *stream);
 
+// Before a write on a descriptor stream that holds no read-ahead: a byte
+// pushed back puts the position one before the descriptor's offset, so the
+// descriptor moves back over it and the byte is dropped, and the write
+// lands where ftell said.  A descriptor that cannot seek keeps the byte.
+void step_back_over_pushed_byte(FILE *stream);
+
 // A stream on memory (fmemopen, open_memstream) rather than a descriptor.
 inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }
 

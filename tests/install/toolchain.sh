@@ -14,17 +14,37 @@ expect_stop() {
     [ "$(cat "$scratch/stop.err")" = "$want_line" ] || fail "$* said: $(cat "$scratch/stop.err")"
 }
 
+# Every installed header, in one C file and one C++ file.
+(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | LC_ALL=C sort |
+    sed 's/.*/#include <&>/') >"$scratch/all_headers.c"
+cp "$scratch/all_headers.c" "$scratch/all_headers.cpp"
+
 for pair in gcc:g++ clang:clang++; do
     cc=${pair%:*} cxx=${pair#*:}
     c() { OSLIBC_CC=$cc "$prefix/bin/oslibc-cc" "$@"; }
     cplusplus() { OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" "$@"; }
 
     step "$cc: hosted code: main without a return gives 0, snprintf keeps the library's rules"
-    for level in -O0 -O2; do
+    for level in -O0 -O2 "-O2 -D_FORTIFY_SOURCE=2"; do
+        # shellcheck disable=SC2086
         c $level -o "$scratch/noreturn-c" "$common/noreturn.c"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-c"
+        # shellcheck disable=SC2086
         cplusplus $level -o "$scratch/noreturn-cxx" "$common/noreturn.cpp"
         expect_output "hosted 1, snprintf 1" "$scratch/noreturn-cxx"
+    done
+
+    step "$cc: every header compiles, strict and gnu, C and C++, plain and fortified"
+    for fortify in "" "-O2 -D_FORTIFY_SOURCE=2"; do
+        for mode in "-std=c99 -pedantic-errors" "-std=c11 -D_XOPEN_SOURCE=700 -pedantic-errors" \
+            -std=gnu17; do
+            # shellcheck disable=SC2086
+            c $mode $fortify -Wall -Werror -fsyntax-only "$scratch/all_headers.c" ||
+                fail "$cc $mode $fortify: the headers do not compile"
+        done
+        # shellcheck disable=SC2086
+        cplusplus -std=c++17 $fortify -Wall -Werror -fsyntax-only "$scratch/all_headers.cpp" ||
+            fail "$cxx $fortify: the headers do not compile"
     done
 
     step "$cc: the compiler's builtins are on"
@@ -57,6 +77,13 @@ fortified: 7" "$scratch/fortified"
         done
     done
 done
+
+step "clang linking with lld: the guard's value and the stack protector"
+OSLIBC_CC=clang "$prefix/bin/oslibc-cc" -fuse-ld=lld -O2 -fstack-protector-strong \
+    -o "$scratch/smash-lld" "$common/smash.c"
+expect_output "copied short" "$scratch/smash-lld"
+expect_stop 134 "*** stack smashing detected ***: terminated" \
+    "$scratch/smash-lld" "a text far longer than eight bytes"
 
 step "gcc: the checked variants are what the compiler calls"
 "$prefix/bin/oslibc-cc" -c -O2 -D_FORTIFY_SOURCE=2 -o "$scratch/fortified.o" "$common/fortified.c"
