@@ -143,12 +143,14 @@ inline double make_double(generator &g)
     return __builtin_bit_cast(double, edges[g.pick(0, sizeof edges / sizeof edges[0] - 1)]);
 }
 
-// x87 values: mostly near 1, infinities and NaNs, and with wide_exponents
-// some over the whole exponent range and subnormals (each of these takes
-// up to a millisecond to convert exactly, so the short runs leave them to
-// the unit tests).
+// x87 values: mostly near 1, infinities and NaNs, and some over the whole
+// exponent range and subnormals: a quarter of them with wide_exponents,
+// one in 200 without (each takes up to a millisecond to convert exactly,
+// so the short runs keep them few).
 inline long double make_long_double(generator &g, bool wide_exponents)
 {
+    if (!wide_exponents && g.chance(1) && g.chance(50))
+        wide_exponents = true;
     struct x87 {
         uint64_t mantissa;
         uint16_t sign_exponent;
