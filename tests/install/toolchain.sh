@@ -76,6 +76,10 @@ fortified: 7" "$scratch/fortified"
             expect_stop 134 "*** buffer overflow detected ***: terminated" "$scratch/fortified" "$call"
         done
     done
+    cplusplus -x c++ -O2 -D_FORTIFY_SOURCE=2 -Wall -o "$scratch/fortified-cxx" "$common/fortified.c"
+    for call in memcpy strcpy sprintf snprintf vsnprintf read fgets; do
+        expect_stop 134 "*** buffer overflow detected ***: terminated" "$scratch/fortified-cxx" "$call"
+    done
 done
 
 step "clang linking with lld: the guard's value and the stack protector"
