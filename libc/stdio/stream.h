@@ -148,8 +148,8 @@ void stream_before_refill(FILE *stream);
 // and the descriptor without the buffer: fread's bytes when nothing is
 // ready in the buffer, fwrite's and fputs's when the buffer is empty.
 // False when not taken; otherwise done holds the bytes moved and a failure
-// or the end of the file is marked on the stream.  The library never takes
-// them.
+// or the end of the file is marked on the stream.  By the library's own
+// rules neither is ever taken.
 bool stream_get_direct(FILE *stream, unsigned char *out, size_t n, size_t &done);
 bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_t &done);
 // Gives back the byte the scanf family read last when the stream's buffer

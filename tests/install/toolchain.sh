@@ -76,12 +76,19 @@ fortified: 7" "$scratch/fortified"
             expect_stop 134 "*** buffer overflow detected ***: terminated" "$scratch/fortified" "$call"
         done
     done
+    cplusplus -x c++ -O2 -D_FORTIFY_SOURCE=2 -Wall -o "$scratch/fortified-cxx" "$common/fortified.c"
+    for call in memcpy strcpy sprintf snprintf vsnprintf read fgets; do
+        expect_stop 134 "*** buffer overflow detected ***: terminated" "$scratch/fortified-cxx" "$call"
+    done
 done
 
 step "clang linking with lld: the guard's value and the stack protector"
 OSLIBC_CC=clang "$prefix/bin/oslibc-cc" -fuse-ld=lld -O2 -fstack-protector-strong \
     -o "$scratch/smash-lld" "$common/smash.c"
 expect_output "copied short" "$scratch/smash-lld"
+"$build_dir/tests/shape/shapecheck" "$scratch/smash-lld" --entry __oslibc_linux_guard \
+    --trap-functions libc::sys_raw __oslibc_linux_guard >"$scratch/shape.out" ||
+    fail "the lld-linked program's shape: $(cat "$scratch/shape.out")"
 expect_stop 134 "*** stack smashing detected ***: terminated" \
     "$scratch/smash-lld" "a text far longer than eight bytes"
 
@@ -144,12 +151,19 @@ getpid
 write" ] && grep -q '^write(-1, .*EBADF' "$scratch/misfire.trace" ||
     fail "a misfiring check made the calls: $(cat "$scratch/misfire.trace")"
 
+step "a guarded program has the shape the OS runs, entered at the check"
+"$build_dir/tests/shape/shapecheck" "$program" --entry __oslibc_linux_guard \
+    --trap-functions libc::sys_raw __oslibc_linux_guard >"$scratch/shape.out" ||
+    fail "the guarded program's shape: $(cat "$scratch/shape.out")"
+
 step "--oslibc-no-guard, the probes and pkg-config"
 "$prefix/bin/oslibc-cc" --oslibc-no-guard -o "$scratch/unguarded" "$common/hello.c"
 entry=$(readelf -h "$scratch/unguarded" | awk '/Entry point/ { print $4 }')
 start=$(nm "$scratch/unguarded" | awk '$3 == "_start" { print "0x" $1 }' | sed 's/0x0*/0x/')
 [ "$entry" = "$start" ] || fail "without the guard the entry is $entry, not _start at $start"
 ! nm "$scratch/unguarded" | grep -q __oslibc_linux_guard || fail "--oslibc-no-guard linked the check"
+"$build_dir/tests/shape/shapecheck" "$scratch/unguarded" --trap-functions libc::sys_raw \
+    >"$scratch/shape.out" || fail "the unguarded program's shape: $(cat "$scratch/shape.out")"
 "$prefix/bin/hostkernel" --trace="$scratch/unguarded.trace" "$scratch/unguarded" >/dev/null
 ! grep -q '^getpid' "$scratch/unguarded.trace" || fail "without the guard a getpid is made"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc)

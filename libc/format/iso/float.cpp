@@ -150,26 +150,28 @@ constexpr int BINARY_LIMBS = 200;
 constexpr uint64_t FIVE_TO_27 = 7450580596923828125ULL;
 constexpr int LEADING_DIGITS_MAX = 18;  // so that a count one too many fits
 
-constexpr uint64_t POWERS_OF_TEN_64[20] = {1ULL,
-                                           10ULL,
-                                           100ULL,
-                                           1000ULL,
-                                           10000ULL,
-                                           100000ULL,
-                                           1000000ULL,
-                                           10000000ULL,
-                                           100000000ULL,
-                                           1000000000ULL,
-                                           10000000000ULL,
-                                           100000000000ULL,
-                                           1000000000000ULL,
-                                           10000000000000ULL,
-                                           100000000000000ULL,
-                                           1000000000000000ULL,
-                                           10000000000000000ULL,
-                                           100000000000000000ULL,
-                                           1000000000000000000ULL,
-                                           10000000000000000000ULL};
+constexpr uint64_t POWERS_OF_TEN_64[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
 
 struct big_binary {
     uint64_t limb[BINARY_LIMBS];  // least significant first
@@ -188,15 +190,11 @@ void binary_multiply(big_binary &b, uint64_t factor)
         b.limb[b.length++] = static_cast<uint64_t>(carry);
 }
 
-// floor(m × 2^-k × 10^s), for s >= 0: UINT64_MAX when it does not fit in
-// 64 bits; half and rest describe what was cut off (its top bit, and
-// whether anything below that is set).
-uint64_t scaled_digits(uint64_t m, int k, int s, bool &half, bool &rest)
+// b = 5^t.
+void binary_power_of_five(big_binary &b, int t)
 {
-    big_binary b;
-    b.limb[0] = m;
+    b.limb[0] = 1;
     b.length = 1;
-    int t = s;
     for (; t >= 27; t -= 27)
         binary_multiply(b, FIVE_TO_27);
     uint64_t last = 1;
@@ -204,6 +202,16 @@ uint64_t scaled_digits(uint64_t m, int k, int s, bool &half, bool &rest)
         last *= 5;
     if (last != 1)
         binary_multiply(b, last);
+}
+
+// floor(m × 2^-k × 10^s), for s >= 0: UINT64_MAX when it does not fit in
+// 64 bits; half and rest describe what was cut off (its top bit, and
+// whether anything below that is set).
+uint64_t scaled_digits(uint64_t m, int k, int s, bool &half, bool &rest)
+{
+    big_binary b;
+    binary_power_of_five(b, s);
+    binary_multiply(b, m);
     half = false;
     rest = false;
     int shift = k - s;
@@ -316,19 +324,6 @@ void binary_subtract(big_binary &a, const big_binary &b)
     }
     while (a.length > 0 && a.limb[a.length - 1] == 0)
         --a.length;
-}
-
-void binary_power_of_five(big_binary &b, int t)
-{
-    b.limb[0] = 1;
-    b.length = 1;
-    for (; t >= 27; t -= 27)
-        binary_multiply(b, FIVE_TO_27);
-    uint64_t last = 1;
-    for (; t > 0; --t)
-        last *= 5;
-    if (last != 1)
-        binary_multiply(b, last);
 }
 
 // floor(m × 2^exponent / 10^t), for t > 0, as scaled_digits: the quotient
