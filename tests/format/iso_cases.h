@@ -320,8 +320,12 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         }
         f.add(letter);
     } else if (kind < 82) {
-        add_flags(g, f, "-");
+        // Beyond '-', flags and a precision C leaves undefined here, which
+        // the host ignores.
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
+        if (g.chance(10))
+            add_precision(g, f, c, false);
         bool wide = g.chance(30);
         if (wide)
             f.add('l');
@@ -331,7 +335,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         if (!wide)
             c.integer = static_cast<int>(c.integer);
     } else if (kind < 90) {
-        add_flags(g, f, "-");
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
         add_precision(g, f, c, false);
         bool wide = g.chance(25);
@@ -361,7 +365,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         c.kind = ARG_INT;
         c.integer = 0;
     } else if (kind < 96) {
-        add_flags(g, f, "-+ 0");
+        add_flags(g, f, "-+ 0#");
         add_width(g, f, c);
         if (g.chance(30))
             add_precision(g, f, c, false);

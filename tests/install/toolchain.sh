@@ -1,6 +1,7 @@
 # Sourced by check.sh for its "toolchain" part: what the wrappers give
-# application code, with gcc and with clang.  Uses check.sh's prefix,
-# scratch, step, fail and expect_output.
+# application code, with gcc and with clang.  Uses check.sh's source_dir,
+# build_dir, prefix, scratch, step, fail and expect_output.  (The probes and
+# the test programs, which start at _start, are checked by shape.*.)
 common=$scratch/common
 
 # expect_stop STATUS LINE PROGRAM [ARG...]: under hostkernel, the program
@@ -156,7 +157,7 @@ step "a guarded program has the shape the OS runs, entered at the check"
     --trap-functions libc::sys_raw __oslibc_linux_guard >"$scratch/shape.out" ||
     fail "the guarded program's shape: $(cat "$scratch/shape.out")"
 
-step "--oslibc-no-guard, the probes and pkg-config"
+step "--oslibc-no-guard leaves the check out; pkg-config links it in"
 "$prefix/bin/oslibc-cc" --oslibc-no-guard -o "$scratch/unguarded" "$common/hello.c"
 entry=$(readelf -h "$scratch/unguarded" | awk '/Entry point/ { print $4 }')
 start=$(nm "$scratch/unguarded" | awk '$3 == "_start" { print "0x" $1 }' | sed 's/0x0*/0x/')
