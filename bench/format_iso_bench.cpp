@@ -50,10 +50,32 @@ void iso_snprintf_f(benchmark::State &state, snprintf_fn fn)
     bench_values(state, fn, "%f", values);
 }
 
+// Far from 1 the exact expansion is long: doubles near 1e-300 and long
+// doubles near 1e±4000.
+void iso_snprintf_e_tiny(benchmark::State &state, snprintf_fn fn)
+{
+    static std::vector<double> values;
+    if (values.empty())
+        for (double v : doubles())
+            values.push_back(v * 1e-290);
+    bench_values(state, fn, "%.17e", values);
+}
+
+void iso_snprintf_Lg_extreme(benchmark::State &state, snprintf_fn fn)
+{
+    static std::vector<long double> values;
+    if (values.empty())
+        for (size_t i = 0; i < 16; ++i)
+            values.push_back((i % 2 ? 1e-4000L : 1e4000L) * (1.0L + i / 7.0L));
+    bench_values(state, fn, "%Lg", values);
+}
+
 FORMAT_PAIR(iso_snprintf_d);
 FORMAT_PAIR(iso_snprintf_s);
 FORMAT_PAIR(iso_snprintf_g);
 FORMAT_PAIR(iso_snprintf_g17);
 FORMAT_PAIR(iso_snprintf_f);
+FORMAT_PAIR(iso_snprintf_e_tiny);
+FORMAT_PAIR(iso_snprintf_Lg_extreme);
 
 }  // namespace

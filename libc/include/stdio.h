@@ -232,8 +232,9 @@ __OSLIBC_FORTIFY_FN size_t fread(void *ptr, size_t size, size_t nmemb, FILE *str
     return __fread_chk(ptr, __oslibc_bos0(ptr), size, nmemb, stream);
 }
 /* The variadic forms pass their arguments on: gcc inlines them with
- * __builtin_va_arg_pack; clang has no such thing, so in C they are macros
- * there (and are left unchecked in C++). */
+ * __builtin_va_arg_pack; clang has no such thing, so there they are macros
+ * in C, and in C++ sprintf and snprintf are templates that a call with
+ * arguments after the format chooses over the plain function. */
 #ifndef __clang__
 __OSLIBC_FORTIFY_FN int sprintf(char *str, const char *format, ...)
 {
@@ -268,6 +269,22 @@ __OSLIBC_FORTIFY_FN int dprintf(int fd, const char *format, ...)
 #if __OSLIBC_POSIX >= 200809L
 #define dprintf(fd, ...) __dprintf_chk(fd, __OSLIBC_FORTIFY > 1, __VA_ARGS__)
 #endif
+#elif __cplusplus >= 201103L
+extern "C++" {
+template <typename... __Arguments>
+__attribute__((__always_inline__)) inline int sprintf(char *str, const char *format,
+                                                      __Arguments... arguments)
+{
+    return __sprintf_chk(str, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format, arguments...);
+}
+template <typename... __Arguments>
+__attribute__((__always_inline__)) inline int snprintf(char *str, size_t size, const char *format,
+                                                       __Arguments... arguments)
+{
+    return __snprintf_chk(str, size, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format,
+                          arguments...);
+}
+}
 #endif
 #endif
 

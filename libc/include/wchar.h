@@ -136,6 +136,16 @@ int vfwprintf(FILE *stream, const wchar_t *format, __builtin_va_list ap);
 int vwprintf(const wchar_t *format, __builtin_va_list ap);
 int vswprintf(wchar_t *s, size_t n, const wchar_t *format, __builtin_va_list ap);
 
+/* ---- wide formatted input: the scanf engine over the format and a
+ * string's text as multibyte text, or over a stream's bytes; %n counts
+ * characters ---- */
+int fwscanf(FILE *stream, const wchar_t *format, ...);
+int wscanf(const wchar_t *format, ...);
+int swscanf(const wchar_t *s, const wchar_t *format, ...);
+int vfwscanf(FILE *stream, const wchar_t *format, __builtin_va_list ap);
+int vwscanf(const wchar_t *format, __builtin_va_list ap);
+int vswscanf(const wchar_t *s, const wchar_t *format, __builtin_va_list ap);
+
 /* ---- time ---- */
 size_t wcsftime(wchar_t *s, size_t maxsize, const wchar_t *format, const struct tm *tm);
 

@@ -151,7 +151,7 @@ enum class integer_kind { not_integer, even, odd };
 
 template <typename T> integer_kind kind_of(T y)
 {
-    if (!(y - y == 0))
+    if (!is_finite(y))
         return integer_kind::not_integer;
     T a = y < 0 ? -y : y;
     if (a >= T(0x1p64))
@@ -178,7 +178,7 @@ template <typename T> bool pow_special(T x, T y, T *out, bool *negative)
     bool x_negative = fields_of(x).negative;
     T ax = x_negative ? -x : x;
     *negative = x_negative && k == integer_kind::odd;
-    if (!(y - y == 0)) {
+    if (!is_finite(y)) {
         if (ax == 1)
             *out = 1;
         else
@@ -192,7 +192,7 @@ template <typename T> bool pow_special(T x, T y, T *out, bool *negative)
             *out = *negative ? -T(0) : T(0);
         return true;
     }
-    if (!(x - x == 0)) {
+    if (!is_finite(x)) {
         if (y < 0)
             *out = *negative ? -T(0) : T(0);
         else
@@ -218,7 +218,7 @@ template <typename T> bool atan2_special(T y, T x, dd *out, bool *nan_or_zero, T
     }
     bool y_negative = fields_of(y).negative;
     bool x_negative = fields_of(x).negative;
-    bool y_finite = y - y == 0, x_finite = x - x == 0;
+    bool y_finite = is_finite(y), x_finite = is_finite(x);
     dd r;
     if (y == 0) {
         if (!x_negative) {

@@ -13,8 +13,7 @@ using namespace fp;
 
 namespace {
 
-template <typename T> bool is_nan(T x) { return x != x; }
-template <typename T> bool is_inf(T x) { return !is_nan(x) && is_nan(x - x); }
+template <typename T> bool is_inf(T x) { return is_infinite(x); }
 template <typename T> T magnitude(T x) { fields f = fields_of(x); return from_fields<T>(false, f.biased, f.significand); }
 template <typename T> T with_sign(T x, bool negative) { fields f = fields_of(x); return from_fields<T>(negative, f.biased, f.significand); }
 
@@ -209,9 +208,9 @@ template <typename T> T remquo_of(T x, T y, int *quotient)
 
 template <typename T> T fma_of(T x, T y, T z)
 {
-    if (x - x == 0 && y - y == 0 && is_inf(z))
+    if (is_finite(x) && is_finite(y) && is_inf(z))
         return z;  // the product is finite, however large
-    if (!(x - x == 0) || !(y - y == 0) || !(z - z == 0) || x == 0 || y == 0)
+    if (!is_finite(x) || !is_finite(y) || !is_finite(z) || x == 0 || y == 0)
         return x * y + z;
     if (z == 0)
         return x * y;
@@ -284,7 +283,7 @@ template <typename T> T fma_of(T x, T y, T z)
 template <typename T> T frexp_of(T x, int *exponent)
 {
     *exponent = 0;
-    if (x == 0 || !(x - x == 0))
+    if (x == 0 || !is_finite(x))
         return x + x;
     unpacked u = normalized(x);
     *exponent = u.e + 64;
@@ -295,7 +294,7 @@ template <typename T> T frexp_of(T x, int *exponent)
 
 template <typename T> T scale(T x, long n)
 {
-    if (x == 0 || !(x - x == 0))
+    if (x == 0 || !is_finite(x))
         return x + x;
     if (n > 100000)
         n = 100000;

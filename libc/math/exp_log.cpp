@@ -10,8 +10,6 @@ using namespace fp;
 
 namespace {
 
-bool is_nan(double x) { return x != x; }
-bool is_finite(double x) { return x - x == 0; }
 
 // log|x| of a finite non-zero x, subnormals included.
 dd log_abs(double x)

@@ -76,6 +76,11 @@ template <> inline long double from_fields<long double>(bool negative, int biase
     return x;
 }
 
+// Classification by the bits, raising nothing.
+template <typename T> inline bool is_finite(T x) { return fields_of(x).biased != format<T>::EXP_MAX; }
+template <typename T> inline bool is_nan(T x) { return x != x; }
+template <typename T> inline bool is_infinite(T x) { return !is_finite(x) && !is_nan(x); }
+
 inline uint64_t bits_of(double x) { return __builtin_bit_cast(uint64_t, x); }
 inline double double_of(uint64_t b) { return __builtin_bit_cast(double, b); }
 inline uint32_t bits_of(float x) { return __builtin_bit_cast(uint32_t, x); }

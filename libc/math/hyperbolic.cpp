@@ -10,10 +10,14 @@ using namespace fp;
 
 namespace {
 
-bool is_finite(double x) { return x - x == 0; }
 
-// log(2a) for a large a.
-dd log_twice(double a) { return dd_add(log_kernel({a, 0}), tables::LN2); }
+// asinh a (sign 1) or acosh a (sign -1) for a > 2^28: log(2a) +- 1/(4a^2),
+// the next term, 3/(32 a^4), being far below the last bit.
+dd log_twice(double a, int sign)
+{
+    dd r = dd_add(log_kernel({a, 0}), tables::LN2);
+    return a < 0x1p500 ? dd_add_d(r, sign * 0.25 / (a * a)) : r;
+}
 
 }  // namespace
 
@@ -76,7 +80,7 @@ using namespace libc;
     double a = x < 0 ? -x : x;
     if (a < 0x1p-26)
         return check_tiny(nudge(x, -1));
-    dd r = a > 0x1p28 ? log_twice(a) : asinh_moderate({a, 0});
+    dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
     return finish(with_sign(r, x < 0));
 }
 
@@ -90,7 +94,7 @@ using namespace libc;
         return 0.0;
     if (!is_finite(x))
         return x;
-    return finish(x > 0x1p28 ? log_twice(x) : acosh_moderate({x, 0}));
+    return finish(x > 0x1p28 ? log_twice(x, -1) : acosh_moderate({x, 0}));
 }
 
 [[gnu::weak]] double atanh(double x)
@@ -162,7 +166,7 @@ using namespace libc;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
-    dd r = a > 0x1p28 ? log_twice(a) : asinh_moderate({a, 0});
+    dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
     return to_float(with_sign(r, x < 0));
 }
 
@@ -176,7 +180,7 @@ using namespace libc;
         return 0.0f;
     if (!is_finite(x))
         return x;
-    return to_float(x > 0x1p28f ? log_twice(x) : acosh_moderate({x, 0}));
+    return to_float(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}));
 }
 
 [[gnu::weak]] float atanhf(float x)

@@ -266,7 +266,7 @@ double finish(dd v, int k)
             k += 1000;
         }
         r *= pow2(k);
-        if (r - r != 0)
+        if (is_infinite(r))
             set_errno(ERANGE);
         return r;
     }
@@ -285,8 +285,10 @@ double finish(dd v, int k)
         else if (rest < -half)
             u -= pow2(-1074);
     }
-    raise_flags(FE_UNDERFLOW | FE_INEXACT);
-    set_errno(ERANGE);
+    if (rest != 0 || back != v.hi) {  // exact results raise nothing
+        raise_flags(FE_UNDERFLOW | FE_INEXACT);
+        set_errno(ERANGE);
+    }
     return u;
 }
 
@@ -295,8 +297,8 @@ float to_float(dd v)
     long double sum = static_cast<long double>(v.hi) + static_cast<long double>(v.lo);
     float r = static_cast<float>(opaque(sum));
     float a = r < 0 ? -r : r;
-    if (a < 0x1p-126f || a - a != 0)
-        if (v.hi != 0 && v.hi - v.hi == 0)
+    if (a < 0x1p-126f || is_infinite(a))
+        if (v.hi != 0 && is_finite(v.hi))
             set_errno(ERANGE);
     return r;
 }
@@ -306,7 +308,10 @@ double nudge(double x, int direction)
     long double wide = x;
     long double step = wide * 0x1p-70L;
     long double moved = direction < 0 ? wide - opaque(step) : wide + opaque(step);
-    return static_cast<double>(opaque(moved));
+    double r = static_cast<double>(opaque(moved));
+    if (r < 0x1p-1022 && r > -0x1p-1022)
+        raise_flags(FE_UNDERFLOW | FE_INEXACT);
+    return r;
 }
 
 }  // namespace libc::fp

@@ -15,7 +15,6 @@ namespace {
 
 using L = long double;
 
-bool is_finite(L x) { return x - x == 0; }
 
 L magnitude(L x) { return x < 0 ? -x : x; }
 
@@ -355,7 +354,8 @@ using namespace libc;
     L a = magnitude(x);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, -1));
-    dd r = a > 0x1p33L ? dd_add(log_wide(a), tables::LN2) : asinh_moderate(to_dd(a));
+    dd r = a > 0x1p33L ? dd_add_d(dd_add(log_wide(a), tables::LN2), a < 0x1p500L ? static_cast<double>(0.25L / (a * a)) : 0.0)
+                      : asinh_moderate(to_dd(a));
     return from_dd(with_sign(r, x < 0));
 }
 
@@ -369,7 +369,9 @@ using namespace libc;
         return 0.0L;
     if (!is_finite(x))
         return x;
-    return from_dd(x > 0x1p33L ? dd_add(log_wide(x), tables::LN2) : acosh_moderate(to_dd(x)));
+    if (x > 0x1p33L)
+        return from_dd(dd_add_d(dd_add(log_wide(x), tables::LN2), x < 0x1p500L ? static_cast<double>(-0.25L / (x * x)) : 0.0));
+    return from_dd(acosh_moderate(to_dd(x)));
 }
 
 [[gnu::weak]] long double atanhl(long double x)

@@ -10,7 +10,6 @@ using namespace fp;
 
 namespace {
 
-bool is_finite(double x) { return x - x == 0; }
 
 // The exponent of a finite non-zero x, subnormals counted as if normal.
 int exponent_of(double x)

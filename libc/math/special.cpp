@@ -16,7 +16,6 @@ using namespace fp::tables;
 
 namespace {
 
-bool is_finite(long double x) { return x - x == 0; }
 
 // ---- erf and erfc ----
 
@@ -179,8 +178,11 @@ dd lgamma_parts(double x, int *sign)
         *sign = -1;
         s = dd_neg(s);
     }
-    if (x < 0x1p-60 && x > -0x1p-60)  // log gamma(x) = -log|x| - gamma x ...
-        return dd_add(dd_neg(log_kernel({x < 0 ? -x : x, 0})), dd_mul_d(EULER, -x));
+    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
+        double a = x < 0 ? -x : x;
+        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
+        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
+    }
     dd reflected = dd_add(log_kernel(dd_div(PI, s)), dd_neg(lgamma_positive(two_sum(1.0, -x))));
     return reflected;
 }
@@ -221,8 +223,8 @@ double lgamma_of(double x, int *sign)
     }
     if (x > 0x1p1020)
         return overflow<double>(false);
-    if (x > 0x1p52 || x < -0x1p52) {
-        // log gamma(x) ~ x (log x - 1) for huge x
+    if (x > 0x1p900) {
+        // log gamma(x) = x (log x - 1) to far below the last bit
         dd l = log_kernel({x, 0});
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
@@ -370,7 +372,7 @@ double y_of(double x, int order)
         return 0.0;
     if (order == 1 && x < 0x1p-990) {  // -2/(pi x) alone
         double r = -TWO_OVER_PI.hi / x;
-        if (r - r != 0)
+        if (is_infinite(r))
             set_errno(ERANGE);
         return r;
     }

@@ -11,7 +11,6 @@ using namespace fp;
 
 namespace {
 
-bool is_finite(double x) { return x - x == 0; }
 
 // sin (which 0) or cos (which 1) of a finite x.
 dd sin_or_cos(double x, int which)

@@ -88,6 +88,12 @@ inline void stream_forget_buffered(FILE *stream)
 // held.  False, with everything kept, when the descriptor cannot seek.
 bool stream_drop_read_ahead(FILE *stream);
 
+// Before a write on a descriptor stream that holds no read-ahead: a byte
+// pushed back puts the position one before the descriptor's offset, so the
+// descriptor moves back over it and the byte is dropped, and the write
+// lands where ftell said.  A descriptor that cannot seek keeps the byte.
+void step_back_over_pushed_byte(FILE *stream);
+
 // A stream on memory (fmemopen, open_memstream) rather than a descriptor.
 inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }
 
@@ -142,8 +148,8 @@ void stream_before_refill(FILE *stream);
 // and the descriptor without the buffer: fread's bytes when nothing is
 // ready in the buffer, fwrite's and fputs's when the buffer is empty.
 // False when not taken; otherwise done holds the bytes moved and a failure
-// or the end of the file is marked on the stream.  The library never takes
-// them.
+// or the end of the file is marked on the stream.  By the library's own
+// rules neither is ever taken.
 bool stream_get_direct(FILE *stream, unsigned char *out, size_t n, size_t &done);
 bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_t &done);
 // Gives back the byte the scanf family read last when the stream's buffer

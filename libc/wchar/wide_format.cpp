@@ -13,26 +13,6 @@ namespace libc {
 namespace {
 
 constexpr size_t CHUNK_BYTES = 256;
-constexpr size_t LOCAL_FORMAT_BYTES = 1024;
-
-// The format as multibyte text: in local when it fits, else in a block
-// from the arena (never given back).  Null, with errno EILSEQ, when a
-// character of it has no multibyte form, or ENOMEM.
-char *narrow_format(const wchar_t *format, char *local)
-{
-    const wchar_t *src = format;
-    size_t length = wide_to_multibyte(nullptr, &src, SIZE_MAX, 0);
-    if (length == DECODE_INVALID)
-        return nullptr;
-    char *out = length < LOCAL_FORMAT_BYTES ? local : static_cast<char *>(malloc(length + 1));
-    if (out == nullptr) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    src = format;
-    wide_to_multibyte(out, &src, SIZE_MAX, length + 1);
-    return out;
-}
 
 // A chunk sink and what its flush needs; the sink comes first, so the
 // flush finds the rest from the sink it is given.
@@ -91,6 +71,22 @@ wide_sink new_wide_sink(char *chunk, void (*flush)(format_sink *))
 }
 
 }  // namespace
+
+char *narrow_format(const wchar_t *format, char *local)
+{
+    const wchar_t *src = format;
+    size_t length = wide_to_multibyte(nullptr, &src, SIZE_MAX, 0);
+    if (length == DECODE_INVALID)
+        return nullptr;
+    char *out = length < LOCAL_FORMAT_BYTES ? local : static_cast<char *>(malloc(length + 1));
+    if (out == nullptr) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    src = format;
+    wide_to_multibyte(out, &src, SIZE_MAX, length + 1);
+    return out;
+}
 
 int wide_format_to_stream(byte_engine engine, FILE *stream, const wchar_t *format, va_list ap)
 {

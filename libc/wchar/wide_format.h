@@ -14,6 +14,12 @@
 
 namespace libc {
 
+// The format as multibyte text: in local (LOCAL_FORMAT_BYTES) when it
+// fits, else in a block from the arena, never given back.  Null, with
+// errno EILSEQ, when a character of it has no multibyte form, or ENOMEM.
+constexpr size_t LOCAL_FORMAT_BYTES = 1024;
+char *narrow_format(const wchar_t *format, char *local);
+
 using byte_engine = int (*)(format_sink *sink, const char *format, va_list ap);
 
 // vfwprintf: the engine's bytes go to the stream as they are (they are

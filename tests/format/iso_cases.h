@@ -143,12 +143,14 @@ inline double make_double(generator &g)
     return __builtin_bit_cast(double, edges[g.pick(0, sizeof edges / sizeof edges[0] - 1)]);
 }
 
-// x87 values: mostly near 1, infinities and NaNs, and with wide_exponents
-// some over the whole exponent range and subnormals (each of these takes
-// up to a millisecond to convert exactly, so the short runs leave them to
-// the unit tests).
+// x87 values: mostly near 1, infinities and NaNs, and some over the whole
+// exponent range and subnormals: a quarter of them with wide_exponents,
+// one in 200 without (each takes up to a millisecond to convert exactly,
+// so the short runs keep them few).
 inline long double make_long_double(generator &g, bool wide_exponents)
 {
+    if (!wide_exponents && g.chance(1) && g.chance(50))
+        wide_exponents = true;
     struct x87 {
         uint64_t mantissa;
         uint16_t sign_exponent;
@@ -318,8 +320,12 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         }
         f.add(letter);
     } else if (kind < 82) {
-        add_flags(g, f, "-");
+        // Beyond '-', flags and a precision C leaves undefined here, which
+        // the host ignores.
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
+        if (g.chance(10))
+            add_precision(g, f, c, false);
         bool wide = g.chance(30);
         if (wide)
             f.add('l');
@@ -329,7 +335,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         if (!wide)
             c.integer = static_cast<int>(c.integer);
     } else if (kind < 90) {
-        add_flags(g, f, "-");
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
         add_precision(g, f, c, false);
         bool wide = g.chance(25);
@@ -359,7 +365,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         c.kind = ARG_INT;
         c.integer = 0;
     } else if (kind < 96) {
-        add_flags(g, f, "-+ 0");
+        add_flags(g, f, "-+ 0#");
         add_width(g, f, c);
         if (g.chance(30))
             add_precision(g, f, c, false);

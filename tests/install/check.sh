@@ -192,6 +192,12 @@ case $("$prefix/bin/oslibc-cc" -### -c -o "$scratch/x.o" "$scratch/common/modes.
 esac
 "$prefix/bin/oslibc-cc" -o "$scratch/modes" "$scratch/modes.o" --oslibc-iso --oslibc-heap=1M
 expect_output "iso: 0001 No such file or directory 1 0" "$scratch/modes"
+# The general allocator comes with it, unless --oslibc-malloc says otherwise.
+"$prefix/bin/oslibc-cc" --oslibc-iso --oslibc-heap=262144 -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 10000 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=bump --oslibc-iso --oslibc-heap=262144 -o "$scratch/churn" \
+    "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc-iso)
 # shellcheck disable=SC2086
 gcc -o "$scratch/modes-pc" "$scratch/common/modes.c" $flags
