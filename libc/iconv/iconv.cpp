@@ -384,18 +384,23 @@ extern "C" {
             ++non_identical;
             continue;
         }
+        if (libc::reads_byte_order_mark(d.to) && !d.mark_written) {
+            // The mark goes out as soon as there is room for it, on its own.
+            unsigned char mark[4];
+            size_t length = libc::encode(d.to, 0xFEFF, mark);
+            if (length > out_left)
+                return finish(libc::failure(E2BIG));
+            memcpy(out, mark, length);
+            out += length;
+            out_left -= length;
+            d.mark_written = true;
+        }
         unsigned char bytes[8];
         char letter[2];
-        size_t n = 0;
-        bool wants_mark = libc::reads_byte_order_mark(d.to) && !d.mark_written;
-        if (wants_mark)
-            n = libc::encode(d.to, 0xFEFF, bytes);
-        size_t length = libc::encode(d.to, c, bytes + n);
+        size_t n = libc::encode(d.to, c, bytes);
         const unsigned char *text = bytes;
-        bool identical = length != 0;
-        if (identical) {
-            n += length;
-        } else {
+        bool identical = n != 0;
+        if (!identical) {
             const char *stand_in = libc::stand_in(c, d.to, d.flags, letter);
             text = reinterpret_cast<const unsigned char *>(stand_in);
             n = strlen(stand_in);
@@ -408,8 +413,6 @@ extern "C" {
         out_left -= n;
         in += used;
         in_left -= used;
-        if (wants_mark && identical)
-            d.mark_written = true;
         if (!identical)
             ++non_identical;
     }

@@ -269,7 +269,7 @@ __OSLIBC_FORTIFY_FN int dprintf(int fd, const char *format, ...)
 #if __OSLIBC_POSIX >= 200809L
 #define dprintf(fd, ...) __dprintf_chk(fd, __OSLIBC_FORTIFY > 1, __VA_ARGS__)
 #endif
-#else
+#elif __cplusplus >= 201103L
 extern "C++" {
 template <typename... __Arguments>
 __attribute__((__always_inline__)) inline int sprintf(char *str, const char *format,

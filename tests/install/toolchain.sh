@@ -58,6 +58,15 @@ for pair in gcc:g++ clang:clang++; do
         "$source_dir/tests/headers/own_names.c"
     expect_output "own names: one 3 STRICT 144 delta 7" "$scratch/own-names"
 
+    step "$cc: a distribution's usual hardening flags"
+    c -g -O2 -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat \
+        -Werror=format-security -D_FORTIFY_SOURCE=3 -Wl,-z,relro -Wl,-z,now \
+        -o "$scratch/hardened" "$common/hello.c"
+    expect_output "hello, hardened: 8 bits, 1024" "$scratch/hardened" hardened
+    "$build_dir/tests/shape/shapecheck" "$scratch/hardened" --entry __oslibc_linux_guard \
+        --trap-functions libc::sys_raw __oslibc_linux_guard >"$scratch/shape.out" ||
+        fail "the hardened program's shape: $(cat "$scratch/shape.out")"
+
     step "$cc: the stack protector stops a smashed frame"
     for protector in -fstack-protector -fstack-protector-strong -fstack-protector-all; do
         c -O2 $protector -o "$scratch/smash" "$common/smash.c"
@@ -107,6 +116,21 @@ g1=$(nm "$scratch/guard1" | awk '$3 == "__oslibc_stack_guard_value" { print $1 }
 g2=$(nm "$scratch/guard2" | awk '$3 == "__oslibc_stack_guard_value" { print $1 }')
 [ -n "$g1" ] && [ "$g1" != "$g2" ] || fail "two links gave the guards $g1 and $g2"
 case $g1$g2 in *00*00) ;; *) fail "a guard's low byte is not zero: $g1 $g2" ;; esac
+
+step "OSLIBC_STACK_GUARD fixes the guard, so that two links come out the same"
+OSLIBC_STACK_GUARD=0123456789abcdef "$prefix/bin/oslibc-cc" -o "$scratch/fixed1" "$common/hello.c"
+OSLIBC_STACK_GUARD=0x0123456789abcdef "$prefix/bin/oslibc-cc" -o "$scratch/fixed2" "$common/hello.c"
+cmp -s "$scratch/fixed1" "$scratch/fixed2" || fail "two links with one OSLIBC_STACK_GUARD differ"
+nm "$scratch/fixed1" | grep -q '^0123456789abcd00 A __oslibc_stack_guard_value$' ||
+    fail "OSLIBC_STACK_GUARD gave: $(nm "$scratch/fixed1" | grep __oslibc_stack_guard_value)"
+for bad in 12345 0x12345678abcdefgh 0123456789ABCDEF; do
+    if OSLIBC_STACK_GUARD=$bad "$prefix/bin/oslibc-cc" -o "$scratch/bad" "$common/hello.c" \
+        2>"$scratch/bad.err"; then
+        fail "OSLIBC_STACK_GUARD=$bad was accepted"
+    fi
+    [ "$(cat "$scratch/bad.err")" = "oslibc-cc: OSLIBC_STACK_GUARD=$bad: the guard is 16 hex digits (0-9, a-f)" ] ||
+        fail "OSLIBC_STACK_GUARD=$bad said: $(cat "$scratch/bad.err")"
+done
 
 step "started directly on Linux, a program stops at once with one line and 126"
 program=$scratch/guard1

@@ -68,37 +68,30 @@ union argument_value {
 // The most argument positions a format may name with "%n$" (NL_ARGMAX).
 constexpr int POSITIONS_MAX = 64;
 
-// Where the arguments come from: in order from the list, or, for a format
-// that numbers them, from a table read from the list beforehand.
-struct argument_source {
-    va_list *ap;
-    const argument_value *table;  // null: in order
-};
-
-[[gnu::always_inline]] inline argument_value take_argument(argument_source &src,
-                                                           argument_class c, int position)
+// The arguments come in order from the list or, for a format that
+// numbers them, from a table read from the list beforehand (table
+// non-null).  The list is passed down as it is, so every va_arg advances
+// the caller's.
+int64_t take_integer(va_list ap, const argument_value *table, argument_class c, int position)
 {
-    if (src.table != nullptr)
-        return src.table[position - 1];
-    argument_value v;
-    switch (c) {
-    case CLASS_INT:
-        v.integer = va_arg(*src.ap, int);
-        break;
-    case CLASS_WORD:
-        v.integer = va_arg(*src.ap, long);
-        break;
-    case CLASS_DOUBLE:
-        v.real = va_arg(*src.ap, double);
-        break;
-    case CLASS_LONG_DOUBLE:
-        v.long_real = va_arg(*src.ap, long double);
-        break;
-    default:
-        v.pointer = va_arg(*src.ap, const void *);
-        break;
-    }
-    return v;
+    if (table != nullptr)
+        return table[position - 1].integer;
+    return c == CLASS_INT ? va_arg(ap, int) : va_arg(ap, long);
+}
+
+double take_double(va_list ap, const argument_value *table, int position)
+{
+    return table != nullptr ? table[position - 1].real : va_arg(ap, double);
+}
+
+long double take_long_double(va_list ap, const argument_value *table, int position)
+{
+    return table != nullptr ? table[position - 1].long_real : va_arg(ap, long double);
+}
+
+const void *take_pointer(va_list ap, const argument_value *table, int position)
+{
+    return table != nullptr ? table[position - 1].pointer : va_arg(ap, const void *);
 }
 
 bool is_64_bit(c_length length)
@@ -479,7 +472,7 @@ bool parse_directive(const unsigned char *p, parsed_directive &out, int &error)
 // from every directive, then the arguments read from the list in position
 // order into table.  False when a position is beyond POSITIONS_MAX or a
 // directive is malformed.
-bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_value *table,
+bool read_positional_arguments(const unsigned char *p, va_list ap, argument_value *table,
                                int &error)
 {
     argument_class classes[POSITIONS_MAX] = {};
@@ -512,11 +505,25 @@ bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_val
         }
         p = pd.end - 1;
     }
-    argument_source in_order = {ap, nullptr};
     for (int i = 0; i < highest; ++i) {
         // A position no directive names is taken as an int.
-        argument_class c = classes[i] == CLASS_NONE ? CLASS_INT : classes[i];
-        table[i] = take_argument(in_order, c, 0);
+        switch (classes[i]) {
+        case CLASS_WORD:
+            table[i].integer = va_arg(ap, long);
+            break;
+        case CLASS_DOUBLE:
+            table[i].real = va_arg(ap, double);
+            break;
+        case CLASS_LONG_DOUBLE:
+            table[i].long_real = va_arg(ap, long double);
+            break;
+        case CLASS_POINTER:
+            table[i].pointer = va_arg(ap, const void *);
+            break;
+        default:
+            table[i].integer = va_arg(ap, int);
+            break;
+        }
     }
     return true;
 }
@@ -567,12 +574,12 @@ void put_unknown(format_sink *sink, const iso_directive &d, bool minus_flag)
 // Converts one directive: 0, or the error number of the failure (EILSEQ
 // for a wide character without a multibyte form, EOVERFLOW for a field
 // that cannot be counted).
-int convert(format_sink *sink, parsed_directive &pd, argument_source &src)
+int convert(format_sink *sink, parsed_directive &pd, va_list ap, const argument_value *table)
 {
     iso_directive &d = pd.d;
     bool minus_flag = d.minus;
     if (pd.width_star) {
-        int w = static_cast<int>(take_argument(src, CLASS_INT, pd.width_position).integer);
+        int w = static_cast<int>(take_integer(ap, table, CLASS_INT, pd.width_position));
         if (w < 0) {
             if (w == INT_MIN)
                 return EOVERFLOW;
@@ -582,7 +589,7 @@ int convert(format_sink *sink, parsed_directive &pd, argument_source &src)
         d.width = w;
     }
     if (pd.precision_star) {
-        int given = static_cast<int>(take_argument(src, CLASS_INT, pd.precision_position).integer);
+        int given = static_cast<int>(take_integer(ap, table, CLASS_INT, pd.precision_position));
         d.precision = given < 0 ? -1 : given;
     }
     // A field longer than the count can still take fails before any of it
@@ -592,9 +599,18 @@ int convert(format_sink *sink, parsed_directive &pd, argument_source &src)
     c_length length = pd.length;
     argument_class c = class_of(d.conversion, length);
     argument_value v;
-    v.integer = 0;
-    if (c != CLASS_NONE)
-        v = take_argument(src, c, pd.value_position);
+    switch (c) {
+    case CLASS_INT:
+    case CLASS_WORD:
+        v.integer = take_integer(ap, table, c, pd.value_position);
+        break;
+    case CLASS_POINTER:
+        v.pointer = take_pointer(ap, table, pd.value_position);
+        break;
+    default:  // a floating conversion takes its own below; % and the rest none
+        v.integer = 0;
+        break;
+    }
     switch (d.conversion) {
     case 'd':
     case 'i': {
@@ -659,9 +675,9 @@ int convert(format_sink *sink, parsed_directive &pd, argument_source &src)
     case 'a':
     case 'A':
         if (c == CLASS_LONG_DOUBLE)
-            iso_format_long_double(sink, d, v.long_real);
+            iso_format_long_double(sink, d, take_long_double(ap, table, pd.value_position));
         else
-            iso_format_double(sink, d, v.real);
+            iso_format_double(sink, d, take_double(ap, table, pd.value_position));
         break;
     case '%':
         sink_putc(sink, '%');
@@ -683,8 +699,8 @@ int iso_wide_to_multibyte(char *out, uint32_t wc)
 
 namespace {
 
-// The walk over the format, with the arguments from src.
-int run_engine(format_sink *sink, const unsigned char *p, argument_source &src)
+// The walk over the format, with the arguments from ap or table.
+int run_engine(format_sink *sink, const unsigned char *p, va_list ap, const argument_value *table)
 {
     for (;;) {
         // Literal text up to the next directive, in one piece.
@@ -701,7 +717,7 @@ int run_engine(format_sink *sink, const unsigned char *p, argument_source &src)
         if (!parse_directive(p, pd, error))
             return failed(error);
         p = pd.end;
-        error = convert(sink, pd, src);
+        error = convert(sink, pd, ap, table);
         if (error != 0)
             return failed(error);
         if (sink->count < 0)
@@ -713,14 +729,13 @@ int run_engine(format_sink *sink, const unsigned char *p, argument_source &src)
 }
 
 // A format that numbers its arguments: they are read into a table first.
-[[gnu::noinline]] int run_numbered(format_sink *sink, const unsigned char *p, va_list *list)
+[[gnu::noinline]] int run_numbered(format_sink *sink, const unsigned char *p, va_list ap)
 {
     argument_value table[POSITIONS_MAX];
     int error = 0;
-    if (!read_positional_arguments(p, list, table, error))
+    if (!read_positional_arguments(p, ap, table, error))
         return failed(error);
-    argument_source src = {list, table};
-    return run_engine(sink, p, src);
+    return run_engine(sink, p, ap, table);
 }
 
 // Whether the first directive of the format numbers its argument, which
@@ -745,17 +760,9 @@ bool numbers_arguments(const unsigned char *p)
 int iso_format_engine(format_sink *sink, const char *format, va_list ap)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
-    va_list list;
-    va_copy(list, ap);
-    int result;
-    if (numbers_arguments(p)) {
-        result = run_numbered(sink, p, &list);
-    } else {
-        argument_source src = {&list, nullptr};
-        result = run_engine(sink, p, src);
-    }
-    va_end(list);
-    return result;
+    if (numbers_arguments(p))
+        return run_numbered(sink, p, ap);
+    return run_engine(sink, p, ap, nullptr);
 }
 
 }  // namespace libc

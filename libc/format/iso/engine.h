@@ -21,9 +21,9 @@ namespace libc {
 // the number of characters produced, or -1 with errno EOVERFLOW (more than
 // INT_MAX characters, or a width or precision beyond INT_MAX) or EILSEQ
 // (a wide character with no multibyte form) or EINVAL (a directive cut off
-// by the end of the format, or an argument position beyond 64).  The
-// engine works on a copy of ap, so the caller's list is not advanced.
-// What is produced before an error stays in the sink.  Besides C's
+// by the end of the format, or an argument position beyond 64).  ap is
+// advanced; a caller that formats the same arguments twice copies it
+// first.  What is produced before an error stays in the sink.  Besides C's
 // grammar it takes POSIX's numbered arguments ("%2$s", "*3$"), and, as
 // the host C library does, %C and %S (%lc and %ls), %m (strerror(errno)),
 // Z and q (z and ll).
