@@ -122,15 +122,6 @@ bool add_path(glob_t *g, char *path, int flags)
     return true;
 }
 
-char *copy_text(const char *s)
-{
-    size_t n = strlen(s) + 1;
-    char *c = static_cast<char *>(malloc(n));
-    if (c != nullptr)
-        memcpy(c, s, n);
-    return c;
-}
-
 }  // namespace
 
 extern "C" {
@@ -185,7 +176,7 @@ extern "C" {
         bool give_pattern = (flags & GLOB_NOCHECK) || ((flags & GLOB_NOMAGIC) && !wildcard);
         if (!give_pattern)
             return GLOB_NOMATCH;
-        found = copy_text(pattern);
+        found = strdup(pattern);
         if (found == nullptr)
             return GLOB_NOSPACE;
     }

@@ -4,15 +4,11 @@
 #include <pthread.h>
 
 #include "libc/pthread/deadline.h"
+#include "libc/pthread/shared.h"
 
 namespace {
 
 bool valid_clock(clockid_t clock) { return clock == CLOCK_REALTIME || clock == CLOCK_MONOTONIC; }
-
-bool valid_shared(int pshared)
-{
-    return pshared == PTHREAD_PROCESS_PRIVATE || pshared == PTHREAD_PROCESS_SHARED;
-}
 
 // A wait needs the mutex held: EPERM where its type checks that.
 int check_held(pthread_mutex_t *mutex)
@@ -56,7 +52,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_condattr_setpshared(pthread_condattr_t *attr, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;

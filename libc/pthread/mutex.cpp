@@ -3,6 +3,8 @@
 // process with more threads would wait.
 #include <errno.h>
 #include <pthread.h>
+
+#include "libc/pthread/shared.h"
 #include <sched.h>
 
 #include "libc/pthread/deadline.h"
@@ -13,11 +15,6 @@ bool valid_type(int type)
 {
     return type == PTHREAD_MUTEX_NORMAL || type == PTHREAD_MUTEX_RECURSIVE ||
            type == PTHREAD_MUTEX_ERRORCHECK;
-}
-
-bool valid_shared(int pshared)
-{
-    return pshared == PTHREAD_PROCESS_PRIVATE || pshared == PTHREAD_PROCESS_SHARED;
 }
 
 // Takes an unlocked mutex, or counts one more hold of a recursive one.
@@ -86,7 +83,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_mutexattr_setpshared(pthread_mutexattr_t *attr, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;

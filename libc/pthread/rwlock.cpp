@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include "libc/pthread/deadline.h"
+#include "libc/pthread/shared.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_rwlockattr_setpshared(pthread_rwlockattr_t *attr, int pshared)
 {
-    if (pshared != PTHREAD_PROCESS_PRIVATE && pshared != PTHREAD_PROCESS_SHARED)
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;

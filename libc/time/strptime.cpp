@@ -100,14 +100,19 @@ int weekday_of(long year, int month, int day)
     return static_cast<int>(floor_mod(days_from_date(year, month + 1, day) + 4, 7));
 }
 
-// The month and day of a day of the year.
-void date_of_yday(long year, int yday, int *month, int *day)
+// The month and the day the day of the year falls on, each set unless the
+// text gave it; nothing for a day outside the year.
+void date_from_yday(struct tm *tm, long year, bool have_mon, bool have_mday)
 {
+    if (tm->tm_yday < 0 || tm->tm_yday >= days_in_year(year))
+        return;
     int m = 0;
-    while (m < 11 && days_before_month(year, m + 1) <= yday)
+    while (m < 11 && days_before_month(year, m + 1) <= tm->tm_yday)
         ++m;
-    *month = m;
-    *day = yday - days_before_month(year, m) + 1;
+    if (!have_mon)
+        tm->tm_mon = m;
+    if (!have_mday)
+        tm->tm_mday = tm->tm_yday - days_before_month(year, m) + 1;
 }
 
 const char *convert(const char *s, const char *format, struct tm *tm, parse_state &st);
@@ -339,13 +344,8 @@ void complete(struct tm *tm, const parse_state &st)
     long year = 1900L + tm->tm_year;
     bool have_mon = st.have_mon, have_mday = st.have_mday;
     if (st.want_xday && !st.have_wday) {
-        if (!(have_mon && have_mday) && st.have_yday && tm->tm_yday >= 0 && tm->tm_yday < days_in_year(year)) {
-            int month, day;
-            date_of_yday(year, tm->tm_yday, &month, &day);
-            if (!have_mon)
-                tm->tm_mon = month;
-            if (!have_mday)
-                tm->tm_mday = day;
+        if (!(have_mon && have_mday) && st.have_yday) {
+            date_from_yday(tm, year, have_mon, have_mday);
             have_mon = have_mday = true;
         }
         if (tm->tm_year >= -1900 && tm->tm_mon >= 0 && tm->tm_mon <= 11)
@@ -359,14 +359,8 @@ void complete(struct tm *tm, const parse_state &st)
         int offset = st.have_uweek ? 0 : 1;
         if (!st.have_yday)
             tm->tm_yday = (7 - (first - offset)) % 7 + (st.week_no - 1) * 7 + (tm->tm_wday - offset + 7) % 7;
-        if ((!have_mday || !have_mon) && tm->tm_yday >= 0 && tm->tm_yday < days_in_year(year)) {
-            int month, day;
-            date_of_yday(year, tm->tm_yday, &month, &day);
-            if (!have_mon)
-                tm->tm_mon = month;
-            if (!have_mday)
-                tm->tm_mday = day;
-        }
+        if (!have_mday || !have_mon)
+            date_from_yday(tm, year, have_mon, have_mday);
     }
 }
 

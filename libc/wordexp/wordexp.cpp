@@ -10,6 +10,11 @@
 #include <string.h>
 #include <wordexp.h>
 
+#include "libc/string/decimal.h"
+
+using libc::DECIMAL_DIGITS_MAX;
+using libc::write_decimal;
+
 namespace {
 
 // A growing text from the allocator.
@@ -163,6 +168,19 @@ int put_value(expander &e, const char *value, bool quoted)
 
 int expand(expander &e, const char *&p, const char *end, bool in_double_quotes);
 
+constexpr size_t NAME_MAX_BYTES = 256;
+
+// The name from start to end as a string; false when it is too long.
+bool copy_name(const char *start, const char *end, char (&name)[NAME_MAX_BYTES])
+{
+    size_t n = static_cast<size_t>(end - start);
+    if (n >= sizeof name)
+        return false;
+    memcpy(name, start, n);
+    name[n] = '\0';
+    return true;
+}
+
 // The word of ${NAME:-word} and its kin, expanded to one string.
 int expand_to_string(const expander &outer, const char *start, const char *end, text &result)
 {
@@ -206,12 +224,9 @@ int expand_parameter(expander &e, const char *&p, bool quoted)
         const char *start = p;
         while (is_name_char(*p))
             ++p;
-        char name[256];
-        size_t n = static_cast<size_t>(p - start);
-        if (n >= sizeof name)
+        char name[NAME_MAX_BYTES];
+        if (!copy_name(start, p, name))
             return WRDE_NOSPACE;
-        memcpy(name, start, n);
-        name[n] = '\0';
         const char *value = getenv(name);
         if (value == nullptr && (e.flags & WRDE_UNDEF))
             return WRDE_BADVAL;
@@ -234,29 +249,17 @@ int expand_parameter(expander &e, const char *&p, bool quoted)
     const char *start = q;
     while (is_name_char(*q))
         ++q;
-    char name[256];
-    size_t n = static_cast<size_t>(q - start);
-    if (n >= sizeof name)
+    char name[NAME_MAX_BYTES];
+    if (!copy_name(start, q, name))
         return WRDE_NOSPACE;
-    memcpy(name, start, n);
-    name[n] = '\0';
     const char *value = getenv(name);
     if (length_of) {
         if (q != close)
             return WRDE_SYNTAX;
         if (value == nullptr && (e.flags & WRDE_UNDEF))
             return WRDE_BADVAL;
-        char digits[24];
-        size_t length = value != nullptr ? strlen(value) : 0;
-        int d = 0;
-        do {
-            digits[d++] = static_cast<char>('0' + length % 10);
-            length /= 10;
-        } while (length != 0);
-        char number[24];
-        for (int i = 0; i < d; ++i)
-            number[i] = digits[d - 1 - i];
-        number[d] = '\0';
+        char number[DECIMAL_DIGITS_MAX + 1];
+        number[write_decimal(number, value != nullptr ? strlen(value) : 0)] = '\0';
         return put_value(e, number, quoted);
     }
     if (q == close) {
@@ -311,11 +314,8 @@ int expand_tilde(expander &e, const char *&p, const char *end)
     if (q == start) {
         home = getenv("HOME");
     } else {
-        char name[256];
-        size_t n = static_cast<size_t>(q - start);
-        if (n < sizeof name) {
-            memcpy(name, start, n);
-            name[n] = '\0';
+        char name[NAME_MAX_BYTES];
+        if (copy_name(start, q, name)) {
             passwd *pw = getpwnam(name);
             if (pw != nullptr)
                 home = pw->pw_dir;

@@ -108,6 +108,21 @@ g2=$(nm "$scratch/guard2" | awk '$3 == "__oslibc_stack_guard_value" { print $1 }
 [ -n "$g1" ] && [ "$g1" != "$g2" ] || fail "two links gave the guards $g1 and $g2"
 case $g1$g2 in *00*00) ;; *) fail "a guard's low byte is not zero: $g1 $g2" ;; esac
 
+step "OSLIBC_STACK_GUARD fixes the guard, so that two links come out the same"
+OSLIBC_STACK_GUARD=0123456789abcdef "$prefix/bin/oslibc-cc" -o "$scratch/fixed1" "$common/hello.c"
+OSLIBC_STACK_GUARD=0x0123456789abcdef "$prefix/bin/oslibc-cc" -o "$scratch/fixed2" "$common/hello.c"
+cmp -s "$scratch/fixed1" "$scratch/fixed2" || fail "two links with one OSLIBC_STACK_GUARD differ"
+nm "$scratch/fixed1" | grep -q '^0123456789abcd00 A __oslibc_stack_guard_value$' ||
+    fail "OSLIBC_STACK_GUARD gave: $(nm "$scratch/fixed1" | grep __oslibc_stack_guard_value)"
+for bad in 12345 0x12345678abcdefgh 0123456789ABCDEF; do
+    if OSLIBC_STACK_GUARD=$bad "$prefix/bin/oslibc-cc" -o "$scratch/bad" "$common/hello.c" \
+        2>"$scratch/bad.err"; then
+        fail "OSLIBC_STACK_GUARD=$bad was accepted"
+    fi
+    [ "$(cat "$scratch/bad.err")" = "oslibc-cc: OSLIBC_STACK_GUARD=$bad: the guard is 16 hex digits (0-9, a-f)" ] ||
+        fail "OSLIBC_STACK_GUARD=$bad said: $(cat "$scratch/bad.err")"
+done
+
 step "started directly on Linux, a program stops at once with one line and 126"
 program=$scratch/guard1
 status=0
