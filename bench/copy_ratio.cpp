@@ -5,13 +5,8 @@
 // the pairwise ratios, for fread/fwrite of 64 KiB and for getc/putc; the
 // copies are checked against the source.  argv[1]: the number of runs of
 // each (default 9).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,42 +14,14 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "bench/process_timing.h"
 
 namespace {
 
+using process_timing::median;
+using process_timing::timed_run;
+
 constexpr size_t FILE_BYTES = 32u << 20;
-
-double now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Runs argv; its wall time in seconds, or a negative number when it did
-// not exit with status 0.
-double timed_run(std::vector<std::string> argv)
-{
-    std::vector<char *> pointers;
-    for (std::string &a : argv)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    double start = now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double elapsed = now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::string contents(const std::string &path)
 {

@@ -12,28 +12,9 @@
 
 #include "bench/format_values.h"
 
-extern "C" int os_snprintf(char *str, size_t size, const char *format, ...);
-
 namespace {
 
 using namespace format_values;
-
-using snprintf_fn = int (*)(char *, size_t, const char *, ...);
-
-snprintf_fn volatile os_side = os_snprintf;
-snprintf_fn volatile host_side = std::snprintf;
-
-template <class T> void bench_values(benchmark::State &state, snprintf_fn fn, const char *format,
-                                     const std::vector<T> &values)
-{
-    char buf[64];
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fn(buf, sizeof buf, format, values[i]));
-        benchmark::ClobberMemory();
-        i = (i + 1) % values.size();
-    }
-}
 
 void iso_snprintf_d(benchmark::State &state, snprintf_fn fn)
 {
@@ -69,24 +50,32 @@ void iso_snprintf_f(benchmark::State &state, snprintf_fn fn)
     bench_values(state, fn, "%f", values);
 }
 
-void snprintf_os(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
+// Far from 1 the exact expansion is long: doubles near 1e-300 and long
+// doubles near 1e±4000.
+void iso_snprintf_e_tiny(benchmark::State &state, snprintf_fn fn)
 {
-    workload(state, os_side);
+    static std::vector<double> values;
+    if (values.empty())
+        for (double v : doubles())
+            values.push_back(v * 1e-290);
+    bench_values(state, fn, "%.17e", values);
 }
 
-void snprintf_host(benchmark::State &state, void (*workload)(benchmark::State &, snprintf_fn))
+void iso_snprintf_Lg_extreme(benchmark::State &state, snprintf_fn fn)
 {
-    workload(state, host_side);
+    static std::vector<long double> values;
+    if (values.empty())
+        for (size_t i = 0; i < 16; ++i)
+            values.push_back((i % 2 ? 1e-4000L : 1e4000L) * (1.0L + i / 7.0L));
+    bench_values(state, fn, "%Lg", values);
 }
-
-#define FORMAT_PAIR(name)                                       \
-    BENCHMARK_CAPTURE(snprintf_os, name, name)->Name(#name "/os"); \
-    BENCHMARK_CAPTURE(snprintf_host, name, name)->Name(#name "/host")
 
 FORMAT_PAIR(iso_snprintf_d);
 FORMAT_PAIR(iso_snprintf_s);
 FORMAT_PAIR(iso_snprintf_g);
 FORMAT_PAIR(iso_snprintf_g17);
 FORMAT_PAIR(iso_snprintf_f);
+FORMAT_PAIR(iso_snprintf_e_tiny);
+FORMAT_PAIR(iso_snprintf_Lg_extreme);
 
 }  // namespace

@@ -129,10 +129,6 @@ void put_pointer(format_sink *sink, const void *p)
     format_unsigned(sink, reinterpret_cast<uintptr_t>(p), 16, 0, 16, 1, 0, 0);
 }
 
-// C's own length letters.  Outside the engine's subset they only decide
-// which argument a directive takes.
-enum c_length { C_NONE, C_HH, C_H, C_L, C_LL, C_J, C_Z, C_T, C_LONG_DOUBLE };
-
 // One directive of C's full grammar: flags, width, precision, length and
 // conversion letter.
 struct c_directive {
@@ -151,41 +147,6 @@ bool is_c_conversion(unsigned char c)
         if (c == static_cast<unsigned char>(*q))
             return true;
     return false;
-}
-
-c_length read_c_length(const unsigned char *&p)
-{
-    switch (*p) {
-    case 'h':
-        ++p;
-        if (*p != 'h')
-            return C_H;
-        ++p;
-        return C_HH;
-    case 'l':
-        ++p;
-        if (*p != 'l')
-            return C_L;
-        ++p;
-        return C_LL;
-    case 'q':
-        ++p;
-        return C_LL;
-    case 'j':
-        ++p;
-        return C_J;
-    case 'z':
-        ++p;
-        return C_Z;
-    case 't':
-        ++p;
-        return C_T;
-    case 'L':
-        ++p;
-        return C_LONG_DOUBLE;
-    default:
-        return C_NONE;
-    }
 }
 
 // Reads the directive that starts behind a '%'.  False when C has no such

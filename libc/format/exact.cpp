@@ -60,6 +60,16 @@ void exact_set(exact_decimal &d, uint64_t mantissa, int exponent)
         multiply_small(d, rest);
 }
 
+void exact_set_decimal(exact_decimal &d, uint64_t digits, int point)
+{
+    d.length = 0;
+    d.fraction_digits = point;
+    while (digits != 0) {
+        d.limb[d.length++] = static_cast<uint32_t>(digits % EXACT_BASE);
+        digits /= EXACT_BASE;
+    }
+}
+
 int exact_digit_count(const exact_decimal &d)
 {
     if (d.length == 0)

@@ -20,11 +20,19 @@ constexpr uint32_t EXACT_BASE = 1000000000;
 struct exact_decimal {
     uint32_t limb[EXACT_LIMBS];  // base 10^9, least significant first
     int length;                  // limbs in use; 0 for zero
-    int fraction_digits;         // the point stands this many digits above digit 0
+    // The point stands this many digits above digit 0; when negative, that
+    // many zeros follow digit 0 before the point (exact_set_decimal only,
+    // for the exponent style, which shows no digit beyond the number's).
+    int fraction_digits;
 };
 
-// d = mantissa × 2^exponent, exactly.  exponent from -16445 - 63 to 16384 - 64.
+// d = mantissa × 2^exponent, exactly, for any double or x87 long double
+// (exponent from -16445 to 16320).
 void exact_set(exact_decimal &d, uint64_t mantissa, int exponent);
+
+// d = digits × 10^-point; a negative point is kept as it is, not
+// expanded (see fraction_digits).
+void exact_set_decimal(exact_decimal &d, uint64_t digits, int point);
 
 // How many digits d has from its most significant non-zero one down to
 // digit 0; 0 for zero.

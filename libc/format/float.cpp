@@ -140,8 +140,9 @@ void put_laid_out(format_sink *sink, bool negative, const number_body &body, int
 }
 
 // A magnitude of 2^64 or more is an integer: its exact digits, then the
-// point and `precision` zeros, in the shared layout.
-void put_large_fixed(format_sink *sink, bool negative, double m, int precision, int width,
+// point and `precision` zeros, in the shared layout.  Kept out of line, so
+// the expansion's 7 KiB are on the stack only for these values.
+[[gnu::noinline]] void put_large_fixed(format_sink *sink, bool negative, double m, int precision, int width,
                      int zero_pad, int left_justify)
 {
     uint64_t bits = __builtin_bit_cast(uint64_t, m);

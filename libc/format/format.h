@@ -9,9 +9,56 @@
 
 namespace libc {
 
+// C's length letters (and q, the BSD ll).  The default engine converts
+// only l, ll and z and reads the others to know what argument a directive
+// it echoes takes; the ISO engine converts them all.
+enum c_length { C_NONE, C_HH, C_H, C_L, C_LL, C_J, C_Z, C_T, C_LONG_DOUBLE };
+
+// Reads the length letters at p, if any, and moves p behind them.
+inline c_length read_c_length(const unsigned char *&p)
+{
+    switch (*p) {
+    case 'h':
+        ++p;
+        if (*p != 'h')
+            return C_H;
+        ++p;
+        return C_HH;
+    case 'l':
+        ++p;
+        if (*p != 'l')
+            return C_L;
+        ++p;
+        return C_LL;
+    case 'q':
+        ++p;
+        return C_LL;
+    case 'j':
+        ++p;
+        return C_J;
+    case 'z':
+        ++p;
+        return C_Z;
+    case 't':
+        ++p;
+        return C_T;
+    case 'L':
+        ++p;
+        return C_LONG_DOUBLE;
+    default:
+        return C_NONE;
+    }
+}
+
 // Walks the format once, takes the arguments from ap in order and returns
 // the sink's final count.  ap is advanced.
 int format_engine(format_sink *sink, const char *format, va_list ap);
+
+// vasprintf's work for an engine: measures the output with engine on a
+// copy of ap, allocates once at the exact size and writes it with the
+// program's vsnprintf.
+int format_allocated(int (*engine)(format_sink *, const char *, va_list), char **strp,
+                     const char *format, va_list ap);
 
 // dprintf's output on fd, made for stream: a failed write sets the
 // stream's error indicator.  perror's path to an unbuffered stderr.

@@ -32,15 +32,6 @@ format_sink stream_descriptor_sink(FILE *stream, int fd)
     return sink;
 }
 
-format_sink buffer_sink(char *buf, size_t size)
-{
-    format_sink sink = {};
-    sink.kind = SINK_BUFFER;
-    sink.buf = buf;
-    sink.size = size;
-    return sink;
-}
-
 format_sink stream_sink(FILE *stream)
 {
     format_sink sink = {};
@@ -73,16 +64,6 @@ format_sink standard_output_sink()
     if (stream_has_output_buffer(stdout))
         return stream_sink(stdout);
     return stream_descriptor_sink(stdout, 1);
-}
-
-// The NUL goes right behind the text, or into the last byte when the text
-// was cut.  The sink's untruncated length is used rather than the count,
-// which has no room past INT_MAX.
-void terminate(const format_sink &sink, char *str, size_t size)
-{
-    if (str == nullptr || size == 0)
-        return;
-    str[sink.len < size ? sink.len : size - 1] = '\0';
 }
 
 }  // namespace
@@ -153,7 +134,7 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
 {
     format_sink sink = buffer_sink(str, SIZE_MAX);
     int count = format_engine(&sink, format, ap);
-    terminate(sink, str, SIZE_MAX);
+    sink_terminate(sink, str, SIZE_MAX);
     return count;
 }
 
@@ -164,7 +145,7 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
     va_start(ap, format);
     int count = format_engine(&sink, format, ap);
     va_end(ap);
-    terminate(sink, str, SIZE_MAX);
+    sink_terminate(sink, str, SIZE_MAX);
     return count;
 }
 
@@ -172,7 +153,7 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
 {
     format_sink sink = buffer_sink(str, size);
     int count = format_engine(&sink, format, ap);
-    terminate(sink, str, size);
+    sink_terminate(sink, str, size);
     return count;
 }
 
@@ -186,7 +167,8 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
 }
 
 // Measures first, then allocates once at the exact size.
-[[gnu::weak]] int vasprintf(char **strp, const char *format, va_list ap)
+int libc::format_allocated(int (*engine)(format_sink *, const char *, va_list), char **strp,
+                           const char *format, va_list ap)
 {
     if (strp == nullptr) {
         errno = EINVAL;
@@ -195,7 +177,7 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
     format_sink measure = buffer_sink(nullptr, 0);
     va_list copy;
     va_copy(copy, ap);
-    int n = format_engine(&measure, format, copy);
+    int n = engine(&measure, format, copy);
     va_end(copy);
     if (n < 0)
         return -1;
@@ -208,6 +190,11 @@ int libc::format_to_descriptor(FILE *stream, int fd, const char *format, ...)
     vsnprintf(block, size, format, ap);
     *strp = block;
     return n;
+}
+
+[[gnu::weak]] int vasprintf(char **strp, const char *format, va_list ap)
+{
+    return format_allocated(format_engine, strp, format, ap);
 }
 
 [[gnu::weak]] int asprintf(char **strp, const char *format, ...)

@@ -45,6 +45,26 @@ void sink_repeat(format_sink *sink, char c, size_t n);
 // Delivers the n bytes at s with the same effect as n calls of sink_putc.
 void sink_write(format_sink *sink, const char *s, size_t n);
 
+// The sink of the sprintf and snprintf forms.
+inline format_sink buffer_sink(char *buf, size_t size)
+{
+    format_sink sink = {};
+    sink.kind = SINK_BUFFER;
+    sink.buf = buf;
+    sink.size = size;
+    return sink;
+}
+
+// The NUL behind a buffer sink's text, or in the last byte when the text
+// was cut.  The sink's untruncated length is used rather than the count,
+// which has no room past INT_MAX.
+inline void sink_terminate(const format_sink &sink, char *str, size_t size)
+{
+    if (str == nullptr || size == 0)
+        return;
+    str[sink.len < size ? sink.len : size - 1] = '\0';
+}
+
 }  // namespace libc
 
 #endif

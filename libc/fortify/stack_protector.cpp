@@ -6,6 +6,8 @@
 // value is __oslibc_stack_guard_value, which the compiler wrappers choose
 // at random at each link; os.ld gives a fixed one to programs linked
 // without them.
+#include <stdlib.h>
+
 #include "libc/fortify/fortify_fail.h"
 #include "libc/sys/syscall.h"
 

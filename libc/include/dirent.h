@@ -1,6 +1,7 @@
 #ifndef _DIRENT_H
 #define _DIRENT_H
 
+#include <features.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
@@ -21,6 +22,7 @@ struct dirent {
     char d_name[256];
 };
 
+#if __OSLIBC_MISC
 #define DT_UNKNOWN 0
 #define DT_FIFO 1
 #define DT_CHR 2
@@ -30,6 +32,7 @@ struct dirent {
 #define DT_LNK 10
 #define DT_SOCK 12
 #define DT_WHT 14
+#endif
 
 DIR *opendir(const char *path);
 DIR *fdopendir(int fd);

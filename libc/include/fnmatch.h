@@ -1,6 +1,8 @@
 #ifndef _FNMATCH_H
 #define _FNMATCH_H
 
+#include <features.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -16,10 +18,12 @@ extern "C" {
 #define FNM_NOESCAPE 0x01
 #define FNM_PATHNAME 0x02
 #define FNM_PERIOD 0x04
+#if __OSLIBC_GNU
 #define FNM_LEADING_DIR 0x08
 #define FNM_CASEFOLD 0x10
 #define FNM_FILE_NAME FNM_PATHNAME
 #define FNM_IGNORECASE FNM_CASEFOLD
+#endif
 
 int fnmatch(const char *pattern, const char *string, int flags);
 

@@ -1,6 +1,7 @@
 #ifndef _SEARCH_H
 #define _SEARCH_H
 
+#include <features.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -38,7 +39,9 @@ void *tsearch(const void *key, void **rootp, int (*compar)(const void *, const v
 void *tfind(const void *key, void *const *rootp, int (*compar)(const void *, const void *));
 void *tdelete(const void *key, void **rootp, int (*compar)(const void *, const void *));
 void twalk(const void *root, void (*action)(const void *node, VISIT visit, int depth));
+#if __OSLIBC_GNU
 void tdestroy(void *root, void (*free_node)(void *key));
+#endif
 
 #ifdef __cplusplus
 }

@@ -9,19 +9,7 @@
 #include <fcntl.h>
 #include <sys/types.h>
 #include <time.h>
-
-/* struct timespec, which <time.h> reveals only from POSIX.1b or C11 on. */
-#ifndef __LIBC_DEFINED_TIME_T
-#define __LIBC_DEFINED_TIME_T
-typedef long time_t;
-#endif
-#ifndef __LIBC_DEFINED_TIMESPEC
-#define __LIBC_DEFINED_TIMESPEC
-struct timespec {
-    time_t tv_sec;
-    long tv_nsec;
-};
-#endif
+#include <bits/timespec.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -43,6 +31,9 @@ int sem_wait(sem_t *sem);
 int sem_trywait(sem_t *sem);
 int sem_timedwait(sem_t *sem, const struct timespec *abstime);
 int sem_post(sem_t *sem);
+#if __OSLIBC_GNU
+int sem_clockwait(sem_t *sem, clockid_t clock, const struct timespec *abstime);
+#endif
 int sem_getvalue(sem_t *sem, int *value);
 sem_t *sem_open(const char *name, int flags, ...);
 int sem_close(sem_t *sem);

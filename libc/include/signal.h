@@ -3,7 +3,9 @@
 
 #include <features.h>
 #include <stddef.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,7 +4,9 @@
 #include <features.h>
 #include <stddef.h>
 #include <stdarg.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -31,7 +33,7 @@ struct memstream_out;
 
 /* The stream record.  Its fields are the library's; programs use the
  * stream functions rather than the fields. */
-typedef struct FILE {
+struct FILE {
     int fd;                        /* descriptor, or -1 */
     unsigned int flags;            /* STREAM_ bits */
     int eof;                       /* end-of-file indicator */
@@ -46,7 +48,13 @@ typedef struct FILE {
     int buf_owned;                 /* 1 when the library allocated buf */
     struct memstream_out *mem_out; /* growable memory streams only */
     struct FILE *next;             /* open-stream list */
-} FILE;
+    int orientation;               /* 0 none yet, > 0 wide, < 0 bytes (fwide) */
+    unsigned int wide_unget;       /* pushed-back wide character + 1, or 0 */
+};
+#ifndef __DEFINED_FILE
+#define __DEFINED_FILE
+typedef struct FILE FILE;
+#endif
 
 typedef long fpos_t;
 
@@ -160,6 +168,22 @@ int renameat(int olddirfd, const char *old, int newdirfd, const char *new_path);
 #define L_tmpnam 20
 
 FILE *tmpfile(void);
+/* A name under /tmp that no file has when it is made; another process may
+ * still take it before the caller does (mkstemp is the safe way). */
+char *tmpnam(char *s);
+#if __OSLIBC_XOPEN || __OSLIBC_MISC
+#define P_tmpdir "/tmp"
+char *tempnam(const char *dir, const char *prefix);
+#endif
+#if __OSLIBC_POSIX
+#define L_ctermid 9
+char *ctermid(char *s);
+#endif
+#if __OSLIBC_POSIX >= 199209L
+/* There is no shell to run a command: popen fails with ENOSYS. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+#endif
 
 /* ---- checked variants, for _FORTIFY_SOURCE ---- */
 int __sprintf_chk(char *str, int flag, size_t strlen, const char *format, ...);
@@ -208,8 +232,9 @@ __OSLIBC_FORTIFY_FN size_t fread(void *ptr, size_t size, size_t nmemb, FILE *str
     return __fread_chk(ptr, __oslibc_bos0(ptr), size, nmemb, stream);
 }
 /* The variadic forms pass their arguments on: gcc inlines them with
- * __builtin_va_arg_pack; clang has no such thing, so in C they are macros
- * there (and are left unchecked in C++). */
+ * __builtin_va_arg_pack; clang has no such thing, so there they are macros
+ * in C, and in C++ sprintf and snprintf are templates that a call with
+ * arguments after the format chooses over the plain function. */
 #ifndef __clang__
 __OSLIBC_FORTIFY_FN int sprintf(char *str, const char *format, ...)
 {
@@ -244,6 +269,22 @@ __OSLIBC_FORTIFY_FN int dprintf(int fd, const char *format, ...)
 #if __OSLIBC_POSIX >= 200809L
 #define dprintf(fd, ...) __dprintf_chk(fd, __OSLIBC_FORTIFY > 1, __VA_ARGS__)
 #endif
+#elif __cplusplus >= 201103L
+extern "C++" {
+template <typename... __Arguments>
+__attribute__((__always_inline__)) inline int sprintf(char *str, const char *format,
+                                                      __Arguments... arguments)
+{
+    return __sprintf_chk(str, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format, arguments...);
+}
+template <typename... __Arguments>
+__attribute__((__always_inline__)) inline int snprintf(char *str, size_t size, const char *format,
+                                                       __Arguments... arguments)
+{
+    return __snprintf_chk(str, size, __OSLIBC_FORTIFY > 1, __oslibc_bos(str), format,
+                          arguments...);
+}
+}
 #endif
 #endif
 

@@ -171,8 +171,9 @@ const char *getprogname(void);
 void setprogname(const char *name);
 #endif
 
-/* ---- checked variants, for _FORTIFY_SOURCE ---- */
+/* ---- checked variants, for _FORTIFY_SOURCE, and the stack protector's end ---- */
 char *__realpath_chk(const char *path, char *resolved, size_t resolvedlen);
+__attribute__((noreturn)) void __stack_chk_fail(void);
 
 #if __OSLIBC_FORTIFY && (__OSLIBC_POSIX >= 200809L || __OSLIBC_XOPEN >= 500)
 __OSLIBC_FORTIFY_FN char *realpath(const char *path, char *resolved)

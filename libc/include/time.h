@@ -3,20 +3,25 @@
 
 #include <features.h>
 #include <stddef.h>
+#if __OSLIBC_POSIX
 #include <sys/types.h>
+#else
+#ifndef __LIBC_DEFINED_TIME_T
+#define __LIBC_DEFINED_TIME_T
+typedef long time_t;
+#endif
+#ifndef __LIBC_DEFINED_CLOCK_T
+#define __LIBC_DEFINED_CLOCK_T
+typedef long clock_t;
+#endif
+#endif
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 #if __OSLIBC_C11 || __OSLIBC_POSIX >= 199309L
-#ifndef __LIBC_DEFINED_TIMESPEC
-#define __LIBC_DEFINED_TIMESPEC
-struct timespec {
-    time_t tv_sec;
-    long tv_nsec;
-};
-#endif
+#include <bits/timespec.h>
 #endif
 #if __OSLIBC_C11
 #define TIME_UTC 1
@@ -69,6 +74,10 @@ char *ctime_r(const time_t *t, char *buf);
 #endif
 #if __OSLIBC_MISC
 time_t timegm(struct tm *tm);
+#endif
+
+#if __OSLIBC_XOPEN >= 500
+char *strptime(const char *s, const char *format, struct tm *tm);
 #endif
 
 /* TZ is not read: local time is UTC. */

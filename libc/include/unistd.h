@@ -37,9 +37,11 @@ int close(int fd);
 off_t lseek(int fd, off_t off, int whence);
 int dup(int fd);
 int dup2(int oldfd, int newfd);
-int dup3(int oldfd, int newfd, int flags);
 int pipe(int fds[2]);
+#if __OSLIBC_GNU
+int dup3(int oldfd, int newfd, int flags);
 int pipe2(int fds[2], int flags);
+#endif
 int access(const char *path, int mode);
 int unlink(const char *path);
 int rmdir(const char *path);
@@ -90,12 +92,16 @@ int execv(const char *path, char *const argv[]);
  * unset); a file that is not a program is not handed to a shell.  The l
  * forms take at most 16383 arguments before their null. */
 int execvp(const char *file, char *const argv[]);
+#if __OSLIBC_GNU
 int execvpe(const char *file, char *const argv[], char *const envp[]);
+#endif
 int execl(const char *path, const char *arg, ...);
 int execlp(const char *file, const char *arg, ...);
 int execle(const char *path, const char *arg, ...);
 unsigned sleep(unsigned seconds);
+#if __OSLIBC_MISC || (__OSLIBC_XOPEN >= 500 && __OSLIBC_XOPEN < 700)
 int usleep(useconds_t usec);
+#endif
 int pause(void);
 unsigned alarm(unsigned seconds);
 uid_t getuid(void);
@@ -104,8 +110,10 @@ gid_t getgid(void);
 gid_t getegid(void);
 int setuid(uid_t uid);
 int setgid(gid_t gid);
+#if __OSLIBC_GNU
 int getresuid(uid_t *r, uid_t *e, uid_t *s);
 int getresgid(gid_t *r, gid_t *e, gid_t *s);
+#endif
 int getgroups(int size, gid_t list[]);
 /* An effective id other than the current one is set with setuid or
  * setgid, which change only the effective id for an unprivileged process;
@@ -176,7 +184,9 @@ int getopt(int argc, char *const argv[], const char *optstring);
 long sysconf(int name);
 long pathconf(const char *path, int name);
 long fpathconf(int fd, int name);
+#if __OSLIBC_MISC
 int getpagesize(void);
+#endif
 
 #define _CS_PATH 0
 size_t confstr(int name, char *buf, size_t size);
@@ -193,6 +203,11 @@ int __ttyname_r_chk(int fd, char *buf, size_t size, size_t buflen);
 int __gethostname_chk(char *name, size_t size, size_t buflen);
 int __getlogin_r_chk(char *buf, size_t size, size_t buflen);
 size_t __confstr_chk(int name, char *buf, size_t size, size_t buflen);
+
+#if __OSLIBC_MISC
+/* A daemon needs its own session, and the OS has no setsid: ENOSYS. */
+int daemon(int nochdir, int noclose);
+#endif
 
 #if __OSLIBC_FORTIFY
 __OSLIBC_FORTIFY_FN ssize_t read(int fd, void *buf, size_t n)

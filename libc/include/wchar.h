@@ -35,15 +35,18 @@ typedef struct {
 typedef struct __locale_struct *locale_t;
 #endif
 
-#ifndef WCHAR_MIN
-#define WCHAR_MIN __WCHAR_MIN__
 #define WCHAR_MAX __WCHAR_MAX__
-#endif
+#define WCHAR_MIN (-WCHAR_MAX - 1)
 #ifndef WEOF
 #define WEOF ((wint_t)-1)
 #endif
 
 struct tm;
+
+#ifndef __DEFINED_FILE
+#define __DEFINED_FILE
+typedef struct FILE FILE;
+#endif
 
 /* ---- conversions between multibyte and wide text ---- */
 wint_t btowc(int c);
@@ -105,6 +108,43 @@ int wcsncasecmp_l(const wchar_t *a, const wchar_t *b, size_t n, locale_t locale)
 int wcscoll_l(const wchar_t *a, const wchar_t *b, locale_t locale);
 size_t wcsxfrm_l(wchar_t *dst, const wchar_t *src, size_t n, locale_t locale);
 #endif
+
+/* ---- wide stream input and output ----
+ * The wide functions read and write the stream's multibyte text in the
+ * current locale.  A stream takes its orientation from fwide or the
+ * first wide function; a wide function on a stream fwide made
+ * byte-oriented fails (WEOF or -1, EINVAL).  The byte functions do not
+ * orient a stream.  One wide character can be pushed back. */
+wint_t fgetwc(FILE *stream);
+wint_t getwc(FILE *stream);
+wint_t getwchar(void);
+wint_t fputwc(wchar_t c, FILE *stream);
+wint_t putwc(wchar_t c, FILE *stream);
+wint_t putwchar(wchar_t c);
+wchar_t *fgetws(wchar_t *s, int n, FILE *stream);
+int fputws(const wchar_t *s, FILE *stream);
+wint_t ungetwc(wint_t c, FILE *stream);
+int fwide(FILE *stream, int mode);
+
+/* ---- wide formatted output: the printf engine of the program's rules
+ * (the library's own, or C's under --oslibc-iso) over the format as
+ * multibyte text; the output read back as wide characters ---- */
+int fwprintf(FILE *stream, const wchar_t *format, ...);
+int wprintf(const wchar_t *format, ...);
+int swprintf(wchar_t *s, size_t n, const wchar_t *format, ...);
+int vfwprintf(FILE *stream, const wchar_t *format, __builtin_va_list ap);
+int vwprintf(const wchar_t *format, __builtin_va_list ap);
+int vswprintf(wchar_t *s, size_t n, const wchar_t *format, __builtin_va_list ap);
+
+/* ---- wide formatted input: the scanf engine over the format and a
+ * string's text as multibyte text, or over a stream's bytes; %n counts
+ * characters ---- */
+int fwscanf(FILE *stream, const wchar_t *format, ...);
+int wscanf(const wchar_t *format, ...);
+int swscanf(const wchar_t *s, const wchar_t *format, ...);
+int vfwscanf(FILE *stream, const wchar_t *format, __builtin_va_list ap);
+int vwscanf(const wchar_t *format, __builtin_va_list ap);
+int vswscanf(const wchar_t *s, const wchar_t *format, __builtin_va_list ap);
 
 /* ---- time ---- */
 size_t wcsftime(wchar_t *s, size_t maxsize, const wchar_t *format, const struct tm *tm);

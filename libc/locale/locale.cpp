@@ -16,36 +16,6 @@ namespace libc {
 
 constexpr unsigned ALL_CATEGORIES = LOCALE_COMBINATIONS - 1;
 
-struct locale_table {
-    __locale_struct objects[LOCALE_COMBINATIONS];
-};
-
-constexpr locale_table build_locale_table()
-{
-    locale_table t{};
-    for (int i = 0; i < LOCALE_COMBINATIONS; ++i)
-        t.objects[i].utf8_categories = static_cast<unsigned char>(i);
-    return t;
-}
-
-constinit locale_table locale_records = build_locale_table();
-
-// The global locale's UTF-8 categories, and the locale uselocale set.
-constinit unsigned global_utf8_categories = 0;
-constinit locale_t thread_locale = LC_GLOBAL_LOCALE;
-constinit locale_t effective_locale = &locale_records.objects[0];
-
-locale_t locale_object(unsigned utf8_categories) { return &locale_records.objects[utf8_categories]; }
-
-locale_t resolve_locale(locale_t locale)
-{
-    if (locale == LC_GLOBAL_LOCALE)
-        return locale_object(global_utf8_categories);
-    return locale == nullptr ? locale_object(0) : locale;
-}
-
-void update_effective_locale() { effective_locale = resolve_locale(thread_locale); }
-
 // Writable because setlocale hands out char *; the caller must not change
 // them.
 constinit char c_name[] = "C";

@@ -26,8 +26,16 @@ namespace libc {
 constexpr int LOCALE_CATEGORIES = 6;  // LC_CTYPE ... LC_MESSAGES
 constexpr int LOCALE_COMBINATIONS = 1 << LOCALE_CATEGORIES;
 
-// The locale this thread's calls follow: uselocale's, or the global one.
+// The global locale's UTF-8 categories (setlocale's), the locale
+// uselocale set (or LC_GLOBAL_LOCALE), and the one this thread's calls
+// follow, which update_effective_locale works out after either changes.
+extern unsigned global_utf8_categories;
+extern locale_t thread_locale;
 extern locale_t effective_locale;
+void update_effective_locale();
+
+// The constant object for a choice of UTF-8 categories.
+locale_t locale_object(unsigned utf8_categories);
 
 // locale's own, LC_GLOBAL_LOCALE standing for the global locale; a null
 // locale is taken as C.

@@ -8,6 +8,7 @@
 
 #include "libc/net/address_text.h"
 #include "libc/net/ipv4_text.h"
+#include "libc/string/decimal.h"
 
 using namespace libc;
 
@@ -153,28 +154,14 @@ addrinfo *new_entry(const node_address &a, unsigned port, int socktype, int prot
     return entry;
 }
 
-char *copy_text(const char *s)
-{
-    size_t n = strlen(s) + 1;
-    char *copy = static_cast<char *>(malloc(n));
-    if (copy != nullptr)
-        memcpy(copy, s, n);
-    return copy;
-}
-
 // The decimal text of v into out of size; false when it does not fit.
 bool put_decimal(unsigned long v, char *out, size_t size)
 {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    char digits[DECIMAL_DIGITS_MAX];
+    int n = write_decimal(digits, v);
     if (static_cast<size_t>(n) >= size)
         return false;
-    for (int i = 0; i < n; ++i)
-        out[i] = digits[n - 1 - i];
+    memcpy(out, digits, static_cast<size_t>(n));
     out[n] = '\0';
     return true;
 }
@@ -234,7 +221,7 @@ extern "C" {
         }
     }
     if (flags & AI_CANONNAME) {
-        head->ai_canonname = copy_text(node);
+        head->ai_canonname = strdup(node);
         if (head->ai_canonname == nullptr) {
             freeaddrinfo(head);
             return EAI_MEMORY;

@@ -4,15 +4,9 @@
 #include <pthread.h>
 
 #include "libc/pthread/deadline.h"
+#include "libc/pthread/shared.h"
 
 namespace {
-
-bool valid_clock(clockid_t clock) { return clock == CLOCK_REALTIME || clock == CLOCK_MONOTONIC; }
-
-bool valid_shared(int pshared)
-{
-    return pshared == PTHREAD_PROCESS_PRIVATE || pshared == PTHREAD_PROCESS_SHARED;
-}
 
 // A wait needs the mutex held: EPERM where its type checks that.
 int check_held(pthread_mutex_t *mutex)
@@ -42,7 +36,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_condattr_setclock(pthread_condattr_t *attr, clockid_t clock)
 {
-    if (!valid_clock(clock))
+    if (!libc::valid_wait_clock(clock))
         return EINVAL;
     attr->__clock = clock;
     return 0;
@@ -56,7 +50,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_condattr_setpshared(pthread_condattr_t *attr, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;
@@ -85,11 +79,19 @@ extern "C" {
 }
 
 // The mutex stays held throughout: nothing else could take it meanwhile.
+[[gnu::weak]] int pthread_cond_clockwait(pthread_cond_t *, pthread_mutex_t *mutex, clockid_t clock,
+                                         const struct timespec *abstime)
+{
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
+    int error = check_held(mutex);
+    return error != 0 ? error : libc::wait_until(clock, abstime);
+}
+
 [[gnu::weak]] int pthread_cond_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex,
                                          const struct timespec *abstime)
 {
-    int error = check_held(mutex);
-    return error != 0 ? error : libc::wait_until(cond->__clock, abstime);
+    return pthread_cond_clockwait(cond, mutex, cond->__clock, abstime);
 }
 
 }  // extern "C"

@@ -3,6 +3,8 @@
 // process with more threads would wait.
 #include <errno.h>
 #include <pthread.h>
+
+#include "libc/pthread/shared.h"
 #include <sched.h>
 
 #include "libc/pthread/deadline.h"
@@ -13,11 +15,6 @@ bool valid_type(int type)
 {
     return type == PTHREAD_MUTEX_NORMAL || type == PTHREAD_MUTEX_RECURSIVE ||
            type == PTHREAD_MUTEX_ERRORCHECK;
-}
-
-bool valid_shared(int pshared)
-{
-    return pshared == PTHREAD_PROCESS_PRIVATE || pshared == PTHREAD_PROCESS_SHARED;
 }
 
 // Takes an unlocked mutex, or counts one more hold of a recursive one.
@@ -86,7 +83,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_mutexattr_setpshared(pthread_mutexattr_t *attr, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;
@@ -147,14 +144,21 @@ extern "C" {
 
 // A mutex the caller holds is not given up by waiting: the wait runs to
 // its deadline (POSIX lets an error-checking mutex say EDEADLK at once).
-[[gnu::weak]] int pthread_mutex_timedlock(pthread_mutex_t *mutex, const struct timespec *abstime)
+[[gnu::weak]] int pthread_mutex_clocklock(pthread_mutex_t *mutex, clockid_t clock, const struct timespec *abstime)
 {
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
     int error = take(mutex);
     if (error != EBUSY)
         return error;
     if (mutex->__type == PTHREAD_MUTEX_ERRORCHECK)
         return EDEADLK;
-    return libc::wait_until(CLOCK_REALTIME, abstime);
+    return libc::wait_until(clock, abstime);
+}
+
+[[gnu::weak]] int pthread_mutex_timedlock(pthread_mutex_t *mutex, const struct timespec *abstime)
+{
+    return pthread_mutex_clocklock(mutex, CLOCK_REALTIME, abstime);
 }
 
 [[gnu::weak]] int pthread_mutex_unlock(pthread_mutex_t *mutex)

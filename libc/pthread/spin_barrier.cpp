@@ -4,12 +4,9 @@
 #include <errno.h>
 #include <pthread.h>
 
-namespace {
+#include "libc/pthread/shared.h"
 
-bool valid_shared(int pshared)
-{
-    return pshared == PTHREAD_PROCESS_PRIVATE || pshared == PTHREAD_PROCESS_SHARED;
-}
+namespace {
 
 }  // namespace
 
@@ -17,7 +14,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_spin_init(pthread_spinlock_t *lock, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     *lock = 0;
     return 0;
@@ -65,7 +62,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_barrierattr_setpshared(pthread_barrierattr_t *attr, int pshared)
 {
-    if (!valid_shared(pshared))
+    if (!libc::valid_pshared(pshared))
         return EINVAL;
     attr->__pshared = pshared;
     return 0;

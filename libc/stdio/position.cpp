@@ -36,6 +36,7 @@ static int memory_seek(FILE *stream, long offset, int whence)
     stream->pos = static_cast<unsigned long>(target);
     stream->eof = 0;
     stream->unget = -1;
+    stream->wide_unget = 0;
     return 0;
 }
 

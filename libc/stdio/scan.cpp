@@ -7,20 +7,27 @@
 // failure, as C says.  Integers follow the strto* rules for their field,
 // saturating at the 64-bit limits; floating items are gathered into a
 // bounded text and converted by strtof, strtod or strtold.
+#include <errno.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "libc/locale/multibyte.h"
 #include "libc/stdio/scan.h"
 #include "libc/stdio/stream.h"
+#include "libc/stdlib/convert.h"
 #include "libc/string/decimal.h"
+#include "libc/wchar/state.h"
 
 namespace libc {
 namespace {
 
 // ---- the source ----
+
+// Whether byte c counts for %n.
+bool counts(const scan_source &s, int c) { return !s.count_characters || (c & 0xC0) != 0x80; }
 
 int source_get(scan_source &s)
 {
@@ -44,19 +51,30 @@ int source_get(scan_source &s)
             return EOF;
         }
     }
-    ++s.consumed;
+    if (counts(s, c))
+        ++s.consumed;
     return c;
+}
+
+// A byte still in the stream's buffer goes back by stepping back over it,
+// which leaves the stream's one pushed-back byte free for the program; the
+// end-of-file indicator is cleared as ungetc would clear it.
+void step_back(FILE *stream)
+{
+    stream->pos -= 1;
+    stream->eof = 0;
 }
 
 void source_unget(scan_source &s, int c)
 {
     if (c < 0)
         return;
-    --s.consumed;
+    if (counts(s, c))
+        --s.consumed;
     if (s.stream == nullptr)
         --s.text;
     else if (s.from_buffer)
-        s.stream->pos -= 1;  // still there: the stream's push-back stays the program's
+        step_back(s.stream);
     else
         stream_unread(s.stream, c);
     s.from_buffer = false;
@@ -121,17 +139,6 @@ void store_integer(void *target, length_modifier length, uint64_t bits)
 
 // ---- integers ----
 
-int digit_value(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
 // An integer field in base 8, 10 or 16, or 0 for the base its prefix
 // gives.  The value is strtol's (signed) or strtoul's: the 64-bit limits on
 // overflow, a negated magnitude for '-'.
@@ -161,8 +168,8 @@ conversion_result scan_integer(field &f, int base, bool is_signed, uint64_t &val
         base = 10;
     uint64_t magnitude = 0;
     bool overflow = false;
-    for (; digit_value(c) < base; c = field_next(f)) {
-        unsigned d = static_cast<unsigned>(digit_value(c));
+    for (; digit_value(static_cast<uint32_t>(c)) < base; c = field_next(f)) {
+        unsigned d = static_cast<unsigned>(digit_value(static_cast<uint32_t>(c)));
         any_digit = true;
         if (magnitude > (UINT64_MAX - d) / static_cast<unsigned>(base))
             overflow = true;
@@ -310,7 +317,7 @@ conversion_result scan_nan(field &f, float_text &t)
     return CONVERTED;
 }
 
-bool is_digit_of(int c, bool hex) { return digit_value(c) < (hex ? 16 : 10); }
+bool is_digit_of(int c, bool hex) { return digit_value(static_cast<uint32_t>(c)) < (hex ? 16 : 10); }
 
 // Digits with at most one point, then an optional exponent; c is the
 // first byte after any sign and "0x" (any_digit when that was a "0").
@@ -464,45 +471,105 @@ const unsigned char *parse_scanset(const unsigned char *p, byte_set &set)
     return p + 1;
 }
 
-// Stores a byte of a %c, %s or %[ item: a char, or a wide character when
-// the directive has 'l'.
-void store_char(void *target, bool wide, unsigned long index, int c)
+// Where the characters of a %c, %s or %[ item go: the bytes as they are,
+// or with 'l' wide characters, each decoded from its bytes in the current
+// locale as mbrtowc would (so in C each byte is its own code point).
+struct char_store {
+    void *target;  // null when the item is not stored
+    bool wide;
+    bool utf8;
+    mbstate_t state;
+    unsigned long count;  // characters stored
+};
+
+char_store new_char_store(void *target, bool wide)
 {
-    if (target == nullptr)
-        return;
-    if (wide)
-        static_cast<uint32_t *>(target)[index] = static_cast<unsigned char>(c);
-    else
-        static_cast<char *>(target)[index] = static_cast<char>(c);
+    return {target, wide, current_locale_is_utf8(), {0, 0}, 0};
 }
 
-// %c: exactly the width's bytes (1 without one), no terminator.
+enum store_result { STORED, PENDING, INVALID };
+
+// PENDING: the byte begins or continues a character not yet complete.
+store_result store_byte(char_store &s, int c)
+{
+    uint32_t value = static_cast<unsigned char>(c);
+    if (s.wide) {
+        char byte = static_cast<char>(c);
+        size_t r = decode_with_state(&value, &byte, 1, &s.state, s.utf8);
+        if (r == DECODE_INCOMPLETE)
+            return PENDING;
+        if (r == DECODE_INVALID)
+            return INVALID;
+    }
+    if (s.target != nullptr) {
+        if (s.wide)
+            static_cast<uint32_t *>(s.target)[s.count] = value;
+        else
+            static_cast<char *>(s.target)[s.count] = static_cast<char>(value);
+    }
+    ++s.count;
+    return STORED;
+}
+
+void store_terminator(char_store &s)
+{
+    if (s.target == nullptr)
+        return;
+    if (s.wide)
+        static_cast<uint32_t *>(s.target)[s.count] = 0;
+    else
+        static_cast<char *>(s.target)[s.count] = '\0';
+}
+
+// Stores byte c of the field; a byte of a character not yet complete does
+// not count against the width, which counts characters.  False, with
+// errno EILSEQ, when the bytes make no character.
+bool take_byte(field &f, char_store &s, int c)
+{
+    store_result r = store_byte(s, c);
+    if (r == PENDING)
+        ++f.left;
+    if (r == INVALID) {
+        errno = EILSEQ;
+        return false;
+    }
+    return true;
+}
+
+// %c: exactly the width's characters (1 without one), no terminator.
 conversion_result scan_chars(field &f, void *target, bool wide)
 {
-    unsigned long n = 0;
-    for (unsigned long wanted = f.left; n < wanted; ++n) {
+    char_store store = new_char_store(target, wide);
+    for (unsigned long wanted = f.left; store.count < wanted;) {
         int c = field_next(f);
         if (c == EOF)
-            return n == 0 ? INPUT_FAILURE : MATCHING_FAILURE;
-        store_char(target, wide, n, c);
+            return store.count == 0 && mbsinit(&store.state) ? INPUT_FAILURE : MATCHING_FAILURE;
+        if (!take_byte(f, store, c))
+            return MATCHING_FAILURE;
     }
     return CONVERTED;
 }
 
 // %s and %[: the bytes of the set (for %s, every byte but white space),
-// at least one, then a terminator.
+// at least one character, then a terminator.  A wide item's character is
+// taken when each of its bytes is in the set.
 conversion_result scan_set_bytes(field &f, const byte_set &set, void *target, bool wide)
 {
-    unsigned long n = 0;
+    char_store store = new_char_store(target, wide);
     int c = field_next(f);
     if (c == EOF)
         return INPUT_FAILURE;
     for (; c != EOF && set_has(set, c); c = field_next(f))
-        store_char(target, wide, n++, c);
+        if (!take_byte(f, store, c))
+            return MATCHING_FAILURE;
     field_end(f, c);
-    if (n == 0)
+    if (!mbsinit(&store.state)) {
+        errno = EILSEQ;
         return MATCHING_FAILURE;
-    store_char(target, wide, n, '\0');
+    }
+    if (store.count == 0)
+        return MATCHING_FAILURE;
+    store_terminator(store);
     return CONVERTED;
 }
 

@@ -14,14 +14,17 @@ struct scan_source {
     long consumed;              // bytes taken so far, for %n
     bool at_end;                // end of input or a read error was met
     bool from_buffer;           // the last byte taken is still in the stream's buffer
+    // The wide scanf forms over UTF-8 text: consumed counts characters
+    // (bytes that do not continue one).
+    bool count_characters;
 };
 
 inline scan_source scan_string_source(const char *text)
 {
-    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false, false};
+    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false, false, false};
 }
 
-inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false, false}; }
+inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false, false, false}; }
 
 // Runs format over the source: the number of assignments made, or EOF
 // when the input failed before the first conversion completed.

@@ -13,9 +13,9 @@ namespace libc {
 
 // The standard records start unbuffered with no buffer, so nothing needs
 // setting up before main.
-constinit FILE stdin_record = {0, STREAM_READ, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
-constinit FILE stdout_record = {1, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
-constinit FILE stderr_record = {2, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr};
+constinit FILE stdin_record = {0, STREAM_READ, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr, 0, 0};
+constinit FILE stdout_record = {1, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr, 0, 0};
+constinit FILE stderr_record = {2, STREAM_WRITE, 0, 0, nullptr, 0, 0, 0, _IONBF, 0, -1, 0, nullptr, nullptr, 0, 0};
 
 constinit FILE *stream_list = nullptr;
 
@@ -329,6 +329,7 @@ using namespace libc;
     stream_forget_buffered(stream);
     stream->eof = 0;
     stream->error = 0;
+    stream->orientation = 0;
 
     int plus, excl, cloexec;
     int open_flags = stream_parse_mode(mode, &plus, &excl, &cloexec);

@@ -73,19 +73,26 @@ inline int memstream_make_room(FILE *stream)
 }
 
 // Forgets what the buffer holds for the stream: no pending output, no
-// read-ahead, no pushed-back byte.
+// read-ahead, no pushed-back byte or wide character.
 inline void stream_forget_buffered(FILE *stream)
 {
     stream->pos = 0;
     stream->fill = 0;
     stream->last_op = 0;
     stream->unget = -1;
+    stream->wide_unget = 0;
 }
 
 // Moves a descriptor stream that was reading back to its logical position
 // (over the read-ahead and a pushed-back byte) and forgets what its buffer
 // held.  False, with everything kept, when the descriptor cannot seek.
 bool stream_drop_read_ahead(FILE *stream);
+
+// Before a write on a descriptor stream that holds no read-ahead: a byte
+// pushed back puts the position one before the descriptor's offset, so the
+// descriptor moves back over it and the byte is dropped, and the write
+// lands where ftell said.  A descriptor that cannot seek keeps the byte.
+void step_back_over_pushed_byte(FILE *stream);
 
 // A stream on memory (fmemopen, open_memstream) rather than a descriptor.
 inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }
@@ -141,8 +148,8 @@ void stream_before_refill(FILE *stream);
 // and the descriptor without the buffer: fread's bytes when nothing is
 // ready in the buffer, fwrite's and fputs's when the buffer is empty.
 // False when not taken; otherwise done holds the bytes moved and a failure
-// or the end of the file is marked on the stream.  The library never takes
-// them.
+// or the end of the file is marked on the stream.  By the library's own
+// rules neither is ever taken.
 bool stream_get_direct(FILE *stream, unsigned char *out, size_t n, size_t &done);
 bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_t &done);
 // Gives back the byte the scanf family read last when the stream's buffer

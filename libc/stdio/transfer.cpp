@@ -65,6 +65,18 @@ static int flush_keeping_count(FILE *stream, size_t &held)
     return result;
 }
 
+void step_back_over_pushed_byte(FILE *stream)
+{
+    if (stream->unget < 0 || stream->fd < 0 || stream_is_memory(stream))
+        return;
+    int saved_errno = errno;
+    if (lseek(stream->fd, -1, SEEK_CUR) < 0) {
+        errno = saved_errno;
+        return;
+    }
+    stream->unget = -1;
+}
+
 // Readies the buffer to store written bytes: what a read left in it is
 // dropped, the descriptor moving back to the position the program stands
 // at, so the bytes land where ftell said (a descriptor that cannot seek
@@ -77,6 +89,8 @@ static inline bool ready_to_store(FILE *stream, size_t &held)
     if (stream->last_op == 'r' && !stream_drop_read_ahead(stream)) {
         stream->pos = 0;
         stream->fill = 0;
+    } else if (stream->last_op == 0) {
+        step_back_over_pushed_byte(stream);
     }
     return !(stream->pos >= stream->buf_size && flush_keeping_count(stream, held) != 0);
 }
@@ -142,6 +156,7 @@ int stream_put(FILE *stream, int c, size_t &held)
         return memory_put(stream, b);
     }
     if (stream->buf == nullptr) {
+        step_back_over_pushed_byte(stream);
         if (write(stream->fd, &b, 1) != 1) {
             stream->error = 1;
             return -1;
@@ -302,11 +317,10 @@ static int buffered_get(FILE *stream)
     return stream->buf[0];
 }
 
-int stream_getc(FILE *stream)
+// stream_getc past its common case, kept apart so that the common case
+// stays small enough to be taken inline.
+[[gnu::noinline]] static int stream_getc_rest(FILE *stream)
 {
-    // The common case first: read-ahead of a descriptor stream.
-    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
-        return stream->buf[stream->pos++];
     if (stream == nullptr) {
         errno = EINVAL;
         return -1;
@@ -333,6 +347,14 @@ int stream_getc(FILE *stream)
         return b;
     }
     return buffered_get(stream);
+}
+
+int stream_getc(FILE *stream)
+{
+    // The common case first: read-ahead of a descriptor stream.
+    if (stream != nullptr && stream->unget < 0 && stream->fd >= 0 && stream->pos < stream->fill)
+        return stream->buf[stream->pos++];
+    return stream_getc_rest(stream);
 }
 
 // The bytes stream_getc would hand out next from memory, without a read:
@@ -480,6 +502,7 @@ using namespace libc;
         return -1;
     }
     if (takes_direct_path(stream)) {
+        step_back_over_pushed_byte(stream);
         size_t length = strlen(s);
         if (!write_all_for(stream, stream->fd, s, length))
             return -1;
@@ -496,6 +519,7 @@ using namespace libc;
     if (!byte_count(stream, size, nmemb, count))
         return 0;
     if (takes_direct_path(stream)) {
+        step_back_over_pushed_byte(stream);
         ssize_t written = write(stream->fd, ptr, count);
         if (written < 0) {
             stream->error = 1;

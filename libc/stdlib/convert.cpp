@@ -16,18 +16,6 @@ namespace {
 // looked at as unsigned values, bytes and wide characters alike.
 bool is_leading_space(uint32_t c) { return c == '\t' || c == '\n' || c == ' '; }
 
-// 0..35 for '0'..'9', 'a'..'z' and 'A'..'Z'; -1 for any other character.
-int digit_value(uint32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'z')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
-
 // "0x" or "0X" at p.
 template <typename Char> bool has_hex_prefix(const Char *p) { return p[0] == '0' && (p[1] == 'x' || p[1] == 'X'); }
 
@@ -65,8 +53,8 @@ template <typename Char> unsigned long text_to_unsigned(const Char *nptr, Char *
     // base as a signed number, so a base of 1 or less takes at most '0'.
     unsigned long value = 0;
     for (;; ++p) {
-        int d = digit_value(*p);
-        if (d < 0 || d >= base)
+        int d = digit_value(static_cast<uint32_t>(*p));
+        if (d == NOT_A_DIGIT || d >= base)
             break;
         value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(d);
     }

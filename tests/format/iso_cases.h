@@ -143,12 +143,14 @@ inline double make_double(generator &g)
     return __builtin_bit_cast(double, edges[g.pick(0, sizeof edges / sizeof edges[0] - 1)]);
 }
 
-// x87 values: mostly near 1, infinities and NaNs, and with wide_exponents
-// some over the whole exponent range and subnormals (each of these takes
-// up to a millisecond to convert exactly, so the short runs leave them to
-// the unit tests).
+// x87 values: mostly near 1, infinities and NaNs, and some over the whole
+// exponent range and subnormals: a quarter of them with wide_exponents,
+// one in 200 without (each takes up to a millisecond to convert exactly,
+// so the short runs keep them few).
 inline long double make_long_double(generator &g, bool wide_exponents)
 {
+    if (!wide_exponents && g.chance(1) && g.chance(50))
+        wide_exponents = true;
     struct x87 {
         uint64_t mantissa;
         uint16_t sign_exponent;
@@ -284,10 +286,11 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
     f.add('%');
     int kind = static_cast<int>(g.pick(0, 99));
     if (kind < 25) {
-        static const char letters[] = "diouxX";
-        char letter = letters[g.pick(0, 5)];
+        // C's, and C23's b and B, which the host has too.
+        static const char letters[] = "diouxXdiuxbB";
+        char letter = letters[g.pick(0, 11)];
         bool is_signed = letter == 'd' || letter == 'i';
-        add_flags(g, f, is_signed ? "-+ 0" : "-#0");
+        add_flags(g, f, is_signed ? "-+ 0'" : letter == 'u' ? "-0'" : "-#0");
         add_width(g, f, c);
         add_precision(g, f, c, false);
         char first;
@@ -301,7 +304,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
     } else if (kind < 75) {
         static const char letters[] = "fFeEgGaA";
         char letter = letters[g.pick(0, 7)];
-        add_flags(g, f, "-+ #0");
+        add_flags(g, f, g.chance(10) ? "-+ #0'" : "-+ #0");
         add_width(g, f, c);
         add_precision(g, f, c, true);
         bool long_double = g.chance(8);
@@ -317,8 +320,12 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         }
         f.add(letter);
     } else if (kind < 82) {
-        add_flags(g, f, "-");
+        // Beyond '-', flags and a precision C leaves undefined here, which
+        // the host ignores.
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
+        if (g.chance(10))
+            add_precision(g, f, c, false);
         bool wide = g.chance(30);
         if (wide)
             f.add('l');
@@ -328,7 +335,7 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         if (!wide)
             c.integer = static_cast<int>(c.integer);
     } else if (kind < 90) {
-        add_flags(g, f, "-");
+        add_flags(g, f, g.chance(80) ? "-" : "-0#+ '");
         add_width(g, f, c);
         add_precision(g, f, c, false);
         bool wide = g.chance(25);
@@ -346,8 +353,19 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
                 c.text[i] = static_cast<char>(g.pick(1, 255));
         }
         c.null_text = g.chance(8);
-    } else if (kind < 95) {
-        add_flags(g, f, "-+ 0");
+    } else if (kind < 93) {
+        // A letter no C library defines: written back as the host does.
+        static const char letters[] = "yrvkwHJKMNOPQRTUVWY";
+        add_flags(g, f, "-+ #0'");
+        add_width(g, f, c);
+        add_precision(g, f, c, false);
+        if (g.chance(30))
+            f.add("l");
+        f.add(letters[g.pick(0, sizeof letters - 2)]);
+        c.kind = ARG_INT;
+        c.integer = 0;
+    } else if (kind < 96) {
+        add_flags(g, f, "-+ 0#");
         add_width(g, f, c);
         if (g.chance(30))
             add_precision(g, f, c, false);

@@ -86,6 +86,18 @@ std::string shown(const std::string &line)
            line.substr(c + 1);
 }
 
+// Where the case's directive starts: its '%', passing "%%"s.
+size_t directive_start(const std::string &f)
+{
+    size_t at = 0;
+    for (;;) {
+        at = f.find('%', at);
+        if (at == std::string::npos || f[at + 1] != '%')
+            return at;
+        at += 2;
+    }
+}
+
 // Where the host and C17 differ, C17 wins.  The one difference known:
 // with '#', a 'g' or 'G' value whose rounding carries it into the exponent
 // style (99.8 with "%#.2g": the rounded exponent 2 equals P) must keep P - 1
@@ -97,15 +109,9 @@ bool known_difference(const iso_cases::test_case &c, const std::string &library_
                       std::vector<char> &out)
 {
     std::string f = c.format;
-    size_t at = 0;
-    for (;;) {
-        at = f.find('%', at);
-        if (at == std::string::npos)
-            return false;
-        if (f[at + 1] != '%')
-            break;
-        at += 2;
-    }
+    size_t at = directive_start(f);
+    if (at == std::string::npos)
+        return false;
     auto is_digit = [&](size_t i) { return i < f.size() && f[i] >= '0' && f[i] <= '9'; };
     size_t q = f.find_first_not_of("-+ #0", at + 1);
     if (f.substr(at, q - at).find('#') == std::string::npos)
@@ -170,15 +176,9 @@ bool known_numbered_width(const iso_cases::test_case &c, const std::string &libr
                           std::vector<char> &out)
 {
     std::string f = c.format;
-    size_t at = 0;
-    for (;;) {
-        at = f.find('%', at);
-        if (at == std::string::npos)
-            return false;
-        if (f[at + 1] != '%')
-            break;
-        at += 2;
-    }
+    size_t at = directive_start(f);
+    if (at == std::string::npos)
+        return false;
     bool negative = false;
     for (int i = 0; i < c.star_count; ++i)
         negative = negative || c.stars[i] < 0;

@@ -1,6 +1,7 @@
 // The ISO layer's printf: C's rules where the library's own differ.
 #include <errno.h>
 #include <limits.h>
+#include <locale.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -199,6 +200,8 @@ TEST(numbered_arguments_and_the_host_libraries_extensions)
     snprintf(out, sizeof out, "%C%S|%llf|%qd|%Zu", static_cast<unsigned>('A'), L"bc", 1.5L,
              5LL, static_cast<size_t>(6));
     CHECK_STR(out, "Abc|1.500000|5|6");
+    snprintf(out, sizeof out, "%b|%#B|%'d|%-+ #05y|%*y|%.y", 5u, 2u, 1234567, -3, 7);
+    CHECK_STR(out, "101|0B10|1234567|%#+-5y|%-3y|%.0y");
     errno = ENOENT;
     snprintf(out, sizeof out, "[%m]");
     CHECK_STR(out, "[No such file or directory]");
@@ -207,11 +210,27 @@ TEST(numbered_arguments_and_the_host_libraries_extensions)
     CHECK_EQ(errno, EINVAL);
 }
 
+TEST(wide_characters_convert_through_the_current_locale)
+{
+    char out[64];
+    // C: a byte for each of U+0000 to U+00FF, as wcrtomb.
+    CHECK_EQ(snprintf(out, sizeof out, "%lc|%ls", 0xe9u, L"\u00e0b"), 4);
+    CHECK_STR(out, "\xe9|\xe0" "b");
+    CHECK(setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
+    CHECK_EQ(snprintf(out, sizeof out, "%lc|%5ls|%.4ls|%-4lc|", 0x20acu, L"\u20acx", L"a\u20acb",
+                      0xe9u), 20);
+    CHECK_STR(out, "\xe2\x82\xac| \xe2\x82\xacx|a\xe2\x82\xac|\xc3\xa9  |");
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0xd800u), -1);
+    CHECK_EQ(errno, EILSEQ);
+    setlocale(LC_CTYPE, "C");
+}
+
 TEST(errors_return_minus_one_with_errno)
 {
     char out[16];
     errno = 0;
-    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0xe9u), -1);
+    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0x20acu), -1);  // no such character in C
     CHECK_EQ(errno, EILSEQ);
     errno = 0;
     CHECK_EQ(snprintf(out, sizeof out, "%2147483648d", 1), -1);
@@ -254,4 +273,29 @@ TEST(printf_goes_through_stdout_and_dprintf_writes_whole_chunks)
     CHECK_MEM(out, "ab42cheld 1\n0000", 16);
     // A write that fails makes the result -1.
     CHECK_EQ(dprintf(-1, "x"), -1);
+}
+
+TEST(streams_and_allocated_text)
+{
+    char *text = nullptr;
+    CHECK_EQ(asprintf(&text, "%.3f|%5s", 2.0005, "ab"), 11);
+    CHECK_STR(text, "2.001|   ab");  // 2.0005 is 2.000500000000000078...
+    char memory[64] = {};
+    FILE *m = fmemopen(memory, sizeof memory, "w");
+    CHECK(m != nullptr);
+    CHECK_EQ(fprintf(m, "%#.3x-%+.1e", 10, 12345.0), 14);
+    fclose(m);
+    CHECK_STR(memory, "0x00a-+1.2e+04");
+    // A stream that cannot be written: -1, as the failing fwrite reports.
+    FILE *r = fopen("/tmp/iso_read_only", "w+");
+    CHECK(r != nullptr);
+    fclose(r);
+    r = fopen("/tmp/iso_read_only", "r");
+    CHECK(r != nullptr);
+    CHECK_EQ(fprintf(r, "x%d", 1), -1);
+    CHECK(ferror(r) != 0);
+    fclose(r);
+    errno = 0;
+    CHECK_EQ(fprintf(nullptr, "x"), -1);
+    CHECK_EQ(errno, EINVAL);
 }

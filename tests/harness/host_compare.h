@@ -229,6 +229,19 @@ inline std::string c_literal(const char *s)
     return out + "\"";
 }
 
+// bytes as a C string literal of three-digit octal escapes, so no escape
+// runs into the next character and the text holds any byte.
+inline std::string octal_literal(const std::string &bytes)
+{
+    std::string out = "\"";
+    char escape[8];
+    for (unsigned char c : bytes) {
+        snprintf(escape, sizeof escape, "\\%03o", c);
+        out += escape;
+    }
+    return out + "\"";
+}
+
 // The main of a program called as "NAME OUTPUT" that writes a generated
 // header to OUTPUT with write_header.
 inline int write_generated_header(int argc, char **argv, void (*write_header)(FILE *out))

@@ -51,6 +51,10 @@ const char *basename(int which)
 }
 
 int random;
+/* The ISO headers bring none of <sys/types.h>'s names. */
+typedef struct own_key {
+    int id;
+} key_t;
 int stpcpy(void) { return 7; }
 
 int main(void)
@@ -58,8 +62,9 @@ int main(void)
     const char *text = "one two";
     char word[16];
     char upper[16];
+    key_t key = {7};
     int n = getline(&text, word, (int)sizeof word);
     printf("own names: %s %d %s %ld %s %d\n", word, n, strdup(upper, "strict"), index(12),
-           basename(3), stpcpy() + random);
+           basename(3), stpcpy() + random + key.id - 7);
     return 0;
 }

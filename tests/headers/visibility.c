@@ -69,6 +69,11 @@
 #else
 #define XSI 0
 #endif
+#if EXPECT_MISC || EXPECT_POSIX < 200809L
+#define BEFORE_POSIX_2008_OR_MISC 1
+#else
+#define BEFORE_POSIX_2008_OR_MISC 0
+#endif
 #define MISC EXPECT_MISC
 #define GNU EXPECT_GNU
 #define C11 EXPECT_C11
@@ -147,3 +152,30 @@ NAME_IF(GNU, strcasestr)
 NAME_IF(GNU, strverscmp)
 NAME_IF(GNU, fcloseall)
 NAME_IF(GNU, asprintf)
+NAME_IF(MISC, getpagesize)
+NAME_IF(GNU, pipe2)
+NAME_IF(GNU, execvpe)
+NAME_IF(GNU, getresuid)
+NAME_IF(POSIX_1990, sigaction)
+NAME_IF(POSIX_1990, kill)
+NAME_IF(POSIX_1990, sigsetjmp)
+NAME_IF(POSIX_2008, psignal)
+NAME_IF(BEFORE_POSIX_2008_OR_MISC, index)
+NAME_IF(BEFORE_POSIX_2008_OR_MISC, bzero)
+NAME_IF(MISC, ffsl)
+NAME_IF(MISC, settimeofday)
+NAME_IF(GNU, tdestroy)
+
+/* Macros: defined exactly in the modes that reveal them. */
+#if defined(FNM_CASEFOLD) != EXPECT_GNU || defined(FNM_LEADING_DIR) != EXPECT_GNU
+#error "fnmatch.h's GNU flags do not follow the mode"
+#endif
+#if defined(DT_DIR) != EXPECT_MISC || defined(timeradd) != EXPECT_MISC
+#error "dirent.h's DT_ types or sys/time.h's timer macros do not follow the mode"
+#endif
+#if defined(CLOCK_REALTIME) != (EXPECT_POSIX >= 199309L)
+#error "time.h's clocks do not follow the mode"
+#endif
+#if defined(TIME_UTC) != EXPECT_C11
+#error "time.h's TIME_UTC does not follow the mode"
+#endif

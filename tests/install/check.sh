@@ -182,8 +182,22 @@ expect_output "default: 1 Error 2 0 0" "$scratch/modes"
 "$prefix/bin/oslibc-cc" --oslibc-iso -o "$scratch/modes" "$scratch/common/modes.c"
 expect_output "iso: 0001 No such file or directory 1 1" "$scratch/modes"
 "$prefix/bin/oslibc-cc" --oslibc-iso -c -o "$scratch/modes.o" "$scratch/common/modes.c"
+# Compiling with C's rules defines __OSLIBC_ISO__ and keeps the printf builtins.
+commands=$("$prefix/bin/oslibc-cc" --oslibc-iso -### -c -o "$scratch/x.o" "$scratch/common/modes.c" 2>&1)
+case $commands in *__OSLIBC_ISO__=1*) ;; *) fail "--oslibc-iso does not define __OSLIBC_ISO__" ;; esac
+case $commands in *-fno-builtin-printf*) fail "--oslibc-iso turns the printf builtins off" ;; esac
+case $("$prefix/bin/oslibc-cc" -### -c -o "$scratch/x.o" "$scratch/common/modes.c" 2>&1) in
+    *-fno-builtin-printf*) ;;
+    *) fail "the default keeps the printf builtins" ;;
+esac
 "$prefix/bin/oslibc-cc" -o "$scratch/modes" "$scratch/modes.o" --oslibc-iso --oslibc-heap=1M
 expect_output "iso: 0001 No such file or directory 1 0" "$scratch/modes"
+# The general allocator comes with it, unless --oslibc-malloc says otherwise.
+"$prefix/bin/oslibc-cc" --oslibc-iso --oslibc-heap=262144 -o "$scratch/churn" "$scratch/common/churn.c"
+expect_output "churn: 10000 rounds" "$scratch/churn"
+"$prefix/bin/oslibc-cc" --oslibc-malloc=bump --oslibc-iso --oslibc-heap=262144 -o "$scratch/churn" \
+    "$scratch/common/churn.c"
+expect_output "churn: 260 rounds" "$scratch/churn"
 flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc-iso)
 # shellcheck disable=SC2086
 gcc -o "$scratch/modes-pc" "$scratch/common/modes.c" $flags

@@ -6,6 +6,7 @@
 
 #include "libc/mem/heap.h"
 #include "tests/harness/harness.h"
+#include "tests/mem/pattern.h"
 
 using libc::heap_arena;
 using libc::heap_used;
@@ -16,24 +17,6 @@ constexpr size_t SIZE_MAX_ = ~static_cast<size_t>(0);
 constexpr size_t HALF = (SIZE_MAX_ >> 1) + 1;  // 2^63
 
 unsigned char *free_position() { return heap_arena + heap_used; }
-
-bool multiple_of(const void *p, size_t align) { return reinterpret_cast<uintptr_t>(p) % align == 0; }
-
-void fill_pattern(void *p, size_t n, unsigned char seed)
-{
-    unsigned char *b = static_cast<unsigned char *>(p);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = static_cast<unsigned char>(seed + i * 7);
-}
-
-bool holds_pattern(const void *p, size_t n, unsigned char seed)
-{
-    const unsigned char *b = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; ++i)
-        if (b[i] != static_cast<unsigned char>(seed + i * 7))
-            return false;
-    return true;
-}
 
 }  // namespace
 

@@ -53,6 +53,10 @@ int misuse(const char *kind)
         free(b);
         memset(launder(a), 0, 48);  // b's header and links
         sink = malloc(24);          // takes b
+    } else if (strcmp(kind, "write_after_free") == 0) {
+        free(b);
+        memset(launder(b), 0x41, 16);  // b's links in the free list
+        sink = malloc(24);             // takes b
     } else if (strcmp(kind, "overflow_then_realloc") == 0) {
         memset(launder(a), 'x', 33);
         sink = realloc(a, 4000);  // a looks at b to grow

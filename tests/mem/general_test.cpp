@@ -13,6 +13,7 @@
 #include "libc/mem/general/general.h"
 #include "libc/mem/heap.h"
 #include "tests/harness/harness.h"
+#include "tests/mem/pattern.h"
 
 using libc::general_heap_top;
 using libc::heap_size;
@@ -20,24 +21,6 @@ using libc::heap_size;
 namespace {
 
 constexpr size_t SIZE_MAX_ = ~static_cast<size_t>(0);
-
-bool multiple_of(const void *p, size_t align) { return reinterpret_cast<uintptr_t>(p) % align == 0; }
-
-void fill(void *p, size_t n, unsigned char seed)
-{
-    unsigned char *b = static_cast<unsigned char *>(p);
-    for (size_t i = 0; i < n; ++i)
-        b[i] = static_cast<unsigned char>(seed + i * 7);
-}
-
-bool holds(const void *p, size_t n, unsigned char seed)
-{
-    const unsigned char *b = static_cast<const unsigned char *>(p);
-    for (size_t i = 0; i < n; ++i)
-        if (b[i] != static_cast<unsigned char>(seed + i * 7))
-            return false;
-    return true;
-}
 
 bool all_zero(const void *p, size_t n)
 {
@@ -118,11 +101,11 @@ TEST(exhaustion_gives_enomem_and_the_program_goes_on)
     CHECK(calloc(1, each) == nullptr);
     CHECK_EQ(errno, ENOMEM);
     // A realloc that cannot grow keeps the block.
-    fill(blocks[0], each, 3);
+    fill_pattern(blocks[0], each, 3);
     errno = 0;
     CHECK(realloc(blocks[0], 2 * each) == nullptr);
     CHECK_EQ(errno, ENOMEM);
-    CHECK(holds(blocks[0], each, 3));
+    CHECK(holds_pattern(blocks[0], each, 3));
     free(blocks[5]);
     CHECK(malloc(each) == blocks[5]);
     for (size_t i = 0; i < n; ++i)
@@ -194,11 +177,11 @@ TEST(malloc_blocks_are_16_byte_aligned_and_hold_their_size)
         CHECK(multiple_of(blocks[i], 16));
         CHECK(malloc_usable_size(blocks[i]) >= sizes[i]);
         CHECK(malloc_usable_size(blocks[i]) < sizes[i] + 32);
-        fill(blocks[i], malloc_usable_size(blocks[i]), static_cast<unsigned char>(i));
+        fill_pattern(blocks[i], malloc_usable_size(blocks[i]), static_cast<unsigned char>(i));
     }
     for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
         th::set_case(static_cast<long>(sizes[i]));
-        CHECK(holds(blocks[i], malloc_usable_size(blocks[i]), static_cast<unsigned char>(i)));
+        CHECK(holds_pattern(blocks[i], malloc_usable_size(blocks[i]), static_cast<unsigned char>(i)));
         free(blocks[i]);
     }
     CHECK_EQ(malloc_usable_size(nullptr), 0u);
@@ -230,28 +213,28 @@ TEST(realloc_grows_and_shrinks_in_place_when_it_can)
 {
     // Into the top.
     unsigned char *p = static_cast<unsigned char *>(malloc(100));
-    fill(p, 100, 1);
+    fill_pattern(p, 100, 1);
     CHECK(realloc(p, 5000) == p);
-    CHECK(holds(p, 100, 1));
+    CHECK(holds_pattern(p, 100, 1));
     CHECK(malloc_usable_size(p) >= 5000);
     // Shrinking keeps the block and gives the tail back.
-    fill(p, 5000, 2);
+    fill_pattern(p, 5000, 2);
     CHECK(realloc(p, 200) == p);
-    CHECK(holds(p, 200, 2));
+    CHECK(holds_pattern(p, 200, 2));
     unsigned char *q = static_cast<unsigned char *>(malloc(4000));
     CHECK(q > p && q < p + 5000);
     // Into a free neighbour: q is freed, p grows over it.
     void *guard = malloc(1);
     free(q);
     CHECK(realloc(p, 3000) == p);
-    CHECK(holds(p, 200, 2));
+    CHECK(holds_pattern(p, 200, 2));
     // A neighbour in use: the block moves, its bytes with it.
     unsigned char *r = static_cast<unsigned char *>(malloc(50));
-    fill(r, 50, 3);
+    fill_pattern(r, 50, 3);
     unsigned char *after = static_cast<unsigned char *>(malloc(50));
     unsigned char *moved = static_cast<unsigned char *>(realloc(r, 6000));
     CHECK(moved != r);
-    CHECK(holds(moved, 50, 3));
+    CHECK(holds_pattern(moved, 50, 3));
     // The old place is reused.
     CHECK(malloc(50) == r);
     free(r);
@@ -278,14 +261,14 @@ TEST(aligned_forms_on_every_power_of_two_up_to_1_mib)
             CHECK_EQ(r, 0);
             CHECK(pm != nullptr && multiple_of(pm, align) && malloc_usable_size(pm) >= n);
             if (pm != nullptr)
-                fill(pm, n, 9);
+                fill_pattern(pm, n, 9);
         }
-        fill(a, n, 7);
-        fill(m, 10, 8);
-        CHECK(holds(a, n, 7));
-        CHECK(holds(m, 10, 8));
+        fill_pattern(a, n, 7);
+        fill_pattern(m, 10, 8);
+        CHECK(holds_pattern(a, n, 7));
+        CHECK(holds_pattern(m, 10, 8));
         if (pm != nullptr)
-            CHECK(holds(pm, n, 9));
+            CHECK(holds_pattern(pm, n, 9));
         free(a);
         free(m);
         free(pm);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/byte_order_results.h"
 #include "tests/harness/host_compare.h"
 
 namespace {
@@ -72,12 +73,7 @@ std::string host_answer(const test_case &c)
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i)
         v = v << 8 | static_cast<unsigned char>(c.arg[i]);
-    uint64_t results[] = {htonl(static_cast<uint32_t>(v)), htons(static_cast<uint16_t>(v)),
-                          ntohl(static_cast<uint32_t>(v)), ntohs(static_cast<uint16_t>(v)),
-                          htobe16(v), htole16(v), be16toh(v), le16toh(v),
-                          htobe32(v), htole32(v), be32toh(v), le32toh(v),
-                          htobe64(v), htole64(v), be64toh(v), le64toh(v),
-                          bswap_16(v), bswap_32(v), bswap_64(v)};
+    uint64_t results[] = BYTE_ORDER_RESULTS(v);
     std::string s;
     for (uint64_t r : results)
         s += word(r, 8) + " ";

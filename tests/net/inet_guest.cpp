@@ -6,6 +6,7 @@
 #include <endian.h>
 #include <string.h>
 
+#include "tests/net/byte_order_results.h"
 #include "tests/harness/compare_guest.h"
 
 using namespace compare_guest;
@@ -70,12 +71,7 @@ bool answer(char *line)
         uint64_t v = 0;
         for (int i = 0; i < 8; ++i)
             v = v << 8 | static_cast<unsigned char>(arg[i]);
-        uint64_t results[] = {htonl(static_cast<uint32_t>(v)), htons(static_cast<uint16_t>(v)),
-                              ntohl(static_cast<uint32_t>(v)), ntohs(static_cast<uint16_t>(v)),
-                              htobe16(v), htole16(v), be16toh(v), le16toh(v),
-                              htobe32(v), htole32(v), be32toh(v), le32toh(v),
-                              htobe64(v), htole64(v), be64toh(v), le64toh(v),
-                              bswap_16(v), bswap_32(v), bswap_64(v)};
+        uint64_t results[] = BYTE_ORDER_RESULTS(v);
         for (uint64_t r : results) {
             put_word(r, 8);
             put(' ');

@@ -1,11 +1,12 @@
 // shapecheck: checks that a file is a program of the shape the OS runs:
 // a static x86-64 ELF executable with exactly three loadable segments
 // (read+execute, read-only, read+write), no interpreter, no dynamic
-// section, no constructor tables, no undefined symbols, entry at _start,
-// `int 0x80` only inside the trap functions named on the command line, and
-// no native syscall or sysenter instruction at all.
+// section, no constructor tables, no undefined symbols, entry at _start
+// (or at the symbol --entry names), `int 0x80` only inside the trap
+// functions named on the command line, and no native syscall or sysenter
+// instruction at all.
 //
-//   shapecheck FILE [--trap-functions PREFIX...]
+//   shapecheck FILE [--entry SYMBOL] [--trap-functions PREFIX...]
 #include <elf.h>
 
 #include <cstdio>
@@ -66,7 +67,8 @@ void check_segments(const std::string &image, const Elf64_Ehdr &eh)
     }
 }
 
-void check_sections_and_symbols(const std::string &image, const Elf64_Ehdr &eh)
+void check_sections_and_symbols(const std::string &image, const Elf64_Ehdr &eh,
+                                const std::string &entry)
 {
     auto shstr_hdr = at<Elf64_Shdr>(image, eh.e_shoff + size_t(eh.e_shstrndx) * eh.e_shentsize);
     if (shstr_hdr == nullptr) {
@@ -92,12 +94,12 @@ void check_sections_and_symbols(const std::string &image, const Elf64_Ehdr &eh)
             std::string sname = image.c_str() + strtab->sh_offset + sym->st_name;
             if (sym->st_shndx == SHN_UNDEF && !sname.empty())
                 problem("undefined symbol " + sname);
-            if (sname == "_start" && sym->st_value == eh.e_entry)
+            if (sname == entry && sym->st_value == eh.e_entry)
                 entry_is_start = true;
         }
     }
     if (!entry_is_start)
-        problem("entry point is not _start");
+        problem("entry point is not " + entry);
 }
 
 // objdump prints the mnemonic after a tab: "  4010a0:\tsyscall".
@@ -152,13 +154,17 @@ void check_traps(const char *path, const std::vector<std::string> &allowed)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::cerr << "usage: shapecheck FILE [--trap-functions PREFIX...]\n";
+        std::cerr << "usage: shapecheck FILE [--entry SYMBOL] [--trap-functions PREFIX...]\n";
         return 2;
     }
     std::vector<std::string> allowed;
-    for (int i = 2; i < argc; ++i)
-        if (std::strcmp(argv[i], "--trap-functions") != 0)
+    std::string entry = "_start";
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--entry") == 0 && i + 1 < argc)
+            entry = argv[++i];
+        else if (std::strcmp(argv[i], "--trap-functions") != 0)
             allowed.push_back(argv[i]);
+    }
     std::string image = read_all(argv[1]);
     auto eh = at<Elf64_Ehdr>(image, 0);
     if (eh == nullptr || std::memcmp(eh->e_ident, ELFMAG, SELFMAG) != 0) {
@@ -168,7 +174,7 @@ int main(int argc, char **argv)
     if (eh->e_ident[EI_CLASS] != ELFCLASS64 || eh->e_machine != EM_X86_64 || eh->e_type != ET_EXEC)
         problem("not a 64-bit x86-64 executable");
     check_segments(image, *eh);
-    check_sections_and_symbols(image, *eh);
+    check_sections_and_symbols(image, *eh, entry);
     check_traps(argv[1], allowed);
     for (const auto &p : problems)
         std::cout << argv[1] << ": " << p << "\n";

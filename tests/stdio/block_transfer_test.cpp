@@ -36,6 +36,7 @@ size_t reference_fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream
         return 0;
     size_t count = size * nmemb;
     if (takes_direct_path(stream)) {
+        step_back_over_pushed_byte(stream);
         ssize_t written = write(stream->fd, ptr, count);
         if (written < 0) {
             stream->error = 1;
@@ -61,6 +62,7 @@ size_t reference_fwrite(const void *ptr, size_t size, size_t nmemb, FILE *stream
 int reference_fputs(const char *s, FILE *stream)
 {
     if (takes_direct_path(stream)) {
+        step_back_over_pushed_byte(stream);
         size_t length = strlen(s);
         if (write(stream->fd, s, length) != static_cast<ssize_t>(length)) {
             stream->error = 1;

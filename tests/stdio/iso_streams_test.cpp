@@ -337,3 +337,20 @@ TEST(ungetc_after_fscanf_succeeds_on_an_unbuffered_stream)
     CHECK_EQ(fgetc(f), EOF);
     fclose(f);
 }
+
+// With the general allocator, fclose gives the record and the buffer back:
+// more streams than the arena could hold at once open and close in turn.
+TEST(fclose_gives_back_the_record_and_the_buffer)
+{
+    fx::make_file("/tmp/c", "x");
+    int opened = 0;
+    for (int i = 0; i < 2000; ++i) {
+        FILE *f = fopen("/tmp/c", "r");
+        if (f == nullptr)
+            break;
+        CHECK_EQ(fgetc(f), 'x');
+        CHECK_EQ(fclose(f), 0);
+        ++opened;
+    }
+    CHECK_EQ(opened, 2000);
+}

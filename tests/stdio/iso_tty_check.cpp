@@ -104,12 +104,12 @@ bool check(const char *hostkernel, const char *guest, const char *trace_path)
     close(master);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the guest ended with status " + std::to_string(status));
-    const char *expected = "line one\npartial\nprompt? modes 1 1 2 got q\n";
+    const char *expected = "line one\npartial\nprompt? modes 1 1 2 1 got q\n";
     if (seen != expected)
         return fail("the terminal showed \"" + seen + "\"");
     std::vector<std::string> writes = writes_on_1(trace_path);
     const char *wanted[] = {"write(1, \"line one\\n\", 9) = 9", "write(1, \"partial\\n\", 8) = 8",
-                            "write(1, \"prompt? \", 8) = 8", "write(1, \"modes 1 1 2 got q\\n\", 18) = 18"};
+                            "write(1, \"prompt? \", 8) = 8", "write(1, \"modes 1 1 2 1 got q\\n\", 20) = 20"};
     if (writes.size() != 4)
         return fail(std::to_string(writes.size()) + " writes on descriptor 1, not 4");
     for (size_t i = 0; i < 4; ++i)

@@ -1,6 +1,8 @@
 // Run by iso_tty_check with a terminal on its standard input and output:
-// with the iso layer both are line buffered and stderr is unbuffered.
+// with the iso layer both are line buffered and stderr is unbuffered, and
+// a stream fdopen makes on the terminal is line buffered too.
 #include <stdio.h>
+#include <unistd.h>
 
 int main()
 {
@@ -9,6 +11,8 @@ int main()
     fputs("ial\n", stdout);
     fputs("prompt? ", stdout);
     int c = getchar();
-    printf("modes %d %d %d got %c\n", stdin->buf_mode, stdout->buf_mode, stderr->buf_mode, c);
+    FILE *terminal = fdopen(dup(1), "w");
+    int terminal_mode = terminal != NULL ? terminal->buf_mode : -1;
+    printf("modes %d %d %d %d got %c\n", stdin->buf_mode, stdout->buf_mode, stderr->buf_mode, terminal_mode, c);
     return 0;
 }

@@ -749,3 +749,35 @@ TEST(write_after_a_failed_seek_lands_where_ftell_said)
     data[5] = 'Z';
     CHECK_MEM(text, data, 2000);
 }
+
+// A byte pushed back where no read-ahead is held stands one before the
+// descriptor's offset: the write that follows lands there, as ftell says,
+// with a buffer or without one, by fputc, fputs and fwrite alike.
+TEST(write_after_ungetc_lands_where_ftell_said)
+{
+    for (int way = 0; way < 4; ++way) {
+        th::set_case(way);
+        fx::make_file("/tmp/rw3", "0123456789");
+        FILE *f = fopen("/tmp/rw3", "r+");
+        CHECK(f != nullptr);
+        if (f == nullptr)
+            return;
+        if (way > 0)
+            setvbuf(f, nullptr, _IONBF, 0);
+        CHECK_EQ(fgetc(f), '0');
+        CHECK_EQ(fgetc(f), '1');
+        CHECK_EQ(ungetc('1', f), '1');
+        CHECK_EQ(ftell(f), 1);
+        if (way == 2)
+            CHECK_EQ(fputs("X", f), 1);
+        else if (way == 3)
+            CHECK_EQ(fwrite("X", 1, 1, f), 1u);
+        else
+            CHECK_EQ(fputc('X', f), 'X');
+        CHECK_EQ(ftell(f), 2);
+        CHECK_EQ(fclose(f), 0);
+        char text[16];
+        CHECK_EQ(fx::read_file("/tmp/rw3", text, sizeof text), 10);
+        CHECK_STR(text, "0X23456789");
+    }
+}

@@ -20,20 +20,11 @@
 #include <random>
 #include <string>
 
+#include "tests/harness/host_compare.h"
+
 namespace {
 
-// Every byte as a three-digit octal escape, so no escape runs into the
-// next character and the text holds any byte.
-std::string literal(const std::string &bytes)
-{
-    std::string out = "\"";
-    char escape[8];
-    for (unsigned char c : bytes) {
-        std::snprintf(escape, sizeof escape, "\\%03o", c);
-        out += escape;
-    }
-    return out + "\"";
-}
+using host_compare::octal_literal;
 
 class text_maker {
   public:
@@ -143,7 +134,7 @@ void write_conversions(std::FILE *out, long cases, uint64_t seed)
         long end;
         int error;
         uint64_t bits = convert(which, text.c_str(), base, &end, &error);
-        std::fprintf(out, "    {%s, %d, %d, 0x%" PRIx64 "ul, %ld, %d},\n", literal(text).c_str(), base, which,
+        std::fprintf(out, "    {%s, %d, %d, 0x%" PRIx64 "ul, %ld, %d},\n", octal_literal(text).c_str(), base, which,
                      bits, end, error);
     }
     std::fprintf(out, "};\nconstexpr const char *CONVERSION_NAMES[] = {");

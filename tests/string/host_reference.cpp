@@ -17,22 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/host_compare.h"
+
 namespace {
 
 constexpr size_t STPNCPY_BUFFER = 16;
 
-// Every byte as a three-digit octal escape, so no escape runs into the next
-// character and the text holds any byte.
-std::string literal(const std::string &bytes)
-{
-    std::string out = "\"";
-    char escape[8];
-    for (unsigned char c : bytes) {
-        std::snprintf(escape, sizeof escape, "\\%03o", c);
-        out += escape;
-    }
-    return out + "\"";
-}
+using host_compare::octal_literal;
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -118,7 +109,7 @@ void write_verscmp(FILE *out, generator &gen)
     }
     std::fprintf(out, "constexpr verscmp_row VERSCMP_ROWS[] = {\n");
     for (const auto &[a, b] : pairs)
-        std::fprintf(out, "    {%s, %s, %d},\n", literal(a).c_str(), literal(b).c_str(),
+        std::fprintf(out, "    {%s, %s, %d},\n", octal_literal(a).c_str(), octal_literal(b).c_str(),
                      sign(strverscmp(a.c_str(), b.c_str())));
     std::fprintf(out, "};\n\n");
 }
@@ -132,8 +123,8 @@ void write_stpncpy(FILE *out, generator &gen)
         char buf[STPNCPY_BUFFER];
         std::memset(buf, '#', sizeof buf);
         char *end = stpncpy(buf, src.c_str(), n);
-        std::fprintf(out, "    {%s, %zu, %td, %s},\n", literal(src).c_str(), n, end - buf,
-                     literal(std::string(buf, sizeof buf)).c_str());
+        std::fprintf(out, "    {%s, %zu, %td, %s},\n", octal_literal(src).c_str(), n, end - buf,
+                     octal_literal(std::string(buf, sizeof buf)).c_str());
     }
     std::fprintf(out, "};\n\n");
 }
@@ -147,7 +138,7 @@ void write_strsignal(FILE *out)
     for (int sig : numbers) {
         // INT_MIN written as an expression: its magnitude is no int literal.
         std::string number = sig == INT_MIN ? "-2147483647 - 1" : std::to_string(sig);
-        std::fprintf(out, "    {%s, %s},\n", number.c_str(), literal(strsignal(sig)).c_str());
+        std::fprintf(out, "    {%s, %s},\n", number.c_str(), octal_literal(strsignal(sig)).c_str());
     }
     std::fprintf(out, "};\n");
 }

@@ -53,7 +53,8 @@ TEST(strerror_r_cuts_the_text_to_the_buffer_with_erange)
     CHECK_EQ(strerror_r(ENOENT, buf, sizeof buf), ERANGE);
     CHECK_STR(buf, "No such");
     CHECK_EQ(strerror_r(ENOENT, buf, 0), ERANGE);
-    CHECK_EQ(strerror_r(9999, buf, sizeof buf), ERANGE);
+    // A number without a text of its own is EINVAL, cut or not.
+    CHECK_EQ(strerror_r(9999, buf, sizeof buf), EINVAL);
     CHECK_STR(buf, "Unknown");
     CHECK_EQ(strerror_r(EPERM, nullptr, 8), EINVAL);
 }

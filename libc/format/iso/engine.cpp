@@ -1,24 +1,23 @@
 // C's printf grammar: flags, width and precision (digits or '*'), the
-// length modifiers hh h l ll j z t L (and q as ll), and the conversions
-// d i o u x X f F e E g G a A c s p n %.  A directive C does not define
-// is echoed as written.
+// length modifiers hh h l ll j z t L, and the conversions d i o u x X f F
+// e E g G a A c s p n %; POSIX's numbered arguments; the host C library's
+// extensions that ported programs use (%C %S %m, Z, q).  A directive C
+// does not define is echoed as written.
 #include <errno.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
-
 #include <string.h>
 
+#include "libc/format/format.h"
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
+#include "libc/locale/multibyte.h"
 
 namespace libc {
 
 namespace {
-
-enum length_modifier { LENGTH_NONE, LENGTH_HH, LENGTH_H, LENGTH_L, LENGTH_LL, LENGTH_J,
-                       LENGTH_Z, LENGTH_T, LENGTH_LONG_DOUBLE };
 
 using wide_char = __WCHAR_TYPE__;
 
@@ -43,40 +42,14 @@ bool read_number(const unsigned char *&p, int &value)
     return fits;
 }
 
-length_modifier read_length(const unsigned char *&p)
+// C's length letters, and Z, the host C library's z.
+c_length read_length(const unsigned char *&p)
 {
-    switch (*p) {
-    case 'h':
+    if (*p == 'Z') {
         ++p;
-        if (*p != 'h')
-            return LENGTH_H;
-        ++p;
-        return LENGTH_HH;
-    case 'l':
-        ++p;
-        if (*p != 'l')
-            return LENGTH_L;
-        ++p;
-        return LENGTH_LL;
-    case 'q':
-        ++p;
-        return LENGTH_LL;
-    case 'j':
-        ++p;
-        return LENGTH_J;
-    case 'z':
-    case 'Z':
-        ++p;
-        return LENGTH_Z;
-    case 't':
-        ++p;
-        return LENGTH_T;
-    case 'L':
-        ++p;
-        return LENGTH_LONG_DOUBLE;
-    default:
-        return LENGTH_NONE;
+        return C_Z;
     }
+    return read_c_length(p);
 }
 
 // What a directive takes from the argument list: an int (or what is
@@ -95,47 +68,41 @@ union argument_value {
 // The most argument positions a format may name with "%n$" (NL_ARGMAX).
 constexpr int POSITIONS_MAX = 64;
 
-// Where the arguments come from: in order from the list, or, for a format
-// that numbers them, from a table read from the list beforehand.
-struct argument_source {
-    va_list *ap;
-    const argument_value *table;  // null: in order
-};
-
-argument_value take_argument(argument_source &src, argument_class c, int position)
+// The arguments come in order from the list or, for a format that
+// numbers them, from a table read from the list beforehand (table
+// non-null).  The list is passed down as it is, so every va_arg advances
+// the caller's.
+int64_t take_integer(va_list ap, const argument_value *table, argument_class c, int position)
 {
-    if (src.table != nullptr)
-        return src.table[position - 1];
-    argument_value v;
-    switch (c) {
-    case CLASS_INT:
-        v.integer = va_arg(*src.ap, int);
-        break;
-    case CLASS_WORD:
-        v.integer = va_arg(*src.ap, long);
-        break;
-    case CLASS_DOUBLE:
-        v.real = va_arg(*src.ap, double);
-        break;
-    case CLASS_LONG_DOUBLE:
-        v.long_real = va_arg(*src.ap, long double);
-        break;
-    default:
-        v.pointer = va_arg(*src.ap, const void *);
-        break;
-    }
-    return v;
+    if (table != nullptr)
+        return table[position - 1].integer;
+    return c == CLASS_INT ? va_arg(ap, int) : va_arg(ap, long);
 }
 
-bool is_64_bit(length_modifier length)
+double take_double(va_list ap, const argument_value *table, int position)
 {
-    return length == LENGTH_L || length == LENGTH_LL || length == LENGTH_J || length == LENGTH_Z ||
-           length == LENGTH_T || length == LENGTH_LONG_DOUBLE;
+    return table != nullptr ? table[position - 1].real : va_arg(ap, double);
+}
+
+long double take_long_double(va_list ap, const argument_value *table, int position)
+{
+    return table != nullptr ? table[position - 1].long_real : va_arg(ap, long double);
+}
+
+const void *take_pointer(va_list ap, const argument_value *table, int position)
+{
+    return table != nullptr ? table[position - 1].pointer : va_arg(ap, const void *);
+}
+
+bool is_64_bit(c_length length)
+{
+    return length == C_L || length == C_LL || length == C_J || length == C_Z ||
+           length == C_T || length == C_LONG_DOUBLE;
 }
 
 // The class of a conversion's own argument.  As in the host C library, ll
 // (and q) on a floating conversion is L.
-argument_class class_of(char conversion, length_modifier length)
+argument_class class_of(char conversion, c_length length)
 {
     switch (conversion) {
     case 'd':
@@ -144,6 +111,8 @@ argument_class class_of(char conversion, length_modifier length)
     case 'o':
     case 'x':
     case 'X':
+    case 'b':
+    case 'B':
         return is_64_bit(length) ? CLASS_WORD : CLASS_INT;
     case 'f':
     case 'F':
@@ -153,8 +122,7 @@ argument_class class_of(char conversion, length_modifier length)
     case 'G':
     case 'a':
     case 'A':
-        return length == LENGTH_LONG_DOUBLE || length == LENGTH_LL ? CLASS_LONG_DOUBLE
-                                                                   : CLASS_DOUBLE;
+        return length == C_LONG_DOUBLE || length == C_LL ? CLASS_LONG_DOUBLE : CLASS_DOUBLE;
     case 'c':
     case 'C':
         return CLASS_INT;
@@ -168,51 +136,51 @@ argument_class class_of(char conversion, length_modifier length)
     }
 }
 
-int64_t narrow_signed(length_modifier length, int64_t v)
+int64_t narrow_signed(c_length length, int64_t v)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         return static_cast<signed char>(v);
-    case LENGTH_H:
+    case C_H:
         return static_cast<short>(v);
-    case LENGTH_NONE:
+    case C_NONE:
         return static_cast<int>(v);
     default:
         return v;
     }
 }
 
-uint64_t narrow_unsigned(length_modifier length, int64_t v)
+uint64_t narrow_unsigned(c_length length, int64_t v)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         return static_cast<unsigned char>(v);
-    case LENGTH_H:
+    case C_H:
         return static_cast<unsigned short>(v);
-    case LENGTH_NONE:
+    case C_NONE:
         return static_cast<unsigned int>(v);
     default:
         return static_cast<uint64_t>(v);
     }
 }
 
-void store_count(length_modifier length, void *target, int count)
+void store_count(c_length length, void *target, int count)
 {
     switch (length) {
-    case LENGTH_HH:
+    case C_HH:
         *static_cast<signed char *>(target) = static_cast<signed char>(count);
         break;
-    case LENGTH_H:
+    case C_H:
         *static_cast<short *>(target) = static_cast<short>(count);
         break;
-    case LENGTH_L:
-    case LENGTH_Z:
-    case LENGTH_T:
+    case C_L:
+    case C_Z:
+    case C_T:
         *static_cast<long *>(target) = count;
         break;
-    case LENGTH_LL:
-    case LENGTH_J:
-    case LENGTH_LONG_DOUBLE:
+    case C_LL:
+    case C_J:
+    case C_LONG_DOUBLE:
         *static_cast<long long *>(target) = count;
         break;
     default:
@@ -227,15 +195,36 @@ size_t pad_for(int width, size_t length)
     return length < w ? w - length : 0;
 }
 
+// sink_write, with the common case inline: a buffer sink with room.
+[[gnu::always_inline]] inline void emit(format_sink *sink, const char *s, size_t n)
+{
+    if (sink->kind == SINK_BUFFER && sink->buf != nullptr && sink->len + n < sink->size &&
+        sink->count >= 0 && n <= static_cast<size_t>(INT_MAX - sink->count)) {
+        char *out = sink->buf + sink->len;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = s[i];
+        sink->len += n;
+        sink->count += static_cast<int>(n);
+        return;
+    }
+    sink_write(sink, s, n);
+}
+
+void put_repeated(format_sink *sink, char c, size_t n)
+{
+    if (n != 0)
+        sink_repeat(sink, c, n);
+}
+
 // n bytes in a field of spaces.
 void put_padded(format_sink *sink, const iso_directive &d, const char *bytes, size_t n)
 {
     size_t pad = pad_for(d.width, n);
     if (!d.minus)
-        sink_repeat(sink, ' ', pad);
-    sink_write(sink, bytes, n);
+        put_repeated(sink, ' ', pad);
+    emit(sink, bytes, n);
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
 }
 
 // The integer conversions: sign or prefix, the precision's leading zeros,
@@ -244,18 +233,34 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
                  int base, bool upper, bool alternate_prefix)
 {
     const char *digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char digits[24];
+    char digits[72];  // room for a three-byte prefix before 64 digits
     int n = 0;
     if (magnitude != 0 || d.precision != 0) {
         if (base == 10) {
-            while (magnitude >= 10) {
-                uint64_t q = magnitude / 10;
-                digits[sizeof digits - 1 - n++] = static_cast<char>('0' + (magnitude - q * 10));
+            // Two digits a step.
+            static constexpr char PAIRS[] =
+                "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                "8081828384858687888990919293949596979899";
+            char *end = digits + sizeof digits;
+            while (magnitude >= 100) {
+                uint64_t q = magnitude / 100;
+                const char *pair = PAIRS + 2 * (magnitude - q * 100);
+                end[-1 - n] = pair[1];
+                end[-2 - n] = pair[0];
+                n += 2;
                 magnitude = q;
             }
-            digits[sizeof digits - 1 - n++] = static_cast<char>('0' + magnitude);
+            if (magnitude >= 10) {
+                const char *pair = PAIRS + 2 * magnitude;
+                end[-1 - n] = pair[1];
+                end[-2 - n] = pair[0];
+                n += 2;
+            } else {
+                end[-1 - n++] = static_cast<char>('0' + magnitude);
+            }
         } else {
-            int shift = base == 16 ? 4 : 3;
+            int shift = base == 16 ? 4 : base == 8 ? 3 : 1;
             uint64_t mask = static_cast<uint64_t>(base - 1);
             do {
                 digits[sizeof digits - 1 - n++] = digit_set[magnitude & mask];
@@ -274,20 +279,32 @@ void put_integer(format_sink *sink, const iso_directive &d, uint64_t magnitude, 
         prefix[prefix_length++] = sign;
     if (alternate_prefix) {
         prefix[prefix_length++] = '0';
-        prefix[prefix_length++] = upper ? 'X' : 'x';
+        if (base == 16)
+            prefix[prefix_length++] = upper ? 'X' : 'x';
+        else
+            prefix[prefix_length++] = upper ? 'B' : 'b';
     }
     size_t length = static_cast<size_t>(prefix_length) + leading + static_cast<size_t>(n);
     size_t pad = pad_for(d.width, length);
+    if (pad == 0 && leading == 0) {
+        // The common case: the sign or prefix and the digits in one piece.
+        char *text = digits + sizeof digits - n - prefix_length;
+        for (int i = 0; i < prefix_length; ++i)
+            text[i] = prefix[i];
+        emit(sink, text, length);
+        return;
+    }
     bool zeros = d.zero && !d.minus && d.precision < 0;
     if (!d.minus && !zeros)
-        sink_repeat(sink, ' ', pad);
-    sink_write(sink, prefix, static_cast<size_t>(prefix_length));
+        put_repeated(sink, ' ', pad);
+    if (prefix_length != 0)
+        emit(sink, prefix, static_cast<size_t>(prefix_length));
     if (zeros)
-        sink_repeat(sink, '0', pad);
-    sink_repeat(sink, '0', leading);
-    sink_write(sink, digits + sizeof digits - n, static_cast<size_t>(n));
+        put_repeated(sink, '0', pad);
+    put_repeated(sink, '0', leading);
+    emit(sink, digits + sizeof digits - n, static_cast<size_t>(n));
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
 }
 
 char sign_for(const iso_directive &d, bool negative)
@@ -336,13 +353,13 @@ bool put_wide_string(format_sink *sink, const iso_directive &d, const wide_char 
     }
     size_t pad = pad_for(d.width, total);
     if (!d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
     for (size_t i = 0; i < count; ++i) {
         int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(s[i]));
-        sink_write(sink, bytes, static_cast<size_t>(n));
+        emit(sink, bytes, static_cast<size_t>(n));
     }
     if (d.minus)
-        sink_repeat(sink, ' ', pad);
+        put_repeated(sink, ' ', pad);
     return true;
 }
 
@@ -374,7 +391,7 @@ struct parsed_directive {
     int width_position;
     int precision_position;
     int value_position;
-    length_modifier length;
+    c_length length;
     const unsigned char *end;  // behind the conversion letter
 };
 
@@ -408,16 +425,24 @@ bool parse_directive(const unsigned char *p, parsed_directive &out, int &error)
             d.hash = true;
         else if (*p == '0')
             d.zero = true;
+        else if (*p == '\'')
+            d.grouping = true;
+        else if (*p == 'I')
+            d.locale_digits = true;
         else
             break;
     }
     if (*p == '*') {
         ++p;
         out.width_star = true;
+        d.width_given = true;
         out.width_position = read_position(p);
-    } else if (!read_number(p, d.width)) {
-        error = EOVERFLOW;
-        return false;
+    } else {
+        d.width_given = is_digit(*p);
+        if (!read_number(p, d.width)) {
+            error = EOVERFLOW;
+            return false;
+        }
     }
     if (*p == '.') {
         ++p;
@@ -447,7 +472,7 @@ bool parse_directive(const unsigned char *p, parsed_directive &out, int &error)
 // from every directive, then the arguments read from the list in position
 // order into table.  False when a position is beyond POSITIONS_MAX or a
 // directive is malformed.
-bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_value *table,
+bool read_positional_arguments(const unsigned char *p, va_list ap, argument_value *table,
                                int &error)
 {
     argument_class classes[POSITIONS_MAX] = {};
@@ -480,24 +505,81 @@ bool read_positional_arguments(const unsigned char *p, va_list *ap, argument_val
         }
         p = pd.end - 1;
     }
-    argument_source in_order = {ap, nullptr};
     for (int i = 0; i < highest; ++i) {
         // A position no directive names is taken as an int.
-        argument_class c = classes[i] == CLASS_NONE ? CLASS_INT : classes[i];
-        table[i] = take_argument(in_order, c, 0);
+        switch (classes[i]) {
+        case CLASS_WORD:
+            table[i].integer = va_arg(ap, long);
+            break;
+        case CLASS_DOUBLE:
+            table[i].real = va_arg(ap, double);
+            break;
+        case CLASS_LONG_DOUBLE:
+            table[i].long_real = va_arg(ap, long double);
+            break;
+        case CLASS_POINTER:
+            table[i].pointer = va_arg(ap, const void *);
+            break;
+        default:
+            table[i].integer = va_arg(ap, int);
+            break;
+        }
     }
     return true;
+}
+
+// A directive C does not define, written back as the host C library
+// does: '%', the flags that count in a fixed order, the width and
+// precision as taken (from '*' too), the letter; no length, no position.
+// minus_flag: the '-' was written (a negative '*' width keeps a '0').
+void put_unknown(format_sink *sink, const iso_directive &d, bool minus_flag)
+{
+    char text[40];
+    int n = 0;
+    text[n++] = '%';
+    if (d.hash)
+        text[n++] = '#';
+    if (d.grouping)
+        text[n++] = '\'';
+    if (d.plus)
+        text[n++] = '+';
+    else if (d.space)
+        text[n++] = ' ';
+    if (d.minus)
+        text[n++] = '-';
+    if (d.zero && !minus_flag)
+        text[n++] = '0';
+    if (d.locale_digits)
+        text[n++] = 'I';
+    auto number = [&](int v) {
+        char reversed[12];
+        int r = 0;
+        do {
+            reversed[r++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        while (r > 0)
+            text[n++] = reversed[--r];
+    };
+    if (d.width_given && d.width != 0)
+        number(d.width);
+    if (d.precision >= 0) {
+        text[n++] = '.';
+        number(d.precision);
+    }
+    text[n++] = d.conversion;
+    emit(sink, text, static_cast<size_t>(n));
 }
 
 // Converts one directive: 0, or the error number of the failure (EILSEQ
 // for a wide character without a multibyte form, EOVERFLOW for a field
 // that cannot be counted).
-int convert(format_sink *sink, parsed_directive &pd, const unsigned char *directive,
-            argument_source &src)
+int convert(format_sink *sink, parsed_directive &pd, va_list ap, const argument_value *table)
 {
     iso_directive &d = pd.d;
+    bool minus_flag = d.minus;
     if (pd.width_star) {
-        int w = static_cast<int>(take_argument(src, CLASS_INT, pd.width_position).integer);
+        int w = static_cast<int>(take_integer(ap, table, CLASS_INT, pd.width_position));
         if (w < 0) {
             if (w == INT_MIN)
                 return EOVERFLOW;
@@ -507,18 +589,28 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         d.width = w;
     }
     if (pd.precision_star) {
-        int given = static_cast<int>(take_argument(src, CLASS_INT, pd.precision_position).integer);
+        int given = static_cast<int>(take_integer(ap, table, CLASS_INT, pd.precision_position));
         d.precision = given < 0 ? -1 : given;
     }
     // A field longer than the count can still take fails before any of it
     // is produced.
     if (sink->count >= 0 && (d.width > INT_MAX - sink->count || d.precision > INT_MAX - sink->count))
         return EOVERFLOW;
-    length_modifier length = pd.length;
+    c_length length = pd.length;
     argument_class c = class_of(d.conversion, length);
-    argument_value v = {};
-    if (c != CLASS_NONE)
-        v = take_argument(src, c, pd.value_position);
+    argument_value v;
+    switch (c) {
+    case CLASS_INT:
+    case CLASS_WORD:
+        v.integer = take_integer(ap, table, c, pd.value_position);
+        break;
+    case CLASS_POINTER:
+        v.pointer = take_pointer(ap, table, pd.value_position);
+        break;
+    default:  // a floating conversion takes its own below; % and the rest none
+        v.integer = 0;
+        break;
+    }
     switch (d.conversion) {
     case 'd':
     case 'i': {
@@ -534,14 +626,19 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         put_integer(sink, d, narrow_unsigned(length, v.integer), 0, 8, false, false);
         break;
     case 'x':
-    case 'X': {
+    case 'X':
+    case 'b':
+    case 'B': {
+        // C23's b and B, as the host C library has them: binary, "0b" with '#'.
         uint64_t n = narrow_unsigned(length, v.integer);
-        put_integer(sink, d, n, 0, 16, d.conversion == 'X', d.hash && n != 0);
+        int base = d.conversion == 'x' || d.conversion == 'X' ? 16 : 2;
+        put_integer(sink, d, n, 0, base, d.conversion == 'X' || d.conversion == 'B',
+                    d.hash && n != 0);
         break;
     }
     case 'c':
     case 'C':
-        if (length == LENGTH_L || d.conversion == 'C') {
+        if (length == C_L || d.conversion == 'C') {
             char bytes[ISO_MULTIBYTE_MAX];
             int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(v.integer));
             if (n < 0)
@@ -555,7 +652,7 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
         break;
     case 's':
     case 'S':
-        if (length == LENGTH_L || d.conversion == 'S')
+        if (length == C_L || d.conversion == 'S')
             return put_wide_string(sink, d, static_cast<const wide_char *>(v.pointer)) ? 0 : EILSEQ;
         put_string(sink, d, static_cast<const char *>(v.pointer));
         break;
@@ -578,17 +675,15 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
     case 'a':
     case 'A':
         if (c == CLASS_LONG_DOUBLE)
-            iso_format_long_double(sink, d, v.long_real);
+            iso_format_long_double(sink, d, take_long_double(ap, table, pd.value_position));
         else
-            iso_format_double(sink, d, v.real);
+            iso_format_double(sink, d, take_double(ap, table, pd.value_position));
         break;
     case '%':
         sink_putc(sink, '%');
         break;
     default:
-        // Not a directive of C's: written as it stands.
-        sink_write(sink, reinterpret_cast<const char *>(directive),
-                   static_cast<size_t>(pd.end - directive));
+        put_unknown(sink, d, minus_flag);
         break;
     }
     return 0;
@@ -596,69 +691,78 @@ int convert(format_sink *sink, parsed_directive &pd, const unsigned char *direct
 
 }  // namespace
 
-[[gnu::weak]] int iso_wide_to_multibyte(char *out, uint32_t wc)
+int iso_wide_to_multibyte(char *out, uint32_t wc)
 {
-    if (wc >= 0x80)
-        return -1;
-    out[0] = static_cast<char>(wc);
-    return 1;
+    int n = encode_character(wc, out, current_locale_is_utf8());
+    return n > 0 ? n : -1;
 }
 
-int iso_format_engine(format_sink *sink, const char *format, va_list ap)
+namespace {
+
+// The walk over the format, with the arguments from ap or table.
+int run_engine(format_sink *sink, const unsigned char *p, va_list ap, const argument_value *table)
 {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
-    argument_value table[POSITIONS_MAX];
-    argument_source src = {nullptr, nullptr};
-    va_list list;
-    va_copy(list, ap);
-    src.ap = &list;
-    int error = 0;
-    // A format whose first directive numbers its argument numbers them all.
-    for (const unsigned char *q = p; *q != '\0'; ++q) {
-        if (*q != '%')
-            continue;
-        if (q[1] == '%') {
-            ++q;
-            continue;
-        }
-        const unsigned char *after = q + 1;
-        if (read_position(after) != 0) {
-            if (!read_positional_arguments(p, &list, table, error)) {
-                va_end(list);
-                return failed(error);
-            }
-            src.table = table;
-        }
-        break;
-    }
     for (;;) {
         // Literal text up to the next directive, in one piece.
         const unsigned char *start = p;
         while (*p != '\0' && *p != '%')
             ++p;
         if (p != start)
-            sink_write(sink, reinterpret_cast<const char *>(start), static_cast<size_t>(p - start));
+            emit(sink, reinterpret_cast<const char *>(start), static_cast<size_t>(p - start));
         if (*p == '\0')
             break;
-        const unsigned char *directive = p++;
+        ++p;
         parsed_directive pd;
-        if (!parse_directive(p, pd, error)) {
-            va_end(list);
+        int error = 0;
+        if (!parse_directive(p, pd, error))
             return failed(error);
-        }
         p = pd.end;
-        error = convert(sink, pd, directive, src);
-        if (error != 0) {
-            va_end(list);
+        error = convert(sink, pd, ap, table);
+        if (error != 0)
             return failed(error);
-        }
         if (sink->count < 0)
             break;
     }
-    va_end(list);
     if (sink->count < 0)
         return failed(EOVERFLOW);
     return sink->count;
+}
+
+// A format that numbers its arguments: they are read into a table first.
+[[gnu::noinline]] int run_numbered(format_sink *sink, const unsigned char *p, va_list ap)
+{
+    argument_value table[POSITIONS_MAX];
+    int error = 0;
+    if (!read_positional_arguments(p, ap, table, error))
+        return failed(error);
+    return run_engine(sink, p, ap, table);
+}
+
+// Whether the first directive of the format numbers its argument, which
+// makes every directive number its arguments.
+bool numbers_arguments(const unsigned char *p)
+{
+    for (; *p != '\0'; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        const unsigned char *after = p + 1;
+        return read_position(after) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+int iso_format_engine(format_sink *sink, const char *format, va_list ap)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(format);
+    if (numbers_arguments(p))
+        return run_numbered(sink, p, ap);
+    return run_engine(sink, p, ap, nullptr);
 }
 
 }  // namespace libc

@@ -21,9 +21,9 @@ namespace libc {
 // the number of characters produced, or -1 with errno EOVERFLOW (more than
 // INT_MAX characters, or a width or precision beyond INT_MAX) or EILSEQ
 // (a wide character with no multibyte form) or EINVAL (a directive cut off
-// by the end of the format, or an argument position beyond 64).  The
-// engine works on a copy of ap, so the caller's list is not advanced.
-// What is produced before an error stays in the sink.  Besides C's
+// by the end of the format, or an argument position beyond 64).  ap is
+// advanced; a caller that formats the same arguments twice copies it
+// first.  What is produced before an error stays in the sink.  Besides C's
 // grammar it takes POSIX's numbered arguments ("%2$s", "*3$"), and, as
 // the host C library does, %C and %S (%lc and %ls), %m (strerror(errno)),
 // Z and q (z and ll).
@@ -32,9 +32,8 @@ int iso_format_engine(format_sink *sink, const char *format, va_list ap);
 // The multibyte form of one wide character in the current locale, as
 // wcrtomb gives it from the initial shift state: writes at most
 // ISO_MULTIBYTE_MAX bytes at out and returns how many, or -1 when the
-// character has none.  The layer's definition serves the C locale
-// (ASCII, as the host C library's C locale); a definition of the
-// wide-character functions that knows more locales replaces it.
+// character has none (in C a byte for U+0000 to U+00FF, in C.UTF-8 its
+// UTF-8 bytes; see libc/locale/multibyte.h).
 constexpr int ISO_MULTIBYTE_MAX = 16;
 int iso_wide_to_multibyte(char *out, uint32_t wc);
 
@@ -42,6 +41,9 @@ int iso_wide_to_multibyte(char *out, uint32_t wc);
 // taken from the argument list, laid out as the directive says.
 struct iso_directive {
     bool minus, plus, space, hash, zero;
+    bool grouping;  // ''': no effect, the locales have no thousands separator
+    bool locale_digits;  // 'I', the host C library's: no effect
+    bool width_given;
     int width;      // 0 or more
     int precision;  // -1 when absent
     char conversion;

@@ -9,9 +9,9 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include "libc/format/format.h"
 #include "libc/format/iso/engine.h"
 #include "libc/format/sink.h"
 
@@ -60,22 +60,6 @@ int run_chunked(format_sink &sink, const char *format, va_list ap)
     if (sink.stopped)
         return -1;
     return count;
-}
-
-format_sink buffer_sink(char *buf, size_t size)
-{
-    format_sink sink = {};
-    sink.kind = SINK_BUFFER;
-    sink.buf = buf;
-    sink.size = size;
-    return sink;
-}
-
-void terminate(const format_sink &sink, char *str, size_t size)
-{
-    if (str == nullptr || size == 0)
-        return;
-    str[sink.len < size ? sink.len : size - 1] = '\0';
 }
 
 }  // namespace
@@ -136,7 +120,7 @@ void terminate(const format_sink &sink, char *str, size_t size)
 {
     format_sink sink = buffer_sink(str, size);
     int count = iso_format_engine(&sink, format, ap);
-    terminate(sink, str, size);
+    sink_terminate(sink, str, size);
     return count;
 }
 
@@ -163,29 +147,9 @@ void terminate(const format_sink &sink, char *str, size_t size)
     return count;
 }
 
-// Measures first, then allocates once at the exact size.
 [[gnu::weak]] int vasprintf(char **strp, const char *format, va_list ap)
 {
-    if (strp == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    format_sink measure = buffer_sink(nullptr, 0);
-    va_list copy;
-    va_copy(copy, ap);
-    int n = iso_format_engine(&measure, format, copy);
-    va_end(copy);
-    if (n < 0)
-        return -1;
-    size_t size = static_cast<size_t>(n) + 1;
-    char *block = static_cast<char *>(malloc(size));
-    if (block == nullptr) {
-        errno = ENOMEM;
-        return -1;
-    }
-    vsnprintf(block, size, format, ap);
-    *strp = block;
-    return n;
+    return format_allocated(iso_format_engine, strp, format, ap);
 }
 
 [[gnu::weak]] int asprintf(char **strp, const char *format, ...)

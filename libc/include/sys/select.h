@@ -12,19 +12,7 @@
 #include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>
-
-/* struct timespec, which <time.h> reveals only from POSIX.1b or C11 on. */
-#ifndef __LIBC_DEFINED_TIME_T
-#define __LIBC_DEFINED_TIME_T
-typedef long time_t;
-#endif
-#ifndef __LIBC_DEFINED_TIMESPEC
-#define __LIBC_DEFINED_TIMESPEC
-struct timespec {
-    time_t tv_sec;
-    long tv_nsec;
-};
-#endif
+#include <bits/timespec.h>
 
 #ifdef __cplusplus
 extern "C" {

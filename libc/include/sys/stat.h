@@ -12,13 +12,7 @@ extern "C" {
 typedef long time_t;
 #endif
 
-#ifndef __LIBC_DEFINED_TIMESPEC
-#define __LIBC_DEFINED_TIMESPEC
-struct timespec {
-    time_t tv_sec;
-    long tv_nsec;
-};
-#endif
+#include <bits/timespec.h>
 
 /* ---- the status record and file calls ---- */
 /* The kernel's status record.  Only st_size is read by the library. */

@@ -1,6 +1,7 @@
 #ifndef _SYS_TIME_H
 #define _SYS_TIME_H
 
+#include <features.h>
 #include <sys/types.h>
 
 #ifdef __cplusplus
@@ -26,6 +27,7 @@ struct itimerval {
 #define ITIMER_VIRTUAL 1
 #define ITIMER_PROF 2
 
+#if __OSLIBC_MISC
 #define timerisset(tv) ((tv)->tv_sec != 0 || (tv)->tv_usec != 0)
 #define timerclear(tv) ((tv)->tv_sec = 0, (tv)->tv_usec = 0)
 #define timercmp(a, b, CMP)                                                          \
@@ -49,11 +51,14 @@ struct itimerval {
             (res)->tv_usec += 1000000;                                               \
         }                                                                            \
     } while (0)
+#endif
 
 /* The kernel has no clock, no interval timers and no call that sets a
  * file's times: these fail with ENOSYS. */
 int gettimeofday(struct timeval *tv, void *tz);
+#if __OSLIBC_MISC
 int settimeofday(const struct timeval *tv, const struct timezone *tz);
+#endif
 int getitimer(int which, struct itimerval *value);
 int setitimer(int which, const struct itimerval *value, struct itimerval *old);
 int utimes(const char *path, const struct timeval times[2]);

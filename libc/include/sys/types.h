@@ -24,7 +24,10 @@ typedef long time_t;
 #endif
 typedef unsigned int useconds_t;
 typedef long suseconds_t;
+#ifndef __LIBC_DEFINED_CLOCK_T
+#define __LIBC_DEFINED_CLOCK_T
 typedef long clock_t;
+#endif
 typedef int clockid_t;
 typedef void *timer_t;
 

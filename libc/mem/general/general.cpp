@@ -4,8 +4,8 @@
 // Blocks are carved from the arena's start upwards; above the highest
 // block lies the untouched rest (the top).  Every block starts with a
 // 16-byte header: its size (a multiple of 16, at least 32) with flag bits,
-// and a seal, a hash of the header's address, its size word and a secret
-// drawn when the arena is first used.  The payload follows, 16-byte
+// and a seal made of the header's address (times an odd constant), its
+// size word and a secret drawn when the arena is first used.  The payload follows, 16-byte
 // aligned.  A free block also holds, in its payload, the links of its free
 // list and, when it is 48 bytes or more, its size in its last word, so the
 // block after it can find its start; the block after a free block says so
@@ -187,6 +187,15 @@ block *user_block(void *p, const char *operation)
 
 // ---- the free lists ----
 
+// Whether a link read from a free block may be followed: a header's place
+// in the part of the arena in use.
+bool in_heap(const block *b)
+{
+    uintptr_t a = reinterpret_cast<uintptr_t>(b);
+    return (a & 15) == 0 && a >= reinterpret_cast<uintptr_t>(heap_arena) &&
+           a < reinterpret_cast<uintptr_t>(heap.top);
+}
+
 unsigned highest_bit(size_t v) { return 63 - static_cast<unsigned>(__builtin_clzll(v)); }
 
 // The class holding blocks of exactly `size` bytes.
@@ -219,14 +228,16 @@ void insert_free(block *b)
     heap.sl_bitmap[c.fl] |= 1u << c.sl;
 }
 
-// Takes b out of its list; its links must agree with its neighbours'.
+// Takes b out of its list; its links must lie in the heap and agree with
+// its neighbours'.  (Only the neighbours' links are written: their headers
+// are checked when they are used.)
 void remove_free(block *b, const char *operation)
 {
     size_class c = class_of(size_of(b));
     block *next = b->next_free;
     block *prev = b->prev_free;
-    bool linked = (next == nullptr || next->prev_free == b) &&
-                  (prev == nullptr ? heap.lists[c.fl][c.sl] == b : prev->next_free == b);
+    bool linked = (next == nullptr || (in_heap(next) && next->prev_free == b)) &&
+                  (prev == nullptr ? heap.lists[c.fl][c.sl] == b : in_heap(prev) && prev->next_free == b);
     if (!linked)
         heap_fault(operation, "corrupted free list at", payload_of(b));
     if (next != nullptr)
@@ -269,31 +280,23 @@ block *take_free(size_t size, const char *operation)
     }
     c.sl = static_cast<unsigned>(__builtin_ctz(sl_map));
     block *b = heap.lists[c.fl][c.sl];
+    if (!sealed(b) || (b->word & FREE) == 0 || size_of(b) < size)
+        heap_fault(operation, "corrupted free block", payload_of(b));
     // Of the first few blocks of the list that fit, the lowest in the
     // arena: keeping blocks low keeps the holes between them few.
     block *lowest = b;
-    int looked = 0;
-    for (block *o = b->next_free; o != nullptr && looked < LOWEST_OF; o = o->next_free, ++looked)
+    block *o = b;
+    for (int looked = 0; looked < LOWEST_OF && o->next_free != nullptr; ++looked) {
+        if (!in_heap(o->next_free))
+            heap_fault(operation, "corrupted free list at", payload_of(o));
+        o = o->next_free;
         if (o < lowest && o->word >= (size | FREE))
             lowest = o;
-    if (lowest != b) {
-        remove_free(checked(lowest, operation), operation);
-        return lowest;
     }
-    if (!sealed(b) || (b->word & FREE) == 0 || size_of(b) < size)
-        heap_fault(operation, "corrupted free block", payload_of(b));
-    block *next = b->next_free;
-    if (next != nullptr && next->prev_free != b)
-        heap_fault(operation, "corrupted free list at", payload_of(b));
-    heap.lists[c.fl][c.sl] = next;
-    if (next != nullptr) {
-        next->prev_free = nullptr;
-    } else {
-        heap.sl_bitmap[c.fl] &= ~(1u << c.sl);
-        if (heap.sl_bitmap[c.fl] == 0)
-            heap.fl_bitmap &= ~(uint64_t{1} << c.fl);
-    }
-    return b;
+    if (!sealed(lowest))
+        heap_fault(operation, "corrupted free block", payload_of(lowest));
+    remove_free(lowest, operation);
+    return lowest;
 }
 
 // ---- neighbours ----
@@ -373,9 +376,9 @@ void release(block *b, const char *operation)
 
 // Makes the first `size` bytes of the region [b, b + have) a block in use
 // with the flags `below` (of the block under b), the rest a free block when
-// it is large enough.  The block after the region is in use and believes
-// the region free; it has been checked.
-void occupy(block *b, size_t have, size_t size, size_t below)
+// it is large enough.  The block after the region is in use and has been
+// checked; it is told what now lies below it.
+void occupy(block *b, size_t have, size_t size, size_t below, const char *operation)
 {
     block *next = block_at(start_of(b) + have);
     if (have - size >= MIN_BLOCK) {
@@ -423,7 +426,7 @@ void grow_in_place(block *b, size_t size, const char *operation)
         have += size_of(next);
         checked(block_at(start_of(b) + have), operation);
     }
-    occupy(b, have, size, below);
+    occupy(b, have, size, below, operation);
 }
 
 // ---- taking blocks ----
@@ -461,7 +464,7 @@ block *take_block(size_t size, const char *operation)
     if (b == nullptr)
         return carve_top(size);
     checked(after(b), operation);
-    occupy(b, size_of(b), size, 0);
+    occupy(b, size_of(b), size, 0, operation);
     return b;
 }
 

@@ -42,7 +42,9 @@ constexpr FILE unsettled_record(int fd, unsigned access, unsigned char *buffer)
             .unget = -1,
             .buf_owned = STREAM_BUFFER_STATIC,
             .mem_out = nullptr,
-            .next = nullptr};
+            .next = nullptr,
+            .orientation = 0,
+            .wide_unget = 0};
 }
 
 constinit FILE stdin_record = unsettled_record(0, STREAM_READ, stdin_buffer);

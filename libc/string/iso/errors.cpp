@@ -41,8 +41,8 @@ using namespace libc;
 
 [[gnu::weak]] char *strerror_l(int errnum, locale_t) { return strerror(errnum); }
 
-// As much of the text as fits, always terminated: ERANGE when it was cut,
-// else EINVAL for a number without a text of its own.
+// As much of the text as fits, always terminated: EINVAL for a number
+// without a text of its own, else ERANGE when the text was cut.
 [[gnu::weak]] int strerror_r(int errnum, char *buf, size_t buflen)
 {
     if (buf == nullptr)
@@ -54,7 +54,7 @@ using namespace libc;
     size_t copied = length < buflen ? length : buflen - 1;
     memcpy(buf, text, copied);
     buf[copied] = '\0';
-    if (copied < length)
-        return ERANGE;
-    return has_own_text(errnum) ? 0 : EINVAL;
+    if (!has_own_text(errnum))
+        return EINVAL;
+    return copied < length ? ERANGE : 0;
 }

@@ -3,6 +3,7 @@
  * on every run.  The last line is "families: PASS" when every check held. */
 #define _GNU_SOURCE
 #include <alloca.h>
+#include <arpa/inet.h>
 #include <assert.h>
 #include <ctype.h>
 #include <dirent.h>
@@ -17,17 +18,25 @@
 #include <libgen.h>
 #include <limits.h>
 #include <locale.h>
+#include <monetary.h>
+#include <netdb.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <regex.h>
 #include <search.h>
+#include <semaphore.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -317,6 +326,47 @@ static void show_time_and_signals(void)
            "signal and kill fail with ENOSYS");
 }
 
+static void show_threads_memory_and_network(void)
+{
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_t thread;
+    sem_t sem;
+    int ok = pthread_mutex_lock(&mutex) == 0 && pthread_mutex_lock(&mutex) == EDEADLK &&
+             pthread_mutex_unlock(&mutex) == 0 && sem_init(&sem, 0, 0) == 0 && sem_wait(&sem) == -1 &&
+             errno == EDEADLK && pthread_create(&thread, NULL, NULL, NULL) == EAGAIN;
+    report("threads", ok, "one thread: a relock or a wait on 0 gives EDEADLK, pthread_create EAGAIN");
+
+    unsigned char *page = mmap(NULL, 5000, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    struct rlimit data;
+    ok = page != MAP_FAILED && ((uintptr_t)page & 4095) == 0 && page[4999] == 0 &&
+         munmap(page, 5000) == 0 && getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur > 0;
+    report("memory", ok, "anonymous mappings from the arena, RLIMIT_DATA its size");
+
+    struct in6_addr address;
+    char text[INET6_ADDRSTRLEN] = "";
+    struct addrinfo hints, *list = NULL;
+    memset(&hints, 0, sizeof hints);
+    hints.ai_socktype = SOCK_STREAM;
+    ok = inet_pton(AF_INET6, "2001:db8:0:0:0:0:0:1", &address) == 1 &&
+         inet_ntop(AF_INET6, &address, text, sizeof text) != NULL &&
+         getaddrinfo("127.1", "80", &hints, &list) == 0 && list->ai_next == NULL &&
+         getaddrinfo("example.org", "80", &hints, &list) == EAI_FAIL && lacks_call(socket(AF_INET, SOCK_STREAM, 0));
+    report("network", ok, "%s; numeric getaddrinfo works, names EAI_FAIL, socket ENOSYS", text);
+
+    char money[32] = "";
+    struct tm parts;
+    memset(&parts, 0, sizeof parts);
+    ok = strfmon(money, sizeof money, "%(#4n", -12.375) > 0 &&
+         strptime("2024-02-29 13:05", "%F %R", &parts) != NULL && parts.tm_yday == 59 && parts.tm_wday == 4;
+    report("money and dates", ok && !strcmp(money, "(  12.38)"), "%s, Feb 29 2024 is day %d", money,
+           parts.tm_yday + 1);
+
+    pid_t child;
+    char *argv[] = {"missing", NULL};
+    report("spawn", posix_spawn(&child, "/no/such/program", NULL, NULL, argv, NULL) == ENOENT,
+           "an exec failure comes back as posix_spawn's result");
+}
+
 int main(void)
 {
     show_language_support();
@@ -329,6 +379,7 @@ int main(void)
     show_search();
     show_scanning_and_patterns();
     show_time_and_signals();
+    show_threads_memory_and_network();
     if (failures != 0) {
         printf("families: FAIL, %d checks failed\n", failures);
         return 1;

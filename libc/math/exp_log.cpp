@@ -1,0 +1,360 @@
+// The exponential and logarithmic functions and pow, in double and float:
+// each evaluates its double-double kernel and rounds once.
+#include <math.h>
+
+#include "libc/math/elementary.h"
+
+namespace libc {
+
+using namespace fp;
+
+namespace {
+
+
+// log|x| of a finite non-zero x, subnormals included.
+dd log_abs(double x)
+{
+    double a = x < 0 ? -x : x;
+    if (a < 0x1p-1022)
+        return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
+    return log_kernel({a, 0});
+}
+
+// e^v rounded, with overflow and underflow, for a double-double v.
+double exp_of(dd v)
+{
+    if (v.hi > 709.8)
+        return overflow<double>(false);
+    if (v.hi < -745.2)
+        return underflow<double>(false);
+    int k;
+    dd e = exp_kernel(v, &k);
+    return finish(e, k);
+}
+
+// 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
+// rest through e^(f ln 2) with |f| <= 1/256.
+dd exp2_parts(double x, int *k)
+{
+    long n = static_cast<long>(x * 128 + (x < 0 ? -0.5 : 0.5));
+    double f = x - static_cast<double>(n) / 128;
+    int carry;  // -1 or 0: e^(f ln 2) may come back as 2^-1 times a value near 2
+    dd v = exp_kernel(dd_mul_d(tables::LN2, f), &carry);
+    *k = static_cast<int>(n >> 7) + carry;
+    return dd_mul(tables::exp2_128[n & 127], v);
+}
+
+// e^x - 1 as a double-double times 2^k (k = 0 when |x| is small).
+dd expm1_parts(double x, int *k)
+{
+    if (x < 0x1.62e42fefa39efp-8 && x > -0x1.62e42fefa39efp-8) {
+        *k = 0;
+        return expm1_series({x, 0});
+    }
+    int e;
+    dd v = exp_kernel({x, 0}, &e);
+    if (e > 60) {
+        *k = e;
+        return dd_add_d(v, -pow2(-e));
+    }
+    *k = 0;
+    return dd_add_d(scaled(v, e), -1.0);
+}
+
+double pow_of(double x, double y)
+{
+    double special;
+    bool negative;
+    if (pow_special(x, y, &special, &negative))
+        return special;
+    double ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
+    double r;
+    if (ay > 0x1p64)
+        r = ((ax > 1) == (y > 0)) ? overflow<double>(false) : underflow<double>(false);
+    else
+        r = exp_of(dd_mul_d(log_abs(ax), y));
+    return negative ? -r : r;
+}
+
+// float results: the same kernels, rounded once to float.
+float expf_of(double x)
+{
+    if (x > 100)
+        return overflow<float>(false);
+    if (x < -110)
+        return underflow<float>(false);
+    int k;
+    dd v = exp_kernel({x, 0}, &k);
+    return to_float(scaled(v, k));
+}
+
+}  // namespace
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] double exp(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x > 0x1.62e42fefa39efp+9) {
+        if (!is_finite(x))
+            return x;
+        return overflow<double>(false);
+    }
+    if (x < -0x1.74910d52d3052p+9) {
+        if (!is_finite(x))
+            return 0.0;
+        return underflow<double>(false);
+    }
+    if (x < 0x1p-54 && x > -0x1p-54)
+        return 1.0 + x;
+    int k;
+    dd v = exp_kernel({x, 0}, &k);
+    return finish(v, k);
+}
+
+[[gnu::weak]] double exp2(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x >= 1024) {
+        if (!is_finite(x))
+            return x;
+        return overflow<double>(false);
+    }
+    if (x < -1075) {
+        if (!is_finite(x))
+            return 0.0;
+        return underflow<double>(false);
+    }
+    if (x < 0x1p-54 && x > -0x1p-54)
+        return 1.0 + x;
+    int k;
+    dd v = exp2_parts(x, &k);
+    return finish(v, k);
+}
+
+[[gnu::weak]] double exp10(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x > 308.3) {
+        if (!is_finite(x))
+            return x;
+        return overflow<double>(false);
+    }
+    if (x < -323.7) {
+        if (!is_finite(x))
+            return 0.0;
+        return underflow<double>(false);
+    }
+    if (x < 0x1p-56 && x > -0x1p-56)
+        return 1.0 + x;
+    int k;
+    dd v = exp_kernel(dd_mul_d(tables::LN10, x), &k);
+    return finish(v, k);
+}
+
+[[gnu::weak]] double expm1(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x > 0x1.62e42fefa39efp+9) {
+        if (!is_finite(x))
+            return x;
+        return overflow<double>(false);
+    }
+    if (x < -40) {
+        if (!is_finite(x))
+            return -1.0;
+        return nudge(-1.0, -1);
+    }
+    if (x == 0)
+        return x;
+    if (x < 0x1p-54 && x > -0x1p-54)
+        return check_tiny(nudge(x, x > 0 ? 1 : -1));
+    int k;
+    dd v = expm1_parts(x, &k);
+    return finish(v, k);
+}
+
+[[gnu::weak]] double log(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x < 0)
+        return domain_error<double>();
+    if (x == 0)
+        return pole_error<double>(true);
+    if (!is_finite(x))
+        return x;
+    return finish(log_abs(x));
+}
+
+[[gnu::weak]] double log2(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x < 0)
+        return domain_error<double>();
+    if (x == 0)
+        return pole_error<double>(true);
+    if (!is_finite(x))
+        return x;
+    return finish(dd_mul(log_abs(x), tables::LOG2_E));
+}
+
+[[gnu::weak]] double log10(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x < 0)
+        return domain_error<double>();
+    if (x == 0)
+        return pole_error<double>(true);
+    if (!is_finite(x))
+        return x;
+    return finish(dd_mul(log_abs(x), tables::LOG10_E));
+}
+
+[[gnu::weak]] double log1p(double x)
+{
+    if (is_nan(x))
+        return x + x;
+    if (x < -1)
+        return domain_error<double>();
+    if (x == -1)
+        return pole_error<double>(true);
+    if (!is_finite(x))
+        return x;
+    if (x == 0)
+        return x;
+    if (x < 0x1p-54 && x > -0x1p-54)
+        return check_tiny(nudge(x, x > 0 ? -1 : 1));
+    return finish(log1p_kernel({x, 0}));
+}
+
+[[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }
+
+[[gnu::weak]] float expf(float x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? x : 0.0f;
+    return expf_of(x);
+}
+
+[[gnu::weak]] float exp2f(float x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? x : 0.0f;
+    if (x >= 128)
+        return overflow<float>(false);
+    if (x < -150)
+        return underflow<float>(false);
+    int k;
+    dd v = exp2_parts(x, &k);
+    return to_float(scaled(v, k));
+}
+
+[[gnu::weak]] float exp10f(float x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? x : 0.0f;
+    if (x > 40)
+        return overflow<float>(false);
+    if (x < -50)
+        return underflow<float>(false);
+    int k;
+    dd v = exp_kernel(dd_mul_d(tables::LN10, x), &k);
+    return to_float(scaled(v, k));
+}
+
+[[gnu::weak]] float expm1f(float x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? x : -1.0f;
+    if (x > 100)
+        return overflow<float>(false);
+    if (x == 0)
+        return x;
+    if (x < -40)
+        return to_float(nudge(-1.0, -1));
+    int k;
+    dd v = expm1_parts(x, &k);
+    return to_float(scaled(v, k));
+}
+
+namespace {
+
+// logf's family: a domain or pole error, or the kernel's answer.
+template <typename Finish> float float_log(float x, Finish finish_log)
+{
+    if (x != x)
+        return x + x;
+    if (x < 0)
+        return domain_error<float>();
+    if (x == 0)
+        return pole_error<float>(true);
+    if (!is_finite(x))
+        return x;
+    return to_float(finish_log(log_abs(x)));
+}
+
+}  // namespace
+
+[[gnu::weak]] float logf(float x)
+{
+    return float_log(x, [](dd l) { return l; });
+}
+[[gnu::weak]] float log2f(float x)
+{
+    return float_log(x, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+}
+[[gnu::weak]] float log10f(float x)
+{
+    return float_log(x, [](dd l) { return dd_mul(l, tables::LOG10_E); });
+}
+
+[[gnu::weak]] float log1pf(float x)
+{
+    if (x != x)
+        return x + x;
+    if (x < -1)
+        return domain_error<float>();
+    if (x == -1)
+        return pole_error<float>(true);
+    if (!is_finite(x) || x == 0)
+        return x;
+    return to_float(log1p_kernel({x, 0}));
+}
+
+[[gnu::weak]] float powf(float x, float y)
+{
+    float special;
+    bool negative;
+    if (pow_special(x, y, &special, &negative))
+        return special;
+    double ax = x < 0 ? -static_cast<double>(x) : x;
+    dd t = dd_mul_d(log_abs(ax), y);
+    float r;
+    if (t.hi > 100)
+        r = overflow<float>(false);
+    else if (t.hi < -110)
+        r = underflow<float>(false);
+    else {
+        int e;
+        dd v = exp_kernel(t, &e);
+        r = to_float(scaled(v, e));
+    }
+    return negative ? -r : r;
+}

@@ -1,0 +1,317 @@
+// The double-double kernels: table-driven reductions followed by short
+// series whose low-order terms are summed in double and the rest in
+// double-double.
+#include "libc/math/kernels.h"
+
+#include "libc/math/tables.h"
+
+namespace libc::fp {
+
+using namespace tables;
+
+namespace {
+
+// c[0] + y*(c[1] + y*(...)) in double, for the terms too small to need
+// more.
+double horner(double y, const dd *c, int first, int last, int step)
+{
+    double s = c[last].hi;
+    for (int n = last - step; n >= first; n -= step)
+        s = c[n].hi + y * s;
+    return s;
+}
+
+dd mul_add(dd a, dd b, dd c) { return dd_add(dd_mul(a, b), c); }
+
+}  // namespace
+
+dd expm1_series(dd r)
+{
+    // e^r - 1 = r (1 + r/2 + r^2/6 + ...), to r^11.
+    const dd *c = inverse_factorial;
+    double tail = horner(r.hi, c, 6, 11, 1);
+    dd s = dd_add(c[5], dd_mul_d(r, tail));
+    for (int d = 4; d >= 1; --d)
+        s = mul_add(r, s, c[d]);
+    return dd_mul(r, s);
+}
+
+dd exp_kernel(dd x, int *k)
+{
+    // x = n ln2/128 + r, |r| <= ln2/256.
+    long n = nearest_int(x.hi * 0x1.71547652b82fep+7);  // 128/ln2
+    double t = x.hi - static_cast<double>(n) * LN2_128[0];
+    dd r = two_sum(t, -static_cast<double>(n) * LN2_128[1]);
+    r = dd_add_d(r, x.lo);
+    r = dd_add_d(r, -static_cast<double>(n) * LN2_128[2]);
+    dd em1 = expm1_series(r);
+    dd table = exp2_128[n & 127];
+    *k = static_cast<int>(n >> 7);
+    return dd_add(table, dd_mul(table, em1));
+}
+
+// log(1 + z) = z (1 - z/2 + z^2/3 - ...) to z^13, for |z| <= 2^-8.
+dd log1p_series(dd z)
+{
+    auto coefficient = [](int j) { return (j & 1) ? dd_neg(inverse_of[j + 1]) : inverse_of[j + 1]; };
+    double tail = coefficient(12).hi;
+    for (int j = 11; j >= 6; --j)
+        tail = coefficient(j).hi + z.hi * tail;
+    dd s = dd_add(coefficient(5), dd_mul_d(z, tail));
+    for (int j = 4; j >= 0; --j)
+        s = mul_add(z, s, coefficient(j));
+    return dd_mul(z, s);
+}
+
+dd log_kernel(dd x)
+{
+    uint64_t b = bits_of(x.hi);
+    int64_t u = static_cast<int64_t>(b - LOG_LOW_BITS);
+    int e = static_cast<int>(u >> 52);
+    int i = static_cast<int>((static_cast<uint64_t>(u) >> 45) & 127);
+    double m = double_of(b - (static_cast<uint64_t>(static_cast<int64_t>(e)) << 52));
+    double m_lo = x.lo * pow2(-e < -1074 ? -1074 : -e);
+    double inverse = log_inverse[i];
+    dd p = two_prod(m, inverse);
+    dd z = fast_two_sum(p.hi - 1.0, p.lo);
+    z = dd_add_d(z, m_lo * inverse);
+    dd series = log1p_series(z);
+    double de = e;
+    dd scaled = fast_two_sum(de * LN2_PARTS[0], de * LN2_PARTS[1]);
+    scaled.lo += de * LN2_PARTS[2];
+    dd sum = dd_add(scaled, log_of_inverse[i]);
+    return dd_add(sum, series);
+}
+
+dd log1p_kernel(dd u)
+{
+    if (u.hi < 0x1p-8 && u.hi > -0x1p-8)
+        return log1p_series(u);
+    dd one_plus = two_sum(1.0, u.hi);
+    return log_kernel(dd_add_d(one_plus, u.lo));
+}
+
+dd atan_kernel(dd x)
+{
+    int i = static_cast<int>(x.hi * 64 + 0.5);
+    double c = i / 64.0;
+    dd t = x;
+    if (i != 0) {
+        dd num = dd_add_d(x, -c);
+        dd den = dd_add_d(dd_mul_d(x, c), 1.0);
+        t = dd_div(num, den);
+    }
+    // atan t = t (1 - t^2/3 + t^4/5 - ...), to t^17.
+    dd w = dd_mul(t, t);
+    double tail = inverse_of[17].hi;
+    for (int n = 15; n >= 9; n -= 2)
+        tail = (((n >> 1) & 1) ? -inverse_of[n].hi : inverse_of[n].hi) + w.hi * tail;
+    dd s = dd_add(dd_neg(inverse_of[7]), dd_mul_d(w, tail));
+    s = mul_add(w, s, inverse_of[5]);
+    s = mul_add(w, s, dd_neg(inverse_of[3]));
+    dd a = dd_add(t, dd_mul(dd_mul(t, w), s));
+    return i == 0 ? a : dd_add(atan_64[i], a);
+}
+
+void sincos_kernel(dd r, dd *sine, dd *cosine)
+{
+    bool negative = r.hi < 0;
+    if (negative)
+        r = dd_neg(r);
+    int i = static_cast<int>(r.hi * 64 + 0.5);
+    dd t = dd_add_d(r, -i / 64.0);
+    dd w = dd_mul(t, t);
+    const dd *c = inverse_factorial;
+    // sin t = t (1 - t^2/6 + ...) to t^13, cos t - 1 = -t^2/2 + ... to t^14.
+    double sin_tail = c[13].hi;
+    for (int n = 11; n >= 7; n -= 2)
+        sin_tail = (((n >> 1) & 1) ? -c[n].hi : c[n].hi) + w.hi * sin_tail;
+    dd s = dd_add(c[5], dd_mul_d(w, sin_tail));
+    s = mul_add(w, s, dd_neg(c[3]));
+    dd sin_t = dd_add(t, dd_mul(dd_mul(t, w), s));
+    double cos_tail = -c[14].hi;
+    for (int n = 12; n >= 6; n -= 2)
+        cos_tail = (((n >> 1) & 1) ? -c[n].hi : c[n].hi) + w.hi * cos_tail;
+    dd q = dd_add(c[4], dd_mul_d(w, cos_tail));
+    q = mul_add(w, q, dd_neg(c[2]));
+    dd cos_t_m1 = dd_mul(w, q);
+    if (i == 0) {
+        *sine = negative ? dd_neg(sin_t) : sin_t;
+        *cosine = dd_add_d(cos_t_m1, 1.0);
+        return;
+    }
+    dd si = sin_64[i], ci = cos_64[i];
+    dd sv = dd_add(si, dd_add(dd_mul(si, cos_t_m1), dd_mul(ci, sin_t)));
+    dd cv = dd_add(ci, dd_add(dd_mul(ci, cos_t_m1), dd_neg(dd_mul(si, sin_t))));
+    *sine = negative ? dd_neg(sv) : sv;
+    *cosine = cv;
+}
+
+int reduce_half_pi_wide(uint64_t m, int e, dd *r)
+{
+    // x (2/pi) mod 4 from the words of 2/pi whose product with x is not
+    // a multiple of 4: word k's last bit weighs 2^(e - 64k - 64).
+    int k0 = e >= 66 ? (e - 66) / 64 + 1 : 0;
+    int lowest = e - 64 * k0 - 64 - 192;  // weight of the product's bit 0
+    uint64_t product[5] = {};
+    u128 carry = 0;
+    for (int w = 3; w >= 0; --w) {
+        u128 p = static_cast<u128>(m) * two_over_pi[k0 + w] + carry;
+        product[3 - w] = static_cast<uint64_t>(p);
+        carry = p >> 64;
+    }
+    product[4] = static_cast<uint64_t>(carry);
+    int point = -lowest;  // bits from point up are the integer part
+    auto bit_at = [&](int i) -> uint64_t {
+        if (i < 0 || i >= 320)
+            return 0;
+        return (product[i >> 6] >> (i & 63)) & 1;
+    };
+    // 64 bits of the product whose lowest is bit i (zeros below bit 0).
+    auto word_at = [&](int i) -> uint64_t {
+        if (i <= -64 || i >= 320)
+            return 0;
+        if (i < 0)
+            return product[0] << -i;
+        int w = i >> 6, s = i & 63;
+        uint64_t low = product[w] >> s;
+        uint64_t high = (s != 0 && w + 1 < 5) ? product[w + 1] << (64 - s) : 0;
+        return low | high;
+    };
+    int q = static_cast<int>(bit_at(point) | (bit_at(point + 1) << 1));
+    bool upper_half = bit_at(point - 1) != 0;
+    // The fraction's bits, or those of 1 - fraction when it is at least 1/2.
+    uint64_t fraction[5] = {};
+    for (int i = 0; i < point && i < 320; ++i)
+        if (bit_at(i))
+            fraction[i >> 6] |= 1ULL << (i & 63);
+    if (upper_half) {
+        ++q;
+        // 2^point - fraction
+        uint64_t borrow = 0;
+        for (int w = 0; w < 5; ++w) {
+            uint64_t f = fraction[w];
+            uint64_t d = 0 - f - borrow;
+            borrow = (f != 0 || borrow != 0) ? 1 : 0;
+            fraction[w] = d;
+        }
+        for (int i = point; i < 320; ++i)
+            fraction[i >> 6] &= ~(1ULL << (i & 63));
+    }
+    for (int w = 0; w < 5; ++w)
+        product[w] = fraction[w];
+    int top = -1;
+    for (int w = 4; w >= 0 && top < 0; --w)
+        if (product[w] != 0)
+            top = w * 64 + 63 - __builtin_clzll(product[w]);
+    if (top < 0) {
+        *r = {0, 0};
+        return q & 3;
+    }
+    uint64_t high = word_at(top - 63), low = word_at(top - 127);
+    double a = static_cast<double>(high >> 11) * pow2(top - 52 - point);
+    uint64_t rest = ((high & 2047) << 53) | (low >> 11);
+    double b = static_cast<double>(rest) * pow2(top - 116 - point);
+    dd f = fast_two_sum(a, b);
+    dd result = dd_mul(f, PI_2);
+    *r = upper_half ? dd_neg(result) : result;
+    return q & 3;
+}
+
+int reduce_half_pi(double x, dd *r)
+{
+    double a = x < 0 ? -x : x;
+    if (a <= 0x1.921fb54442d18p-1) {
+        *r = {x, 0};
+        return 0;
+    }
+    int q;
+    if (a < 0x1p20) {
+        long n = static_cast<long>(a * 0x1.45f306dc9c883p-1 + 0.5);  // 2/pi
+        double dn = static_cast<double>(n);
+        double t = a - dn * PI_2_PARTS[0];
+        dd v = two_sum(t, -dn * PI_2_PARTS[1]);
+        v = dd_add_d(v, -dn * PI_2_PARTS[2]);
+        dd p4 = two_prod(dn, PI_2_PARTS[3]);
+        v = dd_add(v, dd_neg(p4));
+        v = dd_add_d(v, -dn * PI_2_PARTS[4]);
+        if (v.hi > 0x1p-30 || v.hi < -0x1p-30) {
+            q = static_cast<int>(n & 3);
+            *r = x < 0 ? dd_neg(v) : v;
+            return x < 0 ? (4 - q) & 3 : q;
+        }
+    }
+    unpacked u = unpack(a);
+    dd v;
+    q = reduce_half_pi_wide(u.m, u.e, &v);
+    *r = x < 0 ? dd_neg(v) : v;
+    return x < 0 ? (4 - q) & 3 : q;
+}
+
+double finish(dd v, int k)
+{
+    if (v.hi == 0)
+        return v.hi;
+    bool negative = v.hi < 0;
+    int e = static_cast<int>((bits_of(v.hi) >> 52) & 0x7ff) - 1023 + k;
+    if (e > 1024)
+        return overflow<double>(negative);
+    if (e >= -1022) {
+        double r = v.hi + v.lo;
+        if (k > 1000) {
+            r *= pow2(1000);
+            k -= 1000;
+        } else if (k < -1000) {
+            r *= pow2(-1000);
+            k += 1000;
+        }
+        r *= pow2(k);
+        if (is_infinite(r))
+            set_errno(ERANGE);
+        return r;
+    }
+    if (e < -1080)
+        return underflow<double>(negative);
+    // Below the normal range: the last bit weighs 2^-1074.  Round hi in
+    // one multiplication, then let lo decide a halfway or near case.
+    double scaled = v.hi * pow2(k + 1022);
+    double u = opaque(scaled) * pow2(-1022);
+    double back = u * pow2(1022) * pow2(-k - 1022);
+    double rest = (v.hi - back) + v.lo;
+    double half = pow2(-1075 - k);
+    if (rounding_mode() == FE_TONEAREST) {
+        if (rest > half)
+            u += pow2(-1074);
+        else if (rest < -half)
+            u -= pow2(-1074);
+    }
+    if (rest != 0 || back != v.hi) {  // exact results raise nothing
+        raise_flags(FE_UNDERFLOW | FE_INEXACT);
+        set_errno(ERANGE);
+    }
+    return u;
+}
+
+float to_float(dd v)
+{
+    long double sum = static_cast<long double>(v.hi) + static_cast<long double>(v.lo);
+    float r = static_cast<float>(opaque(sum));
+    float a = r < 0 ? -r : r;
+    if (a < 0x1p-126f || is_infinite(a))
+        if (v.hi != 0 && is_finite(v.hi))
+            set_errno(ERANGE);
+    return r;
+}
+
+double nudge(double x, int direction)
+{
+    long double wide = x;
+    long double step = wide * 0x1p-70L;
+    long double moved = direction < 0 ? wide - opaque(step) : wide + opaque(step);
+    double r = static_cast<double>(opaque(moved));
+    if (r < 0x1p-1022 && r > -0x1p-1022)
+        raise_flags(FE_UNDERFLOW | FE_INEXACT);
+    return r;
+}
+
+}  // namespace libc::fp

@@ -1,0 +1,669 @@
+// The error and gamma functions and the Bessel functions of integer
+// order, in the three types, evaluated in double-double: series where
+// they converge well, continued fractions and asymptotic expansions
+// beyond, and rounded once.
+#include <math.h>
+
+#include "libc/math/elementary.h"
+#include "libc/math/wide.h"
+
+[[gnu::weak]] int signgam = 0;
+
+namespace libc {
+
+using namespace fp;
+using namespace fp::tables;
+
+namespace {
+
+
+// ---- erf and erfc ----
+
+// erf x = 2/sqrt(pi) e^-x^2 sum 2^n x^(2n+1) / (1 3 5 ... (2n+1)), all
+// terms positive; for 0 <= x < 3.
+dd erf_small(dd x)
+{
+    dd square = dd_mul(x, x);
+    dd twice = {2 * square.hi, 2 * square.lo};
+    dd term = x, sum = x;
+    for (int n = 0; n < 400; ++n) {
+        term = dd_div_d(dd_mul(term, twice), 2 * n + 3);
+        sum = dd_add(sum, term);
+        if (term.hi < sum.hi * 0x1p-110)
+            break;
+    }
+    return dd_mul(dd_mul(sum, exp_small(dd_neg(square))), TWO_OVER_SQRT_PI);
+}
+
+// erfc x for x >= 3 as v * 2^k: e^-x^2 / sqrt(pi) times the continued
+// fraction 1/(x + (1/2)/(x + 1/(x + (3/2)/(x + ...)))), summed from its end.
+dd erfc_large(dd x, int *k)
+{
+    int depth = x.hi < 4 ? 200 : x.hi < 6 ? 110 : x.hi < 12 ? 60 : 30;
+    dd f = x;
+    for (int n = depth; n >= 1; --n)
+        f = dd_add(x, dd_div({n * 0.5, 0}, f));
+    dd v = exp_kernel(dd_neg(dd_mul(x, x)), k);
+    return dd_mul(dd_div(v, f), INV_SQRT_PI);
+}
+
+// erf |x| as v * 2^k, or erfc |x| (complement) for |x| >= 0.
+dd erf_parts(dd a, bool complement, int *k)
+{
+    *k = 0;
+    if (a.hi < 3) {
+        dd e = erf_small(a);
+        return complement ? dd_add_d(dd_neg(e), 1.0) : e;
+    }
+    int e;
+    dd c = erfc_large(a, &e);
+    if (complement) {
+        *k = e;
+        return c;
+    }
+    return dd_add_d(dd_neg(scaled(c, e)), 1.0);
+}
+
+// ---- gamma ----
+
+// log gamma(w) by Stirling's series, w >= 20.
+dd stirling_log(dd w)
+{
+    dd r = dd_mul(dd_add_d(w, -0.5), log_kernel(w));
+    r = dd_add(dd_add(r, dd_neg(w)), LN_SQRT_2PI);
+    dd inverse = dd_div({1, 0}, w);
+    dd inverse2 = dd_mul(inverse, inverse);
+    dd s = stirling[20];
+    for (int k = 19; k >= 1; --k)
+        s = dd_add(stirling[k], dd_mul(inverse2, s));
+    return dd_add(r, dd_mul(s, inverse));
+}
+
+// z, z+1, ... up to the first w >= 20, and their product before w.
+int shift_up(dd z, dd *w, dd *product)
+{
+    int n = z.hi >= 20 ? 0 : static_cast<int>(20 - z.hi) + 1;
+    *product = z;
+    for (int i = 1; i < n; ++i)
+        *product = dd_mul(*product, dd_add_d(z, i));
+    *w = dd_add_d(z, n);
+    return n;
+}
+
+// log gamma(1 + e) or log gamma(2 + e) for |e| < 0.2, from zeta's values.
+dd lgamma_near(dd e, bool near_two)
+{
+    const dd *c = near_two ? zeta_minus_1_over_k : zeta_over_k;
+    dd s = c[40];
+    for (int k = 39; k >= 2; --k)
+        s = dd_add((k & 1) ? dd_neg(c[k]) : c[k], dd_mul(e, s));
+    // e (first + e s), first = -gamma or 1 - gamma
+    dd first = near_two ? dd_add_d(dd_neg(EULER), 1.0) : dd_neg(EULER);
+    return dd_mul(e, dd_add(first, dd_mul(e, s)));
+}
+
+// log gamma(z) for z >= 0.5.
+dd lgamma_positive(dd z)
+{
+    dd from_one = dd_add_d(z, -1.0), from_two = dd_add_d(z, -2.0);
+    if (from_one.hi < 0.2 && from_one.hi > -0.2)
+        return lgamma_near(from_one, false);
+    if (from_two.hi < 0.2 && from_two.hi > -0.2)
+        return lgamma_near(from_two, true);
+    dd w, product;
+    if (shift_up(z, &w, &product) == 0)
+        return stirling_log(z);
+    return dd_add(stirling_log(w), dd_neg(log_kernel(product)));
+}
+
+// gamma(z) for z >= 0.5 as v * 2^k.
+dd gamma_positive(dd z, int *k)
+{
+    dd w, product;
+    int n = shift_up(z, &w, &product);
+    dd v = exp_kernel(stirling_log(w), k);
+    return n == 0 ? v : dd_div(v, product);
+}
+
+// sin(pi x) for a finite x that is not an integer, |x| < 2^52.
+dd sin_pi(double x)
+{
+    double f = x - 2 * static_cast<double>(static_cast<long>(x / 2 + (x < 0 ? -0.5 : 0.5)));
+    bool negative = f < 0;
+    double a = negative ? -f : f;
+    if (a > 0.5)
+        a = 1 - a;
+    dd s, c;
+    if (a <= 0.25) {
+        sincos_kernel(dd_mul_d(PI, a), &s, &c);
+        return with_sign(s, negative);
+    }
+    sincos_kernel(dd_mul_d(PI, 0.5 - a), &s, &c);
+    return with_sign(c, negative);
+}
+
+// sin(pi x) for x = h + l (l tiny): sin(pi h) + pi l cos(pi h).
+dd sin_pi_dd(dd x)
+{
+    dd s = sin_pi(x.hi);
+    if (x.lo != 0) {
+        dd c = sin_pi(x.hi + 0.5);
+        s = dd_add(s, dd_mul_d(dd_mul(c, PI), x.lo));
+    }
+    return s;
+}
+
+bool is_integer(double x) { return floor(x) == x; }
+
+// gamma(x) as v * 2^k for a finite x that is not 0 or a negative integer.
+dd gamma_parts(double x, int *k)
+{
+    if (x >= 0.5)
+        return gamma_positive({x, 0}, k);
+    // pi / (sin(pi x) gamma(1 - x))
+    dd g = gamma_positive(two_sum(1.0, -x), k);
+    *k = -*k;
+    return dd_div(PI, dd_mul(sin_pi(x), g));
+}
+
+// log|gamma(x)| and the sign of gamma(x), for a finite x that is not 0 or
+// a negative integer.
+dd lgamma_parts(double x, int *sign)
+{
+    *sign = 1;
+    if (x >= 0.5)
+        return lgamma_positive({x, 0});
+    dd s = sin_pi(x);
+    if (s.hi < 0) {
+        *sign = -1;
+        s = dd_neg(s);
+    }
+    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
+        double a = x < 0 ? -x : x;
+        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
+        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
+    }
+    dd reflected = dd_add(log_kernel(dd_div(PI, s)), dd_neg(lgamma_positive(two_sum(1.0, -x))));
+    return reflected;
+}
+
+double tgamma_of(double x)
+{
+    if (x != x)
+        return x + x;
+    if (x == 0)
+        return pole_error<double>(fields_of(x).negative);
+    if (!is_finite(x))
+        return x > 0 ? x : domain_error<double>();
+    if (x < 0 && is_integer(x))
+        return domain_error<double>();
+    if (x > 171.625)
+        return overflow<double>(false);
+    if (x < -190) {
+        dd s = sin_pi(x);
+        return underflow<double>(s.hi < 0);
+    }
+    if (x < 0x1p-54 && x > -0x1p-54)
+        return 1.0 / x;
+    int k;
+    dd v = gamma_parts(x, &k);
+    return finish(v, k);
+}
+
+double lgamma_of(double x, int *sign)
+{
+    *sign = 1;
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x * x;
+    if (x <= 0 && is_integer(x)) {
+        *sign = fields_of(x).negative ? -1 : 1;
+        return pole_error<double>(false);
+    }
+    if (x > 0x1p1020)
+        return overflow<double>(false);
+    if (x > 0x1p900) {
+        // log gamma(x) = x (log x - 1) to far below the last bit
+        dd l = log_kernel({x, 0});
+        return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
+    }
+    return finish(lgamma_parts(x, sign));
+}
+
+// ---- Bessel functions ----
+
+// The power series of J0 (order 0) or J1 (order 1) at x, and the harmonic
+// sums Y0 and Y1 add to them.
+struct bessel_series {
+    dd j, h;
+};
+
+bessel_series series(dd x, int order)
+{
+    dd q = dd_mul(x, x);
+    q = {q.hi * 0.25, q.lo * 0.25};
+    dd term = order == 0 ? dd{1, 0} : dd{x.hi * 0.5, x.lo * 0.5};
+    dd j = term;
+    dd h = order == 0 ? dd{0, 0} : term;  // weights H_k (order 0), H_k + H_k+1 (order 1)
+    dd harmonic = {0, 0};
+    for (int k = 1; k < 200; ++k) {
+        term = dd_neg(dd_div_d(dd_mul(term, q), static_cast<double>(k) * (k + order)));
+        j = dd_add(j, term);
+        harmonic = dd_add(harmonic, dd_div_d({1, 0}, k));
+        dd weight = harmonic;
+        if (order == 1)
+            weight = dd_add(harmonic, dd_div_d(dd_add_d(dd_mul_d(harmonic, k + 1), 1.0), k + 1));
+        h = dd_add(h, dd_mul(weight, term));
+        double t = term.hi < 0 ? -term.hi : term.hi;
+        if (t < 0x1p-112 && k > 3)
+            break;
+    }
+    return {j, h};
+}
+
+// sqrt(2/(pi x)) (P cos w - Q sin w) and (P sin w + Q cos w), w = x -
+// (order/2 + 1/4) pi: J and Y for x >= 25.
+void asymptotic(double x, int order, dd *j, dd *y)
+{
+    double mu = 4.0 * order * order;
+    dd p = {1, 0}, q = {0, 0};
+    dd a = {1, 0}, power = {1, 0};
+    double last = 1;
+    if (x > 0x1p500) {  // only the first term counts
+        q = {(mu - 1) / (8 * x), 0};
+        last = 0;
+    }
+    for (int k = 1; k < 120 && last != 0; ++k) {
+        a = dd_div_d(dd_mul_d(a, mu - (2 * k - 1.0) * (2 * k - 1.0)), k * 8.0);
+        power = dd_div_d(power, x);
+        dd term = dd_mul(a, power);
+        double size = term.hi < 0 ? -term.hi : term.hi;
+        if (size > last || size < 0x1p-110)
+            break;
+        last = size;
+        switch (k & 3) {
+        case 0: p = dd_add(p, term); break;
+        case 1: q = dd_add(q, term); break;
+        case 2: p = dd_add(p, dd_neg(term)); break;
+        default: q = dd_add(q, dd_neg(term)); break;
+        }
+    }
+    dd r, s, c;
+    int quadrant = reduce_half_pi(x, &r);
+    dd values[4];
+    sincos_kernel(r, &s, &c);
+    values[0] = s;
+    values[1] = c;
+    values[2] = dd_neg(s);
+    values[3] = dd_neg(c);
+    dd sin_x = values[quadrant & 3], cos_x = values[(quadrant + 1) & 3];
+    // w = x - pi/4 (order 0) or x - 3pi/4 (order 1), times sqrt 2
+    dd cos_w = order == 0 ? dd_add(cos_x, sin_x) : dd_add(sin_x, dd_neg(cos_x));
+    dd sin_w = order == 0 ? dd_add(sin_x, dd_neg(cos_x)) : dd_neg(dd_add(sin_x, cos_x));
+    // sqrt(2/(pi x)) / sqrt 2, with a huge x scaled so no product overflows
+    bool huge = x > 0x1p500;
+    dd scale = dd_sqrt(dd_div_d(TWO_OVER_PI, 2 * (huge ? x * 0x1p-600 : x)));
+    if (huge)
+        scale = scaled(scale, -300);
+    *j = dd_mul(scale, dd_add(dd_mul(p, cos_w), dd_neg(dd_mul(q, sin_w))));
+    *y = dd_mul(scale, dd_add(dd_mul(p, sin_w), dd_mul(q, cos_w)));
+}
+
+dd bessel_j(double x, int order)
+{
+    double a = x < 0 ? -x : x;
+    dd r;
+    if (a < 25) {
+        r = series({a, 0}, order).j;
+    } else {
+        dd y;
+        asymptotic(a, order, &r, &y);
+    }
+    return (order == 1 && x < 0) ? dd_neg(r) : r;
+}
+
+// Y0 or Y1 for x > 0.
+dd bessel_y(double x, int order)
+{
+    if (x >= 25) {
+        dd j, y;
+        asymptotic(x, order, &j, &y);
+        return y;
+    }
+    bessel_series s = series({x, 0}, order);
+    dd log_half = x < 0x1p-1000 ? dd_add(log_kernel({x * 0x1p99, 0}), dd_mul_d(LN2, -100))
+                                : log_kernel({x * 0.5, 0});
+    dd log_term = dd_add(log_half, EULER);
+    dd r = dd_mul(log_term, s.j);
+    dd two_over_pi = TWO_OVER_PI;
+    if (order == 0)
+        return dd_mul(two_over_pi, dd_add(r, dd_neg(s.h)));
+    // (2/pi)(log(x/2) + gamma) J1 - 2/(pi x) - (1/pi) sum
+    dd v = dd_add(r, dd_neg(dd_div_d({1, 0}, x)));
+    v = dd_add(v, dd_neg(half_of(s.h)));
+    return dd_mul(two_over_pi, v);
+}
+
+double j_of(double x, int order)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return 0.0;
+    double a = x < 0 ? -x : x;
+    if (a < 0x1p-27) {
+        if (order == 0)
+            return nudge(1.0, -1);
+        return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
+    }
+    return finish(bessel_j(x, order));
+}
+
+double y_of(double x, int order)
+{
+    if (x != x)
+        return x + x;
+    if (x < 0)
+        return domain_error<double>();
+    if (x == 0)
+        return pole_error<double>(true);
+    if (!is_finite(x))
+        return 0.0;
+    if (order == 1 && x < 0x1p-990) {  // -2/(pi x) alone
+        double r = -TWO_OVER_PI.hi / x;
+        if (is_infinite(r))
+            set_errno(ERANGE);
+        return r;
+    }
+    return finish(bessel_y(x, order));
+}
+
+double jn_of(int n, double x)
+{
+    if (n < 0) {
+        n = -n;
+        x = -x;
+    }
+    if (n == 0)
+        return j_of(x, 0);
+    if (n == 1)
+        return j_of(x, 1);
+    if (x != x)
+        return x + x;
+    if (!is_finite(x) || x == 0)
+        return (n & 1) && fields_of(x).negative && x == 0 ? -0.0 : 0.0;
+    bool negative = x < 0 && (n & 1);
+    double a = x < 0 ? -x : x;
+    dd r;
+    if (a > n) {
+        dd previous = bessel_j(a, 0), current = bessel_j(a, 1);
+        for (int k = 1; k < n; ++k) {
+            dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), a), dd_neg(previous));
+            previous = current;
+            current = next;
+        }
+        r = current;
+    } else if (a * a < 4.0 * (n + 1)) {
+        // (x/2)^n / n! (1 - q/(n+1) + q^2/(2 (n+1)(n+2)) - ...), q = x^2/4
+        dd half = {a * 0.5, 0};
+        int unused;
+        dd prefix_log = dd_add(dd_mul_d(log_kernel(half), n), dd_neg(lgamma_positive({n + 1.0, 0})));
+        if (prefix_log.hi < -746)
+            return underflow<double>(negative);
+        int k;
+        dd prefix = exp_kernel(prefix_log, &k);
+        dd q = dd_mul(half, half);
+        dd term = {1, 0}, sum = {1, 0};
+        for (int i = 1; i < 100; ++i) {
+            term = dd_neg(dd_div_d(dd_mul(term, q), static_cast<double>(i) * (n + i)));
+            sum = dd_add(sum, term);
+            if ((term.hi < 0 ? -term.hi : term.hi) < 0x1p-110)
+                break;
+        }
+        (void)unused;
+        return finish(with_sign(dd_mul(prefix, sum), negative), k);
+    } else {
+        // Miller's backward recurrence, normalised by J0 + 2 (J2 + J4 ...) = 1.
+        int m = 2 * ((n + static_cast<int>(__builtin_sqrt(40.0 * n)) + 20) / 2);
+        long double next = 0, current = 0x1p-8000L, answer = 0, norm = 0;
+        for (int k = m; k >= 1; --k) {
+            long double previous = (2.0L * k / a) * current - next;
+            next = current;
+            current = previous;
+            if (k - 1 == n)
+                answer = current;
+            if ((k - 1) % 2 == 0)
+                norm += (k - 1 == 0 ? 1 : 2) * current;
+            if (current > 0x1p8000L || current < -0x1p8000L) {
+                current *= 0x1p-8000L;
+                next *= 0x1p-8000L;
+                answer *= 0x1p-8000L;
+                norm *= 0x1p-8000L;
+            }
+        }
+        long double v = answer / norm;
+        r = to_dd(v);
+    }
+    return finish(with_sign(r, negative));
+}
+
+double yn_of(int n, double x)
+{
+    bool negate = false;
+    if (n < 0) {
+        n = -n;
+        negate = n & 1;
+    }
+    if (n == 0)
+        return y_of(x, 0);
+    if (x != x)
+        return x + x;
+    if (x < 0)
+        return domain_error<double>();
+    if (x == 0)
+        return pole_error<double>(!negate);
+    if (!is_finite(x))
+        return 0.0;
+    if (n == 1) {
+        double r = y_of(x, 1);
+        return negate ? -r : r;
+    }
+    dd previous = bessel_y(x, 0), current = bessel_y(x, 1);
+    for (int k = 1; k < n; ++k) {
+        dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), x), dd_neg(previous));
+        previous = current;
+        current = next;
+        if (current.hi < -0x1p1023 || current.hi != current.hi)
+            return overflow<double>(!negate);
+    }
+    return finish(with_sign(current, negate));
+}
+
+}  // namespace
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] double erf(double x)
+{
+    if (x != x)
+        return x + x;
+    double a = x < 0 ? -x : x;
+    if (!is_finite(x) || a > 6)
+        return is_finite(x) ? nudge(x < 0 ? -1.0 : 1.0, -1) : (x < 0 ? -1.0 : 1.0);
+    if (a < 0x1p-28) {
+        if (x == 0)
+            return x;
+        return check_tiny(a < 0x1p-1000 ? x * TWO_OVER_SQRT_PI.hi : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
+    }
+    int k;
+    dd r = erf_parts({a, 0}, false, &k);
+    return finish(with_sign(r, x < 0), k);
+}
+
+[[gnu::weak]] double erfc(double x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? 0.0 : 2.0;
+    if (x > 27.3)
+        return underflow<double>(false);
+    if (x < -6)
+        return nudge(2.0, -1);
+    if (x < 0x1p-56 && x > -0x1p-56)
+        return 1.0 - x;
+    int k;
+    double a = x < 0 ? -x : x;
+    dd r = erf_parts({a, 0}, true, &k);
+    if (x < 0)
+        return finish(dd_add_d(dd_neg(scaled(r, k)), 2.0));
+    return finish(r, k);
+}
+
+[[gnu::weak]] double tgamma(double x) { return tgamma_of(x); }
+[[gnu::weak]] double lgamma_r(double x, int *sign) { return lgamma_of(x, sign); }
+[[gnu::weak]] double lgamma(double x) { return lgamma_of(x, &signgam); }
+
+[[gnu::weak]] float erff(float x) { return static_cast<float>(erf(x)); }
+[[gnu::weak]] float erfcf(float x) { return static_cast<float>(erfc(x)); }
+[[gnu::weak]] float tgammaf(float x) { return static_cast<float>(tgamma(x)); }
+[[gnu::weak]] float lgammaf_r(float x, int *sign) { return static_cast<float>(lgamma_of(x, sign)); }
+[[gnu::weak]] float lgammaf(float x) { return static_cast<float>(lgamma_of(x, &signgam)); }
+
+[[gnu::weak]] double j0(double x) { return j_of(x, 0); }
+[[gnu::weak]] double j1(double x) { return j_of(x, 1); }
+[[gnu::weak]] double jn(int n, double x) { return jn_of(n, x); }
+[[gnu::weak]] double y0(double x) { return y_of(x, 0); }
+[[gnu::weak]] double y1(double x) { return y_of(x, 1); }
+[[gnu::weak]] double yn(int n, double x) { return yn_of(n, x); }
+[[gnu::weak]] float j0f(float x) { return static_cast<float>(j_of(x, 0)); }
+[[gnu::weak]] float j1f(float x) { return static_cast<float>(j_of(x, 1)); }
+[[gnu::weak]] float jnf(int n, float x) { return static_cast<float>(jn_of(n, x)); }
+[[gnu::weak]] float y0f(float x) { return static_cast<float>(y_of(x, 0)); }
+[[gnu::weak]] float y1f(float x) { return static_cast<float>(y_of(x, 1)); }
+[[gnu::weak]] float ynf(int n, float x) { return static_cast<float>(yn_of(n, x)); }
+
+// ---- long double ----
+namespace {
+
+using L = long double;
+
+L magnitude(L x) { return x < 0 ? -x : x; }
+
+// log x for a finite x > 0.
+dd log_wide_of(L x)
+{
+    int e;
+    L m = split_exponent(x, &e);
+    return dd_add(log_kernel(to_dd(m)), dd_mul_d(LN2, e));
+}
+
+}  // namespace
+
+[[gnu::weak]] long double erfl(long double x)
+{
+    if (x != x)
+        return x + x;
+    L a = magnitude(x);
+    if (!is_finite(x) || a > 7)
+        return is_finite(x) ? nudge_l(x < 0 ? -1.0L : 1.0L, -1) : (x < 0 ? -1.0L : 1.0L);
+    if (a < 0x1p-34L) {
+        if (x == 0)
+            return x;
+        int e;
+        L m = split_exponent(a, &e);
+        return check_tiny(from_dd(with_sign(dd_mul(TWO_OVER_SQRT_PI, to_dd(m)), x < 0), e));
+    }
+    int k;
+    dd r = erf_parts(to_dd(a), false, &k);
+    return from_dd(with_sign(r, x < 0), k);
+}
+
+[[gnu::weak]] long double erfcl(long double x)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x > 0 ? 0.0L : 2.0L;
+    if (x > 107)
+        return underflow<L>(false);
+    if (x < -7)
+        return nudge_l(2.0L, -1);
+    if (magnitude(x) < 0x1p-66L)
+        return 1.0L - x;
+    int k;
+    dd r = erf_parts(to_dd(magnitude(x)), true, &k);
+    if (x < 0)
+        return from_dd(dd_add_d(dd_neg(scaled(r, k)), 2.0));
+    return from_dd(r, k);
+}
+
+[[gnu::weak]] long double tgammal(long double x)
+{
+    if (x != x)
+        return x + x;
+    if (x == 0)
+        return pole_error<L>(fields_of(x).negative);
+    if (!is_finite(x))
+        return x > 0 ? x : domain_error<L>();
+    if (x < 0 && floorl(x) == x)
+        return domain_error<L>();
+    if (x > 1755.5L)
+        return overflow<L>(false);
+    if (x < -1800)
+        return underflow<L>(sin_pi(static_cast<double>(x)).hi < 0);
+    if (magnitude(x) < 0x1p-66L)
+        return 1.0L / x;
+    int k;
+    dd v;
+    if (x >= 0.5L) {
+        v = gamma_positive(to_dd(x), &k);
+    } else {
+        // the reflection, with 1 - x exact in double-double
+        dd g = gamma_positive(dd_add_d(dd_neg(to_dd(x)), 1.0), &k);
+        k = -k;
+        v = dd_div(PI, dd_mul(sin_pi_dd(to_dd(fmodl(x, 2.0L))), g));
+    }
+    return from_dd(v, k);
+}
+
+[[gnu::weak]] long double lgammal_r(long double x, int *sign)
+{
+    *sign = 1;
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return x * x;
+    if (x <= 0 && floorl(x) == x)
+        return pole_error<L>(false);
+    if (x >= 0.5L && x < 0x1p1000L)
+        return from_dd(lgamma_positive(to_dd(x)));
+    if (x >= 0x1p1000L) {
+        int e;
+        L m = split_exponent(x, &e);
+        return from_dd(dd_mul(dd_add_d(log_wide_of(x), -1.0), to_dd(m)), e);
+    }
+    dd d = to_dd(x);
+    if (x < 0x1p-1000L && x > -0x1p-1000L)
+        return from_dd(dd_neg(log_wide_of(magnitude(x))));
+    if (magnitude(x) < 0x1p-70L)
+        return from_dd(dd_add(dd_neg(log_kernel(with_sign(d, x < 0))), dd_mul(EULER, dd_neg(d))));
+    dd s = sin_pi_dd(to_dd(fmodl(x, 2.0L)));
+    if (s.hi < 0) {
+        *sign = -1;
+        s = dd_neg(s);
+    }
+    return from_dd(dd_add(log_kernel(dd_div(PI, s)), dd_neg(lgamma_positive(dd_add_d(dd_neg(d), 1.0)))));
+}
+
+[[gnu::weak]] long double lgammal(long double x) { return lgammal_r(x, &signgam); }
+
+[[gnu::weak]] long double j0l(long double x) { return j_of(static_cast<double>(x), 0); }
+[[gnu::weak]] long double j1l(long double x) { return j_of(static_cast<double>(x), 1); }
+[[gnu::weak]] long double jnl(int n, long double x) { return jn_of(n, static_cast<double>(x)); }
+[[gnu::weak]] long double y0l(long double x) { return y_of(static_cast<double>(x), 0); }
+[[gnu::weak]] long double y1l(long double x) { return y_of(static_cast<double>(x), 1); }
+[[gnu::weak]] long double ynl(int n, long double x) { return yn_of(n, static_cast<double>(x)); }

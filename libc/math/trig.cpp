@@ -1,0 +1,249 @@
+// The circular functions and their inverses, in double and float, over
+// the double-double kernels: arguments reduced exactly (Cody and Waite's
+// splitting of pi/2 up to 2^20, Payne and Hanek's bits of 2/pi beyond).
+#include <math.h>
+
+#include "libc/math/elementary.h"
+
+namespace libc {
+
+using namespace fp;
+
+namespace {
+
+
+// sin (which 0) or cos (which 1) of a finite x.
+dd sin_or_cos(double x, int which)
+{
+    dd r;
+    int q = reduce_half_pi(x, &r);
+    return sin_or_cos_reduced(r, q, which);
+}
+
+dd tan_of(double x)
+{
+    dd r;
+    int q = reduce_half_pi(x, &r);
+    return tan_reduced(r, q);
+}
+
+int exponent_of(double x)
+{
+    uint64_t b = bits_of(x) & ~(1ULL << 63);
+    int e = static_cast<int>(b >> 52);
+    if (e == 0)
+        return -1011 - __builtin_clzll(b);
+    return e - 1023;
+}
+
+// atan2(y, x) for finite non-zero x and y, as a double-double times 2^*k.
+dd atan2_parts(double y, double x, int *k)
+{
+    bool y_negative = y < 0;
+    double ay = y_negative ? -y : y, ax = x < 0 ? -x : x;
+    int ey = exponent_of(ay), ex = exponent_of(ax);
+    // Both brought near 1 exactly.
+    double sy = ay * pow2(-ey > 1023 ? 1023 : -ey);
+    if (-ey > 1023)
+        sy *= pow2(-ey - 1023);
+    double sx = ax * pow2(-ex > 1023 ? 1023 : -ex);
+    if (-ex > 1023)
+        sx *= pow2(-ex - 1023);
+    int d = ey - ex;
+    dd r;
+    *k = 0;
+    if (d > 60) {
+        r = dd_add_d(tables::PI_2, -(sx / sy) * pow2(-d < -1074 ? -1074 : -d));
+    } else if (d < -60) {
+        dd q = dd_div({sy, 0}, {sx, 0});
+        if (x > 0) {
+            *k = d;
+            return y_negative ? dd_neg(q) : q;
+        }
+        r = dd_add(tables::PI, dd_neg(scaled(q, d < -1000 ? -1000 : d)));
+        return y_negative ? dd_neg(r) : r;
+    } else {
+        dd q = scaled(dd_div({sy, 0}, {sx, 0}), d);
+        r = atan_any(q);
+    }
+    if (x < 0)
+        r = dd_add(tables::PI, dd_neg(r));
+    return y_negative ? dd_neg(r) : r;
+}
+
+}  // namespace
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] double sin(double x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<double>();
+    if (x < 0x1p-26 && x > -0x1p-26)
+        return x == 0 ? x : check_tiny(nudge(x, -1));
+    return finish(sin_or_cos(x, 0));
+}
+
+[[gnu::weak]] double cos(double x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<double>();
+    if (x < 0x1p-27 && x > -0x1p-27)
+        return x == 0 ? 1.0 : nudge(1.0, -1);
+    return finish(sin_or_cos(x, 1));
+}
+
+[[gnu::weak]] double tan(double x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<double>();
+    if (x < 0x1p-27 && x > -0x1p-27)
+        return x == 0 ? x : check_tiny(nudge(x, 1));
+    return finish(tan_of(x));
+}
+
+[[gnu::weak]] void sincos(double x, double *s, double *c)
+{
+    if (!is_finite(x) || (x < 0x1p-27 && x > -0x1p-27)) {
+        *s = sin(x);
+        *c = cos(x);
+        return;
+    }
+    dd r, sv, cv;
+    int q = reduce_half_pi(x, &r);
+    sincos_kernel(r, &sv, &cv);
+    dd sines[4] = {sv, cv, dd_neg(sv), dd_neg(cv)};
+    *s = finish(sines[q & 3]);
+    *c = finish(sines[(q + 1) & 3]);
+}
+
+[[gnu::weak]] double asin(double x)
+{
+    if (x != x)
+        return x + x;
+    if (x > 1 || x < -1)
+        return domain_error<double>();
+    if (x < 0x1p-26 && x > -0x1p-26)
+        return x == 0 ? x : check_tiny(nudge(x, 1));
+    return finish(asin_dd({x, 0}));
+}
+
+[[gnu::weak]] double acos(double x)
+{
+    if (x != x)
+        return x + x;
+    if (x > 1 || x < -1)
+        return domain_error<double>();
+    if (x == 1)
+        return 0.0;
+    return finish(acos_dd({x, 0}));
+}
+
+[[gnu::weak]] double atan(double x)
+{
+    if (x != x)
+        return x + x;
+    double a = x < 0 ? -x : x;
+    if (a < 0x1p-27)
+        return x == 0 ? x : check_tiny(nudge(x, -1));
+    dd r;
+    if (!is_finite(a))
+        r = tables::PI_2;
+    else if (a > 0x1p54)
+        r = dd_add_d(tables::PI_2, -1 / a);
+    else
+        r = atan_any({a, 0});
+    return finish(x < 0 ? dd_neg(r) : r);
+}
+
+[[gnu::weak]] double atan2(double y, double x)
+{
+    dd special;
+    bool direct_answer;
+    double direct;
+    if (atan2_special(y, x, &special, &direct_answer, &direct))
+        return direct_answer ? direct : finish(special);
+    int k;
+    dd r = atan2_parts(y, x, &k);
+    return finish(r, k);
+}
+
+[[gnu::weak]] float sinf(float x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<float>();
+    if (x == 0)
+        return x;
+    return to_float(sin_or_cos(x, 0));
+}
+
+[[gnu::weak]] float cosf(float x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<float>();
+    if (x == 0)
+        return 1.0f;
+    return to_float(sin_or_cos(x, 1));
+}
+
+[[gnu::weak]] float tanf(float x)
+{
+    if (!is_finite(x))
+        return x != x ? x + x : domain_error<float>();
+    if (x == 0)
+        return x;
+    return to_float(tan_of(x));
+}
+
+[[gnu::weak]] void sincosf(float x, float *s, float *c)
+{
+    *s = sinf(x);
+    *c = cosf(x);
+}
+
+[[gnu::weak]] float asinf(float x)
+{
+    if (x != x)
+        return x + x;
+    if (x > 1 || x < -1)
+        return domain_error<float>();
+    if (x == 0)
+        return x;
+    return to_float(asin_dd({x, 0}));
+}
+
+[[gnu::weak]] float acosf(float x)
+{
+    if (x != x)
+        return x + x;
+    if (x > 1 || x < -1)
+        return domain_error<float>();
+    if (x == 1)
+        return 0.0f;
+    return to_float(acos_dd({x, 0}));
+}
+
+[[gnu::weak]] float atanf(float x)
+{
+    if (x != x)
+        return x + x;
+    if (x == 0)
+        return x;
+    double a = x < 0 ? -static_cast<double>(x) : x;
+    dd r = is_finite(a) ? atan_any({a, 0}) : tables::PI_2;
+    return to_float(x < 0 ? dd_neg(r) : r);
+}
+
+[[gnu::weak]] float atan2f(float y, float x)
+{
+    dd special;
+    bool direct_answer;
+    float direct;
+    if (atan2_special(y, x, &special, &direct_answer, &direct))
+        return direct_answer ? direct : to_float(special);
+    int k;
+    dd r = atan2_parts(y, x, &k);
+    return to_float(scaled(r, k));
+}

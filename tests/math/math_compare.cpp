@@ -1,0 +1,440 @@
+// Compares the library's maths functions with MPFR: random arguments over
+// each function's whole range (random bit patterns) and its interesting
+// part (uniform), plus classic hard cases, computed by math_guest under
+// hostkernel.  Correctly rounded functions must match MPFR's rounding bit
+// for bit to nearest and be within 1 ulp in the other rounding modes; the
+// others must be within their bound.  Prints the largest error seen for
+// each function.
+//
+//   math_compare HOSTKERNEL GUEST [CASES-PER-FUNCTION [SEED [FUNCTION]]]
+#include <mpfr.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/harness/host_compare.h"
+#include "tests/math/math_functions.h"
+
+namespace {
+
+using math_functions::shape;
+
+struct function {
+    const char *name;
+    shape kind;
+    bool correctly_rounded;
+};
+
+#define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr != 0},
+const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY)};
+
+struct format {
+    int precision, emin, emax, bytes;
+};
+const format DOUBLE = {53, -1073, 1024, 8}, FLOAT = {24, -148, 128, 4}, LONG = {64, -16444, 16384, 10};
+
+const format &format_of(shape k)
+{
+    switch (k) {
+    case shape::f1: case shape::f2: case shape::f3: return FLOAT;
+    case shape::l1: case shape::l2: return LONG;
+    default: return DOUBLE;
+    }
+}
+
+int arity(shape k)
+{
+    switch (k) {
+    case shape::d2: case shape::f2: case shape::l2: return 2;
+    case shape::d3: case shape::f3: return 3;
+    default: return 1;
+    }
+}
+
+// The base name: expf, expl -> exp.
+std::string base_name(const function &f)
+{
+    std::string n = f.name;
+    if (format_of(f.kind).bytes != 8 && n != "erf" && n.size() > 1)
+        n.pop_back();
+    return n;
+}
+
+// ---- MPFR's answer ----
+using mp1 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using mp2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+int mp_lgamma(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t m)
+{
+    int sign;
+    return mpfr_lgamma(r, &sign, x, m);
+}
+int mp_atan2(mpfr_ptr r, mpfr_srcptr y, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_atan2(r, y, x, m); }
+int mp_rint(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_rint(r, x, m); }
+
+mp1 one_argument(const std::string &n)
+{
+    static const struct { const char *name; mp1 f; } table[] = {
+        {"exp", mpfr_exp}, {"exp2", mpfr_exp2}, {"exp10", mpfr_exp10}, {"expm1", mpfr_expm1},
+        {"log", mpfr_log}, {"log2", mpfr_log2}, {"log10", mpfr_log10}, {"log1p", mpfr_log1p},
+        {"sin", mpfr_sin}, {"cos", mpfr_cos}, {"tan", mpfr_tan}, {"asin", mpfr_asin},
+        {"acos", mpfr_acos}, {"atan", mpfr_atan}, {"sinh", mpfr_sinh}, {"cosh", mpfr_cosh},
+        {"tanh", mpfr_tanh}, {"asinh", mpfr_asinh}, {"acosh", mpfr_acosh}, {"atanh", mpfr_atanh},
+        {"cbrt", mpfr_cbrt}, {"sqrt", mpfr_sqrt}, {"rint", mp_rint}, {"erf", mpfr_erf},
+        {"erfc", mpfr_erfc}, {"tgamma", mpfr_gamma}, {"lgamma", mp_lgamma}, {"j0", mpfr_j0},
+        {"j1", mpfr_j1}, {"y0", mpfr_y0}, {"y1", mpfr_y1},
+    };
+    for (auto &e : table)
+        if (n == e.name)
+            return e.f;
+    return nullptr;
+}
+
+mp2 two_arguments(const std::string &n)
+{
+    if (n == "pow") return mpfr_pow;
+    if (n == "atan2") return mp_atan2;
+    if (n == "hypot") return mpfr_hypot;
+    if (n == "fmod") return mpfr_fmod;
+    if (n == "remainder") return mpfr_remainder;
+    return nullptr;
+}
+
+const mpfr_rnd_t MODES[4] = {MPFR_RNDN, MPFR_RNDD, MPFR_RNDU, MPFR_RNDZ};
+
+// Sets r from the arguments' values; false when MPFR has no such function.
+bool reference(const function &f, mpfr_t r, mpfr_t *args, mpfr_rnd_t mode)
+{
+    std::string n = base_name(f);
+    if (n == "fma")
+        return mpfr_fma(r, args[0], args[1], args[2], mode), true;
+    if (mp1 g = one_argument(n))
+        return g(r, args[0], mode), true;
+    if (mp2 g = two_arguments(n))
+        return g(r, args[0], args[1], mode), true;
+    return false;
+}
+
+// The value of the argument bytes (little-endian) as an MPFR number.
+void set_from_bytes(mpfr_t v, const format &fmt, const unsigned char *b)
+{
+    if (fmt.bytes == 8) {
+        double d;
+        memcpy(&d, b, 8);
+        mpfr_set_d(v, d, MPFR_RNDN);
+    } else if (fmt.bytes == 4) {
+        float x;
+        memcpy(&x, b, 4);
+        mpfr_set_flt(v, x, MPFR_RNDN);
+    } else {
+        long double x = 0;
+        memcpy(&x, b, 10);
+        mpfr_set_ld(v, x, MPFR_RNDN);
+    }
+}
+
+// The exact result rounded to the format, subnormals included, as bytes.
+void rounded_result(const function &f, mpfr_t *args, mpfr_rnd_t mode, unsigned char *out)
+{
+    const format &fmt = format_of(f.kind);
+    mpfr_exp_t old_min = mpfr_get_emin(), old_max = mpfr_get_emax();
+    mpfr_t r;
+    mpfr_init2(r, fmt.precision);
+    mpfr_set_emin(fmt.emin);
+    mpfr_set_emax(fmt.emax);
+    std::string n = base_name(f);
+    int t;
+    if (n == "fma")
+        t = mpfr_fma(r, args[0], args[1], args[2], mode);
+    else if (mp1 g = one_argument(n))
+        t = g(r, args[0], mode);
+    else
+        t = two_arguments(n)(r, args[0], args[1], mode);
+    t = mpfr_check_range(r, t, mode);
+    mpfr_subnormalize(r, t, mode);
+    mpfr_set_emin(old_min);
+    mpfr_set_emax(old_max);
+    memset(out, 0, 16);
+    if (fmt.bytes == 8) {
+        double d = mpfr_get_d(r, mode);
+        memcpy(out, &d, 8);
+    } else if (fmt.bytes == 4) {
+        float x = mpfr_get_flt(r, mode);
+        memcpy(out, &x, 4);
+    } else {
+        long double x = mpfr_get_ld(r, mode);
+        memcpy(out, &x, 10);
+    }
+    mpfr_clear(r);
+}
+
+// |got - exact| in ulps of the format at the exact value.
+double ulp_error(const function &f, mpfr_t *args, const unsigned char *got_bytes)
+{
+    const format &fmt = format_of(f.kind);
+    mpfr_t exact, got, diff;
+    mpfr_inits2(fmt.precision + 80, exact, diff, (mpfr_ptr)0);
+    mpfr_init2(got, 80);
+    reference(f, exact, args, MPFR_RNDN);
+    set_from_bytes(got, fmt, got_bytes);
+    double result;
+    if (mpfr_nan_p(exact) || mpfr_nan_p(got)) {
+        result = (mpfr_nan_p(exact) && mpfr_nan_p(got)) ? 0 : 1e9;
+    } else if (mpfr_inf_p(exact) || mpfr_inf_p(got)) {
+        result = mpfr_equal_p(exact, got) ? 0 : 1e9;
+        if (!mpfr_inf_p(exact) && mpfr_inf_p(got)) {
+            // an overflow of an exact value just past the largest finite one
+            mpfr_t largest;
+            mpfr_init2(largest, fmt.precision);
+            mpfr_set_ui_2exp(largest, 1, fmt.emax, MPFR_RNDN);
+            mpfr_abs(diff, exact, MPFR_RNDN);
+            if (mpfr_cmp(diff, largest) >= 0)
+                result = 0;
+            mpfr_clear(largest);
+        }
+    } else {
+        mpfr_sub(diff, got, exact, MPFR_RNDN);
+        long e = mpfr_zero_p(exact) ? fmt.emin : mpfr_get_exp(exact);
+        long ulp_exp = e - fmt.precision;
+        if (ulp_exp < fmt.emin - 1)
+            ulp_exp = fmt.emin - 1;  // the subnormals' spacing
+        mpfr_div_2si(diff, diff, ulp_exp, MPFR_RNDN);
+        result = std::fabs(mpfr_get_d(diff, MPFR_RNDN));
+    }
+    mpfr_clears(exact, got, diff, (mpfr_ptr)0);
+    return result;
+}
+
+// ---- arguments ----
+struct case_args {
+    unsigned char bytes[3][16];
+    int mode;
+};
+
+double uniform(std::mt19937_64 &g, double lo, double hi)
+{
+    return lo + (hi - lo) * std::uniform_real_distribution<double>(0, 1)(g);
+}
+
+// A random double of any magnitude (random sign, exponent and bits).
+double any_double(std::mt19937_64 &g)
+{
+    for (;;) {
+        uint64_t b = g();
+        double d;
+        memcpy(&d, &b, 8);
+        if (std::isfinite(d))
+            return d;
+    }
+}
+
+// An argument of the interesting part of f's range.
+double typical(const std::string &n, std::mt19937_64 &g, int index)
+{
+    if (n == "exp" || n == "sinh" || n == "cosh") return uniform(g, -746, 711);
+    if (n == "exp2") return uniform(g, -1076, 1025);
+    if (n == "exp10") return uniform(g, -325, 309);
+    if (n == "expm1") return index & 1 ? uniform(g, -1, 1) : uniform(g, -40, 710);
+    if (n == "log" || n == "log2" || n == "log10")
+        return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
+    if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
+    if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
+    if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
+    if (n == "tanh") return uniform(g, -23, 23);
+    if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
+    if (n == "erf") return uniform(g, -6.5, 6.5);
+    if (n == "erfc") return uniform(g, -6.5, 28);
+    if (n == "tgamma") return index & 1 ? uniform(g, 0, 172) : uniform(g, -30, 0);
+    if (n == "lgamma") return index & 1 ? uniform(g, 0, 100) : uniform(g, -30, 1e6);
+    if (n == "j0" || n == "j1") return uniform(g, -100, 100);
+    if (n == "y0" || n == "y1") return uniform(g, 0, 100);
+    if (n == "rint") return uniform(g, -1e6, 1e6);
+    if (n == "sqrt" || n == "cbrt") return any_double(g);
+    return any_double(g);
+}
+
+void put_double(case_args &c, int i, const format &fmt, long double v)
+{
+    if (fmt.bytes == 8) {
+        double d = static_cast<double>(v);
+        memcpy(c.bytes[i], &d, 8);
+    } else if (fmt.bytes == 4) {
+        float x = static_cast<float>(v);
+        memcpy(c.bytes[i], &x, 4);
+    } else {
+        memcpy(c.bytes[i], &v, 10);
+    }
+}
+
+case_args make_case(const function &f, std::mt19937_64 &g, int index)
+{
+    case_args c = {};
+    const format &fmt = format_of(f.kind);
+    std::string n = base_name(f);
+    int k = arity(f.kind);
+    for (int i = 0; i < k; ++i) {
+        long double v;
+        if (n == "pow" && i == 1)
+            v = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
+        else if (n == "pow" && i == 0)
+            v = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
+        else if (k > 1)
+            v = index % 2 ? uniform(g, -100, 100) : any_double(g);
+        else
+            v = (index % 4 == 0) ? any_double(g) : typical(n, g, index);
+        if (fmt.bytes == 10 && index % 2 == 0) {
+            // fill in the long double's low bits
+            long double scale = std::ldexp(1.0L, -60);
+            v += v * scale * static_cast<long double>(g() % 4096) / 4096;
+        }
+        put_double(c, i, fmt, v);
+    }
+    return c;
+}
+
+std::string hex_of(const unsigned char *b, int n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (int i = n - 1; i >= 0; --i) {
+        s += digits[b[i] >> 4];
+        s += digits[b[i] & 15];
+    }
+    return s;
+}
+
+bool same_answer(const format &fmt, const unsigned char *a, const unsigned char *b)
+{
+    auto nan = [&](const unsigned char *x) {
+        if (fmt.bytes == 8) { double d; memcpy(&d, x, 8); return std::isnan(d); }
+        if (fmt.bytes == 4) { float v; memcpy(&v, x, 4); return std::isnan(v); }
+        long double v = 0; memcpy(&v, x, 10); return std::isnan(v);
+    };
+    if (nan(a) || nan(b))
+        return nan(a) && nan(b);
+    return memcmp(a, b, fmt.bytes) == 0;
+}
+
+bool parse_answer(const std::string &line, int bytes, unsigned char *out)
+{
+    memset(out, 0, 16);
+    size_t tab = line.find('\t');
+    if (tab != size_t(2 * bytes))
+        return false;
+    for (int i = 0; i < bytes; ++i)
+        out[bytes - 1 - i] = static_cast<unsigned char>(std::stoi(line.substr(2 * i, 2), nullptr, 16));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "CASES-PER-FUNCTION", 400, 21, &o))
+        return 2;
+    const char *only = argc > 5 ? argv[5] : nullptr;
+    bool verbose = getenv("MATH_COMPARE_VERBOSE") != nullptr;  // every answer not MPFR's
+    std::mt19937_64 g(o.seed);
+    struct planned {
+        const function *f;
+        case_args c;
+    };
+    std::vector<planned> cases;
+    std::string input;
+    for (const function &f : FUNCTIONS) {
+        if (only && strcmp(only, f.name) != 0)
+            continue;
+        const format &fmt = format_of(f.kind);
+        for (long i = 0; i < o.count; ++i) {
+            case_args c = make_case(f, g, static_cast<int>(i));
+            c.mode = (i % 8 == 7) ? 1 + static_cast<int>(g() % 3) : 0;
+            cases.push_back({&f, c});
+            input += f.name;
+            for (int a = 0; a < arity(f.kind); ++a)
+                input += "\t" + hex_of(c.bytes[a], fmt.bytes);
+            input += "\t" + std::to_string(c.mode) + "\n";
+        }
+    }
+    if (const char *dump = getenv("MATH_COMPARE_INPUT")) {  // the cases, to replay by hand
+        FILE *out = fopen(dump, "w");
+        if (out) {
+            fwrite(input.data(), 1, input.size(), out);
+            fclose(out);
+        }
+    }
+    host_compare::guest_run run;
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "math_compare", &run))
+        return 1;
+    size_t pos = 0;
+    std::string line;
+    long compared = 0, mismatches = 0;
+    struct worst { double error = 0; long misrounded = 0; long count = 0; };
+    std::vector<worst> worst_of(sizeof FUNCTIONS / sizeof FUNCTIONS[0]);
+    for (const planned &p : cases) {
+        if (!host_compare::next_line(run.output, &pos, &line))
+            break;
+        ++compared;
+        const function &f = *p.f;
+        const format &fmt = format_of(f.kind);
+        unsigned char got[16];
+        if (!parse_answer(line, fmt.bytes, got)) {
+            ++mismatches;
+            printf("%s: bad answer %s\n", f.name, line.c_str());
+            continue;
+        }
+        mpfr_t args[3];
+        for (int a = 0; a < 3; ++a) {
+            mpfr_init2(args[a], 80);
+            set_from_bytes(args[a], fmt, p.c.bytes[a]);
+        }
+        unsigned char want[16];
+        rounded_result(f, args, MODES[p.c.mode], want);
+        double error = ulp_error(f, args, got);
+        worst &w = worst_of[&f - FUNCTIONS];
+        ++w.count;
+        bool exact = same_answer(fmt, got, want);
+        if (!exact)
+            ++w.misrounded;
+        else if (error > 1)
+            error = 1;  // MPFR's own rounding in a directed mode, or an overflow
+        if (error > w.error && error < 1e9)
+            w.error = error;
+        bool bad;
+        if (f.correctly_rounded && p.c.mode == 0)
+            bad = !exact;
+        else
+            bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0);
+        if (bad || (!exact && verbose)) {
+            if (bad)
+                ++mismatches;
+            if (mismatches <= host_compare::MISMATCHES_SHOWN || verbose) {
+                printf("%s(", f.name);
+                for (int a = 0; a < arity(f.kind); ++a)
+                    printf("%s%s", a ? ", " : "", hex_of(p.c.bytes[a], fmt.bytes).c_str());
+                printf(") mode %d: got %s want %s (%.3g ulp)\n", p.c.mode, hex_of(got, fmt.bytes).c_str(),
+                       hex_of(want, fmt.bytes).c_str(), error);
+            }
+        }
+        for (int a = 0; a < 3; ++a)
+            mpfr_clear(args[a]);
+    }
+    if (compared < static_cast<long>(cases.size())) {
+        const planned &p = cases[static_cast<size_t>(compared)];
+        printf("no answer from the case %s", p.f->name);
+        for (int a = 0; a < arity(p.f->kind); ++a)
+            printf(" %s", hex_of(p.c.bytes[a], format_of(p.f->kind).bytes).c_str());
+        printf(" mode %d (or the one before it)\n", p.c.mode);
+    }
+    for (size_t i = 0; i < worst_of.size(); ++i)
+        if (worst_of[i].count > 0)
+            printf("%-10s %8ld cases  max error %.3f ulp  %ld not correctly rounded\n", FUNCTIONS[i].name,
+                   worst_of[i].count, worst_of[i].error, worst_of[i].misrounded);
+    return host_compare::comparison_result(compared, static_cast<long>(cases.size()), mismatches, run);
+}
