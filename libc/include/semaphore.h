@@ -31,6 +31,9 @@ int sem_wait(sem_t *sem);
 int sem_trywait(sem_t *sem);
 int sem_timedwait(sem_t *sem, const struct timespec *abstime);
 int sem_post(sem_t *sem);
+#if __OSLIBC_GNU
+int sem_clockwait(sem_t *sem, clockid_t clock, const struct timespec *abstime);
+#endif
 int sem_getvalue(sem_t *sem, int *value);
 sem_t *sem_open(const char *name, int flags, ...);
 int sem_close(sem_t *sem);

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool valid_clock(clockid_t clock) { return clock == CLOCK_REALTIME || clock == CLOCK_MONOTONIC; }
-
 // A wait needs the mutex held: EPERM where its type checks that.
 int check_held(pthread_mutex_t *mutex)
 {
@@ -38,7 +36,7 @@ extern "C" {
 
 [[gnu::weak]] int pthread_condattr_setclock(pthread_condattr_t *attr, clockid_t clock)
 {
-    if (!valid_clock(clock))
+    if (!libc::valid_wait_clock(clock))
         return EINVAL;
     attr->__clock = clock;
     return 0;
@@ -81,11 +79,19 @@ extern "C" {
 }
 
 // The mutex stays held throughout: nothing else could take it meanwhile.
+[[gnu::weak]] int pthread_cond_clockwait(pthread_cond_t *, pthread_mutex_t *mutex, clockid_t clock,
+                                         const struct timespec *abstime)
+{
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
+    int error = check_held(mutex);
+    return error != 0 ? error : libc::wait_until(clock, abstime);
+}
+
 [[gnu::weak]] int pthread_cond_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex,
                                          const struct timespec *abstime)
 {
-    int error = check_held(mutex);
-    return error != 0 ? error : libc::wait_until(cond->__clock, abstime);
+    return pthread_cond_clockwait(cond, mutex, cond->__clock, abstime);
 }
 
 }  // extern "C"

@@ -11,6 +11,9 @@ namespace libc {
 // clock's error when the clock cannot be read.  errno is left as it was.
 int wait_until(clockid_t clock, const struct timespec *abstime);
 
+// The clocks a wait may be timed by.
+inline bool valid_wait_clock(clockid_t clock) { return clock == CLOCK_REALTIME || clock == CLOCK_MONOTONIC; }
+
 }  // namespace libc
 
 #endif

@@ -144,14 +144,21 @@ extern "C" {
 
 // A mutex the caller holds is not given up by waiting: the wait runs to
 // its deadline (POSIX lets an error-checking mutex say EDEADLK at once).
-[[gnu::weak]] int pthread_mutex_timedlock(pthread_mutex_t *mutex, const struct timespec *abstime)
+[[gnu::weak]] int pthread_mutex_clocklock(pthread_mutex_t *mutex, clockid_t clock, const struct timespec *abstime)
 {
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
     int error = take(mutex);
     if (error != EBUSY)
         return error;
     if (mutex->__type == PTHREAD_MUTEX_ERRORCHECK)
         return EDEADLK;
-    return libc::wait_until(CLOCK_REALTIME, abstime);
+    return libc::wait_until(clock, abstime);
+}
+
+[[gnu::weak]] int pthread_mutex_timedlock(pthread_mutex_t *mutex, const struct timespec *abstime)
+{
+    return pthread_mutex_clocklock(mutex, CLOCK_REALTIME, abstime);
 }
 
 [[gnu::weak]] int pthread_mutex_unlock(pthread_mutex_t *mutex)

@@ -74,16 +74,30 @@ extern "C" {
 
 [[gnu::weak]] int pthread_rwlock_trywrlock(pthread_rwlock_t *lock) { return take_write(lock); }
 
+[[gnu::weak]] int pthread_rwlock_clockrdlock(pthread_rwlock_t *lock, clockid_t clock, const struct timespec *abstime)
+{
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
+    int error = take_read(lock);
+    return error == EBUSY ? libc::wait_until(clock, abstime) : error;
+}
+
+[[gnu::weak]] int pthread_rwlock_clockwrlock(pthread_rwlock_t *lock, clockid_t clock, const struct timespec *abstime)
+{
+    if (!libc::valid_wait_clock(clock))
+        return EINVAL;
+    int error = take_write(lock);
+    return error == EBUSY ? libc::wait_until(clock, abstime) : error;
+}
+
 [[gnu::weak]] int pthread_rwlock_timedrdlock(pthread_rwlock_t *lock, const struct timespec *abstime)
 {
-    int error = take_read(lock);
-    return error == EBUSY ? libc::wait_until(CLOCK_REALTIME, abstime) : error;
+    return pthread_rwlock_clockrdlock(lock, CLOCK_REALTIME, abstime);
 }
 
 [[gnu::weak]] int pthread_rwlock_timedwrlock(pthread_rwlock_t *lock, const struct timespec *abstime)
 {
-    int error = take_write(lock);
-    return error == EBUSY ? libc::wait_until(CLOCK_REALTIME, abstime) : error;
+    return pthread_rwlock_clockwrlock(lock, CLOCK_REALTIME, abstime);
 }
 
 [[gnu::weak]] int pthread_rwlock_unlock(pthread_rwlock_t *lock)

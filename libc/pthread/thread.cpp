@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "libc/pthread/specific.h"
@@ -13,6 +14,8 @@ namespace libc {
 // The cleanup handlers pushed and not yet popped, last pushed first.
 constinit __oslibc_cleanup *cleanup_top = nullptr;
 constinit int concurrency_level = 0;
+// The thread's name, as pthread_setname_np gave it.
+constinit char thread_name[16] = {};
 
 }  // namespace libc
 
@@ -68,6 +71,28 @@ extern "C" {
     }
     specific_run_destructors();
     exit(0);
+}
+
+[[gnu::weak]] int pthread_setname_np(pthread_t thread, const char *name)
+{
+    if (!pthread_equal(thread, pthread_self()))
+        return ESRCH;
+    size_t n = strlen(name);
+    if (n >= sizeof thread_name)
+        return ERANGE;
+    memcpy(thread_name, name, n + 1);
+    return 0;
+}
+
+[[gnu::weak]] int pthread_getname_np(pthread_t thread, char *name, size_t size)
+{
+    if (!pthread_equal(thread, pthread_self()))
+        return ESRCH;
+    size_t n = strlen(thread_name);
+    if (n >= size)
+        return ERANGE;
+    memcpy(name, thread_name, n + 1);
+    return 0;
 }
 
 [[gnu::weak]] int pthread_getconcurrency(void) { return concurrency_level; }

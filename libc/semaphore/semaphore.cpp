@@ -37,13 +37,20 @@ extern "C" {
     return 0;
 }
 
-[[gnu::weak]] int sem_timedwait(sem_t *sem, const struct timespec *abstime)
+[[gnu::weak]] int sem_clockwait(sem_t *sem, clockid_t clock, const struct timespec *abstime)
 {
+    if (!valid_wait_clock(clock))
+        return sys_fail(EINVAL);
     if (sem->__value != 0) {
         --sem->__value;
         return 0;
     }
-    return sys_fail(wait_until(CLOCK_REALTIME, abstime));
+    return sys_fail(wait_until(clock, abstime));
+}
+
+[[gnu::weak]] int sem_timedwait(sem_t *sem, const struct timespec *abstime)
+{
+    return sem_clockwait(sem, CLOCK_REALTIME, abstime);
 }
 
 [[gnu::weak]] int sem_post(sem_t *sem)

@@ -343,3 +343,32 @@ TEST(unnamed_semaphores_count_and_a_wait_on_zero_fails)
     CHECK_EQ(sem_unlink("/named"), -1);
     CHECK_EQ(errno, ENOSYS);
 }
+
+TEST(clock_waits_and_names)
+{
+    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+    CHECK_EQ(pthread_mutex_clocklock(&m, CLOCK_PROCESS_CPUTIME_ID, &some_deadline), EINVAL);
+    CHECK_EQ(pthread_mutex_clocklock(&m, CLOCK_MONOTONIC, &some_deadline), 0);
+    pthread_cond_t c = PTHREAD_COND_INITIALIZER;
+    timespec bad = {0, -5};
+    CHECK_EQ(pthread_cond_clockwait(&c, &m, CLOCK_MONOTONIC, &bad), EINVAL);
+    CHECK_EQ(pthread_cond_clockwait(&c, &m, 99, &some_deadline), EINVAL);
+    pthread_rwlock_t l = PTHREAD_RWLOCK_INITIALIZER;
+    CHECK_EQ(pthread_rwlock_clockwrlock(&l, CLOCK_MONOTONIC, &some_deadline), 0);
+    CHECK_EQ(pthread_rwlock_clockrdlock(&l, CLOCK_MONOTONIC, &bad), EINVAL);
+    sem_t s;
+    sem_init(&s, 0, 1);
+    CHECK_EQ(sem_clockwait(&s, CLOCK_MONOTONIC, &bad), 0);
+    errno = 0;
+    CHECK_EQ(sem_clockwait(&s, 42, &some_deadline), -1);
+    CHECK_EQ(errno, EINVAL);
+    char name[16] = "x";
+    CHECK_EQ(pthread_getname_np(pthread_self(), name, sizeof name), 0);
+    CHECK_STR(name, "");
+    CHECK_EQ(pthread_setname_np(pthread_self(), "worker-one"), 0);
+    CHECK_EQ(pthread_getname_np(pthread_self(), name, sizeof name), 0);
+    CHECK_STR(name, "worker-one");
+    CHECK_EQ(pthread_getname_np(pthread_self(), name, 4), ERANGE);
+    CHECK_EQ(pthread_setname_np(pthread_self(), "a name far too long"), ERANGE);
+    CHECK_EQ(pthread_setname_np(pthread_self() + 1, "x"), ESRCH);
+}
