@@ -58,6 +58,15 @@ for pair in gcc:g++ clang:clang++; do
         "$source_dir/tests/headers/own_names.c"
     expect_output "own names: one 3 STRICT 144 delta 7" "$scratch/own-names"
 
+    step "$cc: a distribution's usual hardening flags"
+    c -g -O2 -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat \
+        -Werror=format-security -D_FORTIFY_SOURCE=3 -Wl,-z,relro -Wl,-z,now \
+        -o "$scratch/hardened" "$common/hello.c"
+    expect_output "hello, hardened: 8 bits, 1024" "$scratch/hardened" hardened
+    "$build_dir/tests/shape/shapecheck" "$scratch/hardened" --entry __oslibc_linux_guard \
+        --trap-functions libc::sys_raw __oslibc_linux_guard >"$scratch/shape.out" ||
+        fail "the hardened program's shape: $(cat "$scratch/shape.out")"
+
     step "$cc: the stack protector stops a smashed frame"
     for protector in -fstack-protector -fstack-protector-strong -fstack-protector-all; do
         c -O2 $protector -o "$scratch/smash" "$common/smash.c"

@@ -1,0 +1,224 @@
+// Compares this library's wide printf and scanf forms under C's rules
+// (the guest links the iso layer) with the host C library's, both in
+// C.UTF-8, on COUNT generated formats of each: one directive with random
+// flags, width and precision amid text beyond ASCII, with integer, string,
+// wide-string, wide-character and floating arguments; and scans of
+// generated input for %d, %s, %ls and %lc with and without widths, with
+// %n after them.
+//
+// The library runs its byte engines over the multibyte text, so the
+// width and precision of %s, %ls, %c and %lc in the wide printf forms, and
+// the width of %s in the wide scanf forms, count bytes rather than wide
+// characters: where such a directive meets text beyond ASCII the answers
+// may differ, and those cases are counted apart (README says so).  Also
+// apart: %Nlc with fewer than N characters left, where the host assigns
+// the short item and C makes it a matching failure (a prefix of a
+// matching sequence is not one), as this library does.
+//
+//   wformat_compare HOSTKERNEL GUEST [COUNT [SEED]]
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/harness/host_compare.h"
+#include "tests/wchar/wformat_answers.h"
+
+namespace {
+
+uint64_t next_random(uint64_t &x)
+{
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+}
+
+const char *const WORDS[] = {"plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" "5", "\xf0\x9f\x98\x80!", "a b", "",
+                             "x\xce\xb1\xce\xb2\xce\xb3y", "12345678901234"};
+const char *const LITERALS[] = {"", "=", "\xc3\xa9:", " \xe2\x82\xac ", "[\xf0\x9f\x98\x80]"};
+
+bool has_non_ascii(const std::string &s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return true;
+    return false;
+}
+
+struct one_case {
+    std::string line;    // for the guest
+    std::string answer;  // the host's
+    bool counts_bytes;   // a width or precision that may count bytes
+    bool short_item;     // %Nlc with fewer than N characters left
+};
+
+size_t characters_of(const std::string &s, bool skip_space)
+{
+    size_t n = 0;
+    size_t i = 0;
+    if (skip_space)
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+    for (; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+std::string print_case(uint64_t &x, bool *counts_bytes)
+{
+    uint64_t r = next_random(x);
+    const char kinds[] = "iiisSScf";
+    char kind = kinds[r % 8];
+    std::string directive = "%";
+    for (const char *f = "-+ #0"; *f != '\0'; ++f)
+        if ((next_random(x) % 4) == 0)
+            directive += *f;
+    bool width = next_random(x) % 2 == 0;
+    bool precision = next_random(x) % 3 == 0;
+    if (width)
+        directive += std::to_string(next_random(x) % 13);
+    if (precision)
+        directive += "." + std::to_string(next_random(x) % 11);
+    std::string argument;
+    switch (kind) {
+    case 'i': {
+        const char conversions[] = "dixXou";
+        directive += conversions[next_random(x) % 6];
+        argument = std::to_string(static_cast<int>(next_random(x) % 200001) - 100000);
+        break;
+    }
+    case 's': directive += "s"; argument = WORDS[next_random(x) % 8]; break;
+    case 'S': directive += "ls"; argument = WORDS[next_random(x) % 8]; break;
+    case 'c':
+        directive += "lc";
+        argument = WORDS[next_random(x) % 4];
+        if (argument.empty())
+            argument = "q";
+        break;
+    default: {
+        const char conversions[] = "feEgG";
+        directive += conversions[next_random(x) % 5];
+        char number[64];
+        snprintf(number, sizeof number, "%.17g", (static_cast<double>(next_random(x) % 2000001) - 1e6) / 997.0);
+        argument = number;
+        break;
+    }
+    }
+    *counts_bytes = (kind == 's' || kind == 'S' || kind == 'c') && (width || precision) && has_non_ascii(argument);
+    std::string format = std::string(LITERALS[next_random(x) % 5]) + directive + LITERALS[next_random(x) % 5];
+    return std::string("p\t") + host_compare::hex(format) + "\t" + kind + "\t" + host_compare::hex(argument);
+}
+
+std::string scan_case(uint64_t &x, bool *counts_bytes, bool *short_item)
+{
+    uint64_t r = next_random(x);
+    const char kinds[] = "isSc";
+    char kind = kinds[r % 4];
+    std::string width = next_random(x) % 2 == 0 ? std::to_string(1 + next_random(x) % 4) : "";
+    std::string format = (next_random(x) % 2 == 0 ? " %" : "%") + width;
+    format += kind == 'i' ? "d" : kind == 's' ? "s" : kind == 'S' ? "ls" : "lc";
+    format += "%n";
+    std::string input;
+    int pieces = 1 + static_cast<int>(next_random(x) % 3);
+    for (int i = 0; i < pieces; ++i) {
+        uint64_t p = next_random(x);
+        if (p % 3 == 0)
+            input += std::to_string(static_cast<int>(p % 20001) - 10000);
+        else
+            input += WORDS[(p >> 8) % 8];
+        if ((p >> 16) % 2 == 0)
+            input += " ";
+    }
+    if (kind == 'c' && width.empty()) {
+        format = format.substr(0, format.size() - 4) + "3lc%n";
+        width = "3";
+    }
+    *counts_bytes = kind == 's' && !width.empty() && has_non_ascii(input);
+    *short_item = kind == 'c' && characters_of(input, format[0] == ' ') < std::stoul(width);
+    return std::string("s\t") + host_compare::hex(input) + "\t" + host_compare::hex(format) + "\t" + kind;
+}
+
+// The host's answer to a case line, as the guest's (hexadecimal).
+std::string host_answer(const std::string &line)
+{
+    std::vector<std::string> f;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == '\t') {
+            f.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    auto unhex = [](const std::string &h) {
+        std::string s;
+        for (size_t i = 0; i + 1 < h.size(); i += 2)
+            s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+        return s;
+    };
+    char answer[4096];
+    if (f[0] == "p")
+        wformat_answers::print(unhex(f[1]).c_str(), f[2][0], unhex(f[3]).c_str(), answer, sizeof answer);
+    else
+        wformat_answers::scan(unhex(f[1]).c_str(), unhex(f[2]).c_str(), f[3][0], answer, sizeof answer);
+    return host_compare::hex(answer);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    host_compare::options o;
+    if (!host_compare::read_options(argc, argv, "COUNT", 3000, 0xD1B54A32D192ED03ull, &o))
+        return 2;
+    if (setlocale(LC_ALL, "C.UTF-8") == nullptr) {
+        fprintf(stderr, "wformat_compare: the host has no C.UTF-8 locale\n");
+        return 2;
+    }
+    std::vector<one_case> cases;
+    uint64_t x = o.seed;
+    for (long i = 0; i < o.count; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            one_case c;
+            c.short_item = false;
+            c.line = which == 0 ? print_case(x, &c.counts_bytes) : scan_case(x, &c.counts_bytes, &c.short_item);
+            c.answer = host_answer(c.line);
+            cases.push_back(c);
+        }
+    }
+    std::string input;
+    for (const one_case &c : cases)
+        input += c.line + "\n";
+    host_compare::guest_run run;
+    if (!host_compare::run_guest(o.hostkernel, o.guest, input, "wformat_compare", &run))
+        return 1;
+    long short_items = 0;
+    host_compare::tally t;
+    host_compare::compare_answers(
+        run.output, cases.size(), [&](size_t i) -> const std::string & { return cases[i].answer; },
+        [&](size_t i, const std::string &got, const std::string &) {
+            if (cases[i].short_item && got == host_compare::hex("0 -1 ")) {
+                ++short_items;
+                return true;
+            }
+            return cases[i].counts_bytes;
+        },
+        [&](size_t i, const std::string &got, const std::string &wanted) {
+            auto unhex = [](const std::string &h) {
+                std::string s;
+                for (size_t k = 0; k + 1 < h.size(); k += 2)
+                    s += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
+                return s;
+            };
+            printf("%s\n  library %s\n  host    %s\n", cases[i].line.c_str(),
+                   host_compare::printable(unhex(got)).c_str(), host_compare::printable(unhex(wanted)).c_str());
+        },
+        &t);
+    printf("%ld answers differ where a width or precision counts bytes of text beyond ASCII; "
+           "%ld short %%lc items the host assigns\n",
+           t.known - short_items, short_items);
+    return host_compare::comparison_result(t.compared, static_cast<long>(cases.size()), t.mismatches, run);
+}
