@@ -62,7 +62,7 @@ template <typename T> std::vector<T> arguments(double lo, double hi)
     bool logarithmic = lo > 0 && hi / lo > 1e6;
     for (size_t i = 0; i < VALUES; ++i) {
         double u = double(next_random(x) % 1000000007) / 1000000007.0;
-        double a = logarithmic ? lo * std::pow(hi / lo, u) : lo + (hi - lo) * u;
+        double a = logarithmic ? std::exp(std::log(lo) + u * (std::log(hi) - std::log(lo))) : lo + (hi - lo) * u;
         v.push_back(static_cast<T>(a));
     }
     return v;

@@ -84,7 +84,7 @@ float expf_of(double x)
     if (x < -110)
         return underflow<float>(false);
     int k;
-    dd v = exp_kernel({x, 0}, &k);
+    dd v = exp_fast(x, &k);
     return to_float(scaled(v, k));
 }
 
@@ -111,6 +111,10 @@ using namespace libc;
     if (x < 0x1p-54 && x > -0x1p-54)
         return 1.0 + x;
     int k;
+    double r;
+    dd fast = exp_fast(x, &k);
+    if (x > -708 && rounds_surely(fast, relative_bound(fast), &r))
+        return r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
     dd v = exp_kernel({x, 0}, &k);
     return finish(v, k);
 }
@@ -190,6 +194,12 @@ using namespace libc;
         return pole_error<double>(true);
     if (!is_finite(x))
         return x;
+    double r, bound;
+    if (x >= 0x1p-1022) {
+        dd fast = log_fast(x, &bound);
+        if (rounds_surely(fast, bound, &r))
+            return r;
+    }
     return finish(log_abs(x));
 }
 
@@ -314,6 +324,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float logf(float x)
 {
+    double unused;
+    if (x > 0x1p-126f && is_finite(x))
+        return to_float(log_fast(x, &unused));
     return float_log(x, [](dd l) { return l; });
 }
 [[gnu::weak]] float log2f(float x)

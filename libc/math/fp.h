@@ -213,9 +213,35 @@ inline void split(double a, double *hi, double *lo)
     *lo = a - h;
 }
 
+// Whether the processor has fused multiply-add and the system keeps its
+// registers: 1 or 0, -1 until the first look.
+inline constinit int fma_support = -1;
+
+inline bool detect_fma()
+{
+    unsigned a, b, c, d;
+    asm("cpuid" : "=a"(a), "=b"(b), "=c"(c), "=d"(d) : "a"(1), "c"(0));
+    bool usable = false;
+    constexpr unsigned FMA = 1u << 12, OSXSAVE = 1u << 27, AVX = 1u << 28;
+    if ((c & (FMA | OSXSAVE | AVX)) == (FMA | OSXSAVE | AVX)) {
+        unsigned low, high;
+        asm("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        usable = (low & 6) == 6;  // the system saves the SSE and AVX state
+    }
+    fma_support = usable ? 1 : 0;
+    return usable;
+}
+
+inline bool has_fma() { return fma_support > 0 || (fma_support < 0 && detect_fma()); }
+
 inline dd two_prod(double a, double b)
 {
     double p = a * b;
+    if (has_fma()) {
+        double e = -p;
+        asm("vfmadd231sd %2, %1, %0" : "+x"(e) : "x"(a), "x"(b));
+        return {p, e};
+    }
     double ah, al, bh, bl;
     split(a, &ah, &al);
     split(b, &bh, &bl);

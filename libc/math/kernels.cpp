@@ -36,6 +36,28 @@ dd expm1_series(dd r)
     return dd_mul(r, s);
 }
 
+dd exp_fast(double x, int *k)
+{
+    long n = nearest_int(x * 0x1.71547652b82fep+7);  // 128/ln2
+    double dn = static_cast<double>(n);
+    double t = x - dn * LN2_128[0];  // exact
+    double np2 = dn * LN2_128[1];    // exact
+    double r = t - np2;
+    double r_lo = ((t - r) - np2) - dn * LN2_128[2];
+    // e^r - 1 = r + r_lo + r^2 (1/2 + r/6 + ... r^4/720)
+    const dd *c = inverse_factorial;
+    double q = c[6].hi;
+    for (int d = 5; d >= 2; --d)
+        q = c[d].hi + r * q;
+    double rest = r_lo + r * r * q;
+    dd table = exp2_128[n & 127];
+    dd product = two_prod(table.hi, r);
+    dd sum = fast_two_sum(table.hi, product.hi);
+    double lo = sum.lo + (product.lo + (table.lo + table.lo * r + table.hi * rest));
+    *k = static_cast<int>(n >> 7);
+    return fast_two_sum(sum.hi, lo);
+}
+
 dd exp_kernel(dd x, int *k)
 {
     // x = n ln2/128 + r, |r| <= ln2/256.
@@ -81,6 +103,33 @@ dd log_kernel(dd x)
     scaled.lo += de * LN2_PARTS[2];
     dd sum = dd_add(scaled, log_of_inverse[i]);
     return dd_add(sum, series);
+}
+
+dd log_fast(double x, double *bound)
+{
+    uint64_t b = bits_of(x);
+    int64_t u = static_cast<int64_t>(b - LOG_LOW_BITS);
+    int e = static_cast<int>(u >> 52);
+    int i = static_cast<int>((static_cast<uint64_t>(u) >> 45) & 127);
+    double m = double_of(b - (static_cast<uint64_t>(static_cast<int64_t>(e)) << 52));
+    dd p = two_prod(m, log_inverse[i]);
+    dd z = fast_two_sum(p.hi - 1.0, p.lo);
+    // log(1 + z) = z - z^2/2 + z^3 (1/3 - z/4 + ... + z^6/9)
+    double w = z.hi;
+    double q = inverse_of[9].hi;
+    for (int n = 8; n >= 3; --n)
+        q = ((n & 1) ? inverse_of[n].hi : -inverse_of[n].hi) + w * q;
+    dd square = two_prod(w, w);
+    double rest = z.lo - 0.5 * square.lo - w * z.lo + w * square.hi * q;
+    dd series = fast_two_sum(w, -0.5 * square.hi);  // |w| >= w^2/2
+    double de = e;
+    dd scaled = two_sum(de * LN2_PARTS[0], log_of_inverse[i].hi);
+    dd sum = two_sum(scaled.hi, series.hi);
+    double lo = sum.lo + (scaled.lo + (series.lo + rest + de * LN2_PARTS[1] + log_of_inverse[i].lo));
+    // 2^-64 of the largest term: the table's term and the series may cancel
+    double table_size = scaled.hi < 0 ? -scaled.hi : scaled.hi, series_size = w < 0 ? -w : w;
+    *bound = (table_size > series_size ? table_size : series_size) * 0x1p-64;
+    return fast_two_sum(sum.hi, lo);
 }
 
 dd log1p_kernel(dd u)
@@ -294,6 +343,13 @@ double finish(dd v, int k)
 
 float to_float(dd v)
 {
+    // Where hi is neither a float nor halfway between two, nor near one
+    // (lo moves it by at most half a double's last bit), it rounds as the
+    // whole value does, in every mode.
+    uint64_t b = bits_of(v.hi);
+    uint64_t magnitude = b & ~(1ULL << 63);
+    if ((b & 0x0fffffff) != 0 && magnitude >= 0x3810000000000000ULL && magnitude < 0x47e0000000000000ULL)
+        return static_cast<float>(v.hi);
     long double sum = static_cast<long double>(v.hi) + static_cast<long double>(v.lo);
     float r = static_cast<float>(opaque(sum));
     float a = r < 0 ? -r : r;

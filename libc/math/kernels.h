@@ -26,6 +26,21 @@ inline dd scaled(dd x, int k) { return {x.hi * pow2(k), x.lo * pow2(k)}; }
 // e^x as v * 2^k, v within [0.7, 1.5]; |x.hi| < 2^10 * ln 2.
 dd exp_kernel(dd x, int *k);
 
+// The fast paths: e^x as v * 2^k with a relative error below 2^-64 (x
+// normal, |x| < 708); log x (x normal) with an absolute error below
+// *bound.  Their answer is taken only when the bound decides the rounding.
+dd exp_fast(double x, int *k);
+dd log_fast(double x, double *bound);
+// v rounded, when both ends of v +- bound round alike; false when they do
+// not.
+inline bool rounds_surely(dd v, double bound, double *out)
+{
+    double low = v.hi + (v.lo - bound), high = v.hi + (v.lo + bound);
+    *out = low;
+    return low == high;
+}
+inline double relative_bound(dd v) { return (v.hi < 0 ? -v.hi : v.hi) * 0x1p-63; }
+
 // e^r - 1 for |r| <= ln2/128, with a small relative error.
 dd expm1_series(dd r);
 

@@ -9,15 +9,36 @@
 
 namespace libc {
 
+// The comparisons read one pair of bytes at a time and stop at the first
+// that decides the result, but eight pairs a round (the compiler repeats
+// the inner loop's body), so the loop's own bookkeeping is paid once per
+// eight.
 static int compare_strings(const char *a, const char *b)
 {
     auto *p = reinterpret_cast<const unsigned char *>(a);
     auto *q = reinterpret_cast<const unsigned char *>(b);
-    while (*p && *p == *q) {
-        ++p;
-        ++q;
+    for (;; p += 8, q += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            if (p[k] != q[k] || p[k] == 0)
+                return p[k] - q[k];
     }
-    return *p - *q;
+}
+
+// The offset of the first differing pair among the n, or n.
+static size_t first_difference(const unsigned char *p, const unsigned char *q, size_t n)
+{
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+#pragma GCC unroll 8
+        for (size_t k = 0; k < 8; ++k)
+            if (p[i + k] != q[i + k])
+                return i + k;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i])
+            return i;
+    return n;
 }
 
 }  // namespace libc
@@ -28,20 +49,15 @@ extern "C" {
 {
     auto *p = static_cast<const unsigned char *>(a);
     auto *q = static_cast<const unsigned char *>(b);
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i])
-            return p[i] - q[i];
-    return 0;
+    size_t i = libc::first_difference(p, q, n);
+    return i < n ? p[i] - q[i] : 0;
 }
 
 [[gnu::weak]] int bcmp(const void *a, const void *b, size_t n)
 {
     auto *p = static_cast<const unsigned char *>(a);
     auto *q = static_cast<const unsigned char *>(b);
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != q[i])
-            return 1;
-    return 0;
+    return libc::first_difference(p, q, n) < n ? 1 : 0;
 }
 
 [[gnu::weak]] int strcmp(const char *a, const char *b)

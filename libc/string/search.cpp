@@ -7,15 +7,21 @@
 
 namespace libc {
 
+// The searches read one byte at a time and never past the byte that
+// decides the result, but eight bytes a round (the compiler repeats the
+// inner loop's body), so the loop's own bookkeeping is paid once per eight.
 static char *find_first(const char *s, int c)
 {
     auto *p = reinterpret_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
-    for (;; ++p) {
-        if (*p == want)
-            return reinterpret_cast<char *>(const_cast<unsigned char *>(p));
-        if (*p == 0)
-            return nullptr;
+    for (;; p += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            if (p[k] == want)
+                return reinterpret_cast<char *>(const_cast<unsigned char *>(p + k));
+            if (p[k] == 0)
+                return nullptr;
+        }
     }
 }
 
@@ -24,11 +30,14 @@ static char *find_last(const char *s, int c)
     auto *p = reinterpret_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
     const unsigned char *last = nullptr;
-    for (;; ++p) {
-        if (*p == want)
-            last = p;
-        if (*p == 0)
-            return reinterpret_cast<char *>(const_cast<unsigned char *>(last));
+    for (;; p += 8) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            if (p[k] == want)
+                last = p + k;
+            if (p[k] == 0)
+                return reinterpret_cast<char *>(const_cast<unsigned char *>(last));
+        }
     }
 }
 
@@ -75,7 +84,14 @@ extern "C" {
 {
     auto *p = static_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+#pragma GCC unroll 8
+        for (size_t k = 0; k < 8; ++k)
+            if (p[i + k] == want)
+                return const_cast<unsigned char *>(p + i + k);
+    }
+    for (; i < n; ++i)
         if (p[i] == want)
             return const_cast<unsigned char *>(p + i);
     return nullptr;
@@ -85,7 +101,14 @@ extern "C" {
 {
     auto *p = static_cast<const unsigned char *>(s);
     unsigned char want = static_cast<unsigned char>(c);
-    for (size_t i = n; i > 0; --i)
+    size_t i = n;
+    for (; i >= 8; i -= 8) {
+#pragma GCC unroll 8
+        for (size_t k = 1; k <= 8; ++k)
+            if (p[i - k] == want)
+                return const_cast<unsigned char *>(p + i - k);
+    }
+    for (; i > 0; --i)
         if (p[i - 1] == want)
             return const_cast<unsigned char *>(p + i - 1);
     return nullptr;

@@ -1,0 +1,176 @@
+// The iso layer's searches and comparisons, which read whole 16-byte
+// blocks: the same results as plain byte loops over every start alignment
+// and many lengths and positions (bytes above 127 included, which compare
+// as unsigned), and no read in a page the object does not touch (each
+// object ends right before an inaccessible page).
+#include <string.h>
+
+#include "tests/harness/harness.h"
+#include "tests/string/helpers.h"
+
+namespace {
+
+// The byte loops the results must equal.
+size_t plain_strlen(const unsigned char *s)
+{
+    size_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+const unsigned char *plain_strchr(const unsigned char *s, unsigned char c)
+{
+    for (;; ++s) {
+        if (*s == c)
+            return s;
+        if (*s == 0)
+            return nullptr;
+    }
+}
+
+const unsigned char *plain_memchr(const unsigned char *s, unsigned char c, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] == c)
+            return s + i;
+    return nullptr;
+}
+
+const unsigned char *plain_memrchr(const unsigned char *s, unsigned char c, size_t n)
+{
+    for (size_t i = n; i > 0; --i)
+        if (s[i - 1] == c)
+            return s + i - 1;
+    return nullptr;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+int plain_memcmp(const unsigned char *a, const unsigned char *b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] - b[i];
+    return 0;
+}
+
+int plain_strcmp(const unsigned char *a, const unsigned char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a - *b;
+}
+
+// A fixed-seed generator, so every run checks the same cases.
+unsigned long state = 0x2545f4914f6cdd1dul;
+unsigned next(unsigned bound)
+{
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<unsigned>(state % bound);
+}
+
+// Bytes 1..255 with some 0x80 and up, never the terminator.
+unsigned char text_byte() { return static_cast<unsigned char>(1 + next(255)); }
+
+alignas(64) unsigned char area[2][4096 + 256];
+
+}  // namespace
+
+TEST(searches_match_byte_loops_at_every_alignment)
+{
+    unsigned char *s = area[0];
+    for (int round = 0; round < 3000; ++round) {
+        th::set_case(round);
+        size_t start = next(64), n = round < 600 ? static_cast<size_t>(round % 300) : next(4096);
+        unsigned char *p = s + start;
+        for (size_t i = 0; i < n; ++i)
+            p[i] = text_byte();
+        p[n] = 0;
+        // A byte that occurs (or, one time in four, one that may not).
+        unsigned char c = n > 0 && next(4) ? p[next(static_cast<unsigned>(n))] : text_byte();
+        CHECK_EQ(strlen(reinterpret_cast<char *>(p)), plain_strlen(p));
+        CHECK(reinterpret_cast<unsigned char *>(strchr(reinterpret_cast<char *>(p), c)) == plain_strchr(p, c));
+        CHECK(reinterpret_cast<unsigned char *>(strchr(reinterpret_cast<char *>(p), 0)) == p + n);
+        size_t len = n == 0 ? 0 : next(static_cast<unsigned>(n + 1));
+        CHECK(memchr(p, c, len) == plain_memchr(p, c, len));
+        CHECK(memrchr(p, c, len) == plain_memrchr(p, c, len));
+        // Bits above the low 8 of c are not looked at.
+        CHECK(memchr(p, c | 0x100, len) == plain_memchr(p, c, len));
+    }
+}
+
+TEST(comparisons_match_byte_loops_at_every_alignment)
+{
+    for (int round = 0; round < 3000; ++round) {
+        th::set_case(round);
+        size_t a_start = next(64), b_start = next(64);
+        size_t n = round < 600 ? static_cast<size_t>(round % 300) : next(4096);
+        unsigned char *a = area[0] + a_start, *b = area[1] + b_start;
+        for (size_t i = 0; i < n; ++i)
+            a[i] = b[i] = text_byte();
+        a[n] = b[n] = 0;
+        // A difference (or, one time in four, none), anywhere.
+        if (n > 0 && next(4)) {
+            size_t at = next(static_cast<unsigned>(n));
+            b[at] = next(8) == 0 ? 0 : text_byte();
+        }
+        CHECK_EQ(sign(memcmp(a, b, n)), sign(plain_memcmp(a, b, n)));
+        if (memcmp(a, b, n) != 0)
+            CHECK_EQ(memcmp(a, b, n), plain_memcmp(a, b, n));
+        CHECK_EQ(strcmp(reinterpret_cast<char *>(a), reinterpret_cast<char *>(b)), plain_strcmp(a, b));
+        CHECK_EQ(strcmp(reinterpret_cast<char *>(b), reinterpret_cast<char *>(a)), plain_strcmp(b, a));
+    }
+}
+
+TEST(nothing_is_read_in_a_page_the_object_does_not_touch)
+{
+    // Each object ends right before an inaccessible page: every length up
+    // to 300 and every offset of its start from a block's.
+    char *page = static_cast<char *>(th::guard_buffer(4096));
+    char *other = static_cast<char *>(th::guard_buffer(4096));
+    CHECK(page != nullptr && other != nullptr);
+    if (page == nullptr || other == nullptr)
+        return;
+    for (size_t n = 0; n <= 300; ++n) {
+        th::set_case(long(n));
+        char *text = page + 4096 - 1 - n;
+        st::fill(text, 'x', n);
+        text[n] = '\0';
+        CHECK_EQ(strlen(text), n);
+        CHECK(strchr(text, 'q') == nullptr);
+        CHECK(strchr(text, 0) == text + n);
+        char *bytes = page + 4096 - n;
+        st::fill(bytes, 'y', n);
+        CHECK(memchr(bytes, 'q', n) == nullptr);
+        CHECK(memrchr(bytes, 'q', n) == nullptr);
+        // A count past the object: the match ends the search.
+        if (n > 0) {
+            bytes[n - 1] = 'z';
+            CHECK(memchr(bytes, 'z', n + 5000) == bytes + n - 1);
+            CHECK(memchr(bytes, 'z', ~static_cast<size_t>(0)) == bytes + n - 1);
+        }
+        // Two strings ending before inaccessible pages at different
+        // offsets, equal and not.
+        static const size_t shifts[] = {0, 1, 7, 15, 16, 33};
+        for (size_t shift : shifts) {
+            if (shift > n)
+                continue;
+            char *a = page + 4096 - 1 - n;
+            char *b = other + 4096 - 1 - (n - shift);
+            st::fill(a, 'x', n);
+            a[n] = '\0';
+            st::fill(b, 'x', n - shift);
+            b[n - shift] = '\0';
+            CHECK_EQ(strcmp(a, b), shift == 0 ? 0 : 'x');
+            CHECK_EQ(strcmp(b, a), shift == 0 ? 0 : -'x');
+            CHECK_EQ(memcmp(page + 4096 - (n - shift), other + 4096 - (n - shift), n - shift),
+                     plain_memcmp(reinterpret_cast<unsigned char *>(page) + 4096 - (n - shift),
+                                  reinterpret_cast<unsigned char *>(other) + 4096 - (n - shift), n - shift));
+        }
+    }
+}
