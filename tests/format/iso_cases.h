@@ -7,6 +7,7 @@
 #ifndef TESTS_FORMAT_ISO_CASES_H
 #define TESTS_FORMAT_ISO_CASES_H
 
+#include <locale.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -62,6 +63,7 @@ struct test_case {
     char text[24];           // ARG_STRING
     bool null_text;
     wide_char wide_text[8];  // ARG_WIDE_STRING
+    bool utf8;               // formatted in C.UTF-8 rather than C
 };
 
 struct format_builder {
@@ -179,6 +181,34 @@ inline long double make_long_double(generator &g, bool wide_exponents)
     long double v;
     __builtin_memcpy(&v, &parts, 10);
     return v;
+}
+
+// A wide character for %lc and %ls: in C ASCII (the host's C locale has
+// nothing more); in C.UTF-8 any code point of one to four bytes, and
+// surrogates, which have no UTF-8 form.  Not values beyond U+10FFFF: the
+// host encodes them in the five- and six-byte forms UTF-8 no longer has,
+// where the library's wcrtomb, as C and RFC 3629 say, finds no character
+// (iso_test checks that EILSEQ).
+inline wide_char make_wide_char(generator &g, bool utf8)
+{
+    if (!utf8)
+        return static_cast<wide_char>(g.pick(1, 127));
+    switch (g.pick(0, 9)) {
+    case 0:
+    case 1:
+        return static_cast<wide_char>(g.pick(1, 0x7f));
+    case 2:
+    case 3:
+        return static_cast<wide_char>(g.pick(0x80, 0x7ff));
+    case 4:
+    case 5:
+        return static_cast<wide_char>(g.chance(50) ? g.pick(0x800, 0xd7ff) : g.pick(0xe000, 0xffff));
+    case 6:
+    case 7:
+        return static_cast<wide_char>(g.pick(0x10000, 0x10ffff));
+    default:
+        return static_cast<wide_char>(g.pick(0xd800, 0xdfff));
+    }
 }
 
 inline void add_flags(generator &g, format_builder &f, const char *allowed)
@@ -331,7 +361,8 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
             f.add('l');
         f.add('c');
         c.kind = ARG_INT;
-        c.integer = wide ? g.pick(1, 127) : g.chance(80) ? g.pick(0, 255) : integer_value(g);
+        c.utf8 = wide && g.chance(40);
+        c.integer = wide ? make_wide_char(g, c.utf8) : g.chance(80) ? g.pick(0, 255) : integer_value(g);
         if (!wide)
             c.integer = static_cast<int>(c.integer);
     } else if (kind < 90) {
@@ -343,8 +374,9 @@ inline test_case make_case(generator &g, bool wide_long_doubles)
         if (wide) {
             f.add("ls");
             c.kind = ARG_WIDE_STRING;
+            c.utf8 = g.chance(40);
             for (int i = 0; i < n; ++i)
-                c.wide_text[i] = static_cast<wide_char>(g.pick(1, 127));
+                c.wide_text[i] = make_wide_char(g, c.utf8);
         } else {
             f.add('s');
             c.kind = ARG_STRING;
@@ -494,7 +526,11 @@ inline int run_case(const test_case &c, char *out, long long *stored)
     *stored = 0;
     if (c.rounding != 0)
         set_rounding(c.rounding);
+    if (c.utf8)
+        setlocale(LC_CTYPE, "C.UTF-8");
     int r = c.counts ? call_with_count(out, c, stored) : call_snprintf(out, c, 0);
+    if (c.utf8)
+        setlocale(LC_CTYPE, "C");
     if (c.rounding != 0)
         set_rounding(0);
     return r;

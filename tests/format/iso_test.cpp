@@ -223,6 +223,13 @@ TEST(wide_characters_convert_through_the_current_locale)
     errno = 0;
     CHECK_EQ(snprintf(out, sizeof out, "%lc", 0xd800u), -1);
     CHECK_EQ(errno, EILSEQ);
+    errno = 0;
+    CHECK_EQ(snprintf(out, sizeof out, "%lc", 0x110000u), -1);  // beyond Unicode
+    CHECK_EQ(errno, EILSEQ);
+    // Only a character there is room for is looked at.
+    const wchar_t bad_second[] = {0x7bd, 0xd800, 0};
+    CHECK_EQ(snprintf(out, sizeof out, "%.2ls", bad_second), 2);
+    CHECK_EQ(snprintf(out, sizeof out, "%.3ls", bad_second), -1);
     setlocale(LC_CTYPE, "C");
 }
 

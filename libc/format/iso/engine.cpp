@@ -343,7 +343,9 @@ bool put_wide_string(format_sink *sink, const iso_directive &d, const wide_char 
     char bytes[ISO_MULTIBYTE_MAX];
     size_t total = 0;
     size_t count = 0;
-    for (; s[count] != 0; ++count) {
+    // A character is looked at only while there is room for a byte of it,
+    // as the host C library does: one that has no form fails the call.
+    for (; s[count] != 0 && total < limit; ++count) {
         int n = iso_wide_to_multibyte(bytes, static_cast<uint32_t>(s[count]));
         if (n < 0)
             return false;
