@@ -81,10 +81,13 @@ typedef struct {
 #define MINSIGSTKSZ 2048
 #define SIGSTKSZ 8192
 
-union sigval {
-    int sival_int;
-    void *sival_ptr;
-};
+#ifdef __cplusplus
+}
+#endif
+#include <bits/sigevent.h>
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct {
     int si_signo;

@@ -4,7 +4,9 @@
 // with the host's strerror text.
 //
 //   constants_compare HOSTKERNEL GUEST WORKDIR
+#include <aio.h>
 #include <arpa/inet.h>
+#include <cpio.h>
 #include <endian.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -25,7 +27,9 @@
 #include <sys/uio.h>
 #include <sys/un.h>
 #include <sysexits.h>
+#include <tar.h>
 #include <termios.h>
+#include <ulimit.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>

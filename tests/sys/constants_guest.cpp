@@ -1,7 +1,9 @@
 // Prints every constant of constants_list.h as "EXPRESSION VALUE" lines on
 // standard output, then perror's line for each number from -1 to 140 on
 // standard error, for constants_compare to check against the host.
+#include <aio.h>
 #include <arpa/inet.h>
+#include <cpio.h>
 #include <endian.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -22,7 +24,9 @@
 #include <sys/uio.h>
 #include <sys/un.h>
 #include <sysexits.h>
+#include <tar.h>
 #include <termios.h>
+#include <ulimit.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace hk {
 
@@ -166,6 +167,12 @@ CallTally &tally_of(long number)
         if (kernel.tallies[i].number == number || kernel.tallies[i].calls == 0)
             return kernel.tallies[i];
     return kernel.tallies[count - 1];
+}
+
+void forget_tallies()
+{
+    for (CallTally &t : kernel.tallies)
+        t = CallTally{};
 }
 
 void count_call(const Call &c)
@@ -355,8 +362,7 @@ long do_fork()
     if (pid == 0) {
         guest_memory_set_pid(getpid());
         // The child's table counts its own calls.
-        for (CallTally &t : kernel.tallies)
-            t = CallTally{};
+        forget_tallies();
         if (kernel.after_fork_in_child)
             kernel.after_fork_in_child();
     }
@@ -591,8 +597,7 @@ long do_execve(Call &c)
     execve("/proc/self/exe", pointers.data(), environment.data());
     int e = errno;
     // Its table is written: the next one counts the calls from here on.
-    for (CallTally &t : kernel.tallies)
-        t = CallTally{};
+    forget_tallies();
     for (int own : kernel.own_fds)
         fcntl(own, F_SETFD, FD_CLOEXEC);
     return -e;

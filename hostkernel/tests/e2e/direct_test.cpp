@@ -206,32 +206,28 @@ TEST(Direct, OtherTrapsStillTrapAndNativeSyscallsAreStillRefused)
 TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
-    Outcome trapped = run({"--trapped", GATES, "alarm"});
-    Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "alarm"});
-    EXPECT_EQ(direct.status, 128 + 14);
-    EXPECT_EQ(trapped.status, 128 + 14);
-    EXPECT_EQ(direct.err, trapped.err);
-    // sys_raw1's int 0x80 follows its two moves.
-    char expected[64];
-    snprintf(expected, sizeof expected, " killed by signal 14 (SIGALRM) at %#lx\n",
-             gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
-    EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
-    EXPECT_FALSE(has(direct.out, "came back"));
-}
-
-TEST(Direct, SigtermDuringADirectCallEndsTheProgramAtItsGate)
-{
-    std::string dir = scratch_dir();
-    Outcome trapped = run({"--trapped", GATES, "sleep"}, 300);
-    Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, "sleep"}, 300);
-    EXPECT_EQ(direct.err, trapped.err);
-    EXPECT_EQ(direct.status, 128 + SIGTERM);
-    char expected[80];
-    // sys_raw1's int 0x80 follows its two moves.
-    snprintf(expected, sizeof expected, " killed by signal 15 (SIGTERM) at %#lx\n",
-             gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
-    EXPECT_TRUE(has(direct.err, expected)) << direct.err << expected;
-    EXPECT_FALSE(has(direct.out, "came back"));
+    struct Case {
+        const char *what;
+        int signal_after_ms;  // SIGTERM from outside after that long
+        int status;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"alarm", 0, 128 + SIGALRM, " killed by signal 14 (SIGALRM) at "},
+        {"sleep", 300, 128 + SIGTERM, " killed by signal 15 (SIGTERM) at "},
+    };
+    for (const Case &c : cases) {
+        Outcome trapped = run({"--trapped", GATES, c.what}, c.signal_after_ms);
+        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
+        EXPECT_EQ(direct.status, c.status) << c.what;
+        EXPECT_EQ(trapped.status, c.status) << c.what;
+        EXPECT_EQ(direct.err, trapped.err) << c.what;
+        // sys_raw1's int 0x80 follows its two moves.
+        char expected[80];
+        snprintf(expected, sizeof expected, "%s%#lx\n", c.line, gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
+        EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
+        EXPECT_FALSE(has(direct.out, "came back")) << c.what;
+    }
 }
 
 TEST(Direct, SigpipeEndsTheProgramWith141AndNoLine)
