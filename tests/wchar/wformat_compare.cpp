@@ -6,11 +6,10 @@
 // generated input for %d, %s, %ls and %lc with and without widths, with
 // %n after them.
 //
-// The library runs its byte engines over the multibyte text, so the
-// width and precision of %s, %ls, %c and %lc in the wide printf forms, and
-// the width of %s in the wide scanf forms, count bytes rather than wide
-// characters: where such a directive meets text beyond ASCII the answers
-// may differ, and those cases are counted apart (README says so).  Also
+// The library runs its byte scanner over the multibyte text, so the width
+// of %s in the wide scanf forms counts bytes rather than wide characters:
+// where it meets text beyond ASCII the answers may differ, and those cases
+// are counted apart (README says so).  Also
 // apart: %Nlc with fewer than N characters left, where the host assigns
 // the short item and C makes it a matching failure (a prefix of a
 // matching sequence is not one), as this library does.
@@ -108,7 +107,7 @@ std::string print_case(uint64_t &x, bool *counts_bytes)
         break;
     }
     }
-    *counts_bytes = (kind == 's' || kind == 'S' || kind == 'c') && (width || precision) && has_non_ascii(argument);
+    *counts_bytes = false;
     std::string format = std::string(LITERALS[next_random(x) % 5]) + directive + LITERALS[next_random(x) % 5];
     return std::string("p\t") + host_compare::hex(format) + "\t" + kind + "\t" + host_compare::hex(argument);
 }
@@ -217,7 +216,7 @@ int main(int argc, char **argv)
                    host_compare::printable(unhex(got)).c_str(), host_compare::printable(unhex(wanted)).c_str());
         },
         &t);
-    printf("%ld answers differ where a width or precision counts bytes of text beyond ASCII; "
+    printf("%ld answers differ where a %%s width counts bytes of text beyond ASCII; "
            "%ld short %%lc items the host assigns\n",
            t.known - short_items, short_items);
     return host_compare::comparison_result(t.compared, static_cast<long>(cases.size()), t.mismatches, run);
