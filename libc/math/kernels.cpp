@@ -196,6 +196,47 @@ void sincos_kernel(dd r, dd *sine, dd *cosine)
     *cosine = cv;
 }
 
+void sincos_fast(dd r, dd *sine, dd *cosine)
+{
+    bool negative = r.hi < 0;
+    if (negative)
+        r = dd_neg(r);
+    int i = static_cast<int>(r.hi * 64 + 0.5);
+    double t = r.hi - i / 64.0;  // exact
+    double t_lo = r.lo;
+    double w = t * t;
+    const dd *c = inverse_factorial;
+    // sin t = t + t_lo + t^3 (-1/6 + t^2/120 - ...), to t^9
+    double ps = -c[3].hi + w * (c[5].hi + w * (-c[7].hi + w * c[9].hi));
+    double sin_rest = t_lo + t * w * ps;
+    // cos t - 1 = -t^2/2 - t t_lo + t^4 (1/24 - t^2/720 + ...), to t^10
+    dd square = two_prod(t, t);
+    double c1 = -0.5 * square.hi;
+    double pc = c[4].hi + w * (-c[6].hi + w * (c[8].hi - w * c[10].hi));
+    double cos_rest = -0.5 * square.lo - t * t_lo + w * w * pc;
+    if (i == 0) {
+        dd s = fast_two_sum(t, sin_rest);
+        *sine = negative ? dd_neg(s) : s;
+        *cosine = fast_two_sum(1.0, c1 + cos_rest);
+        return;
+    }
+    dd si = sin_64[i], ci = cos_64[i];
+    // sin(a + t) = S + S (cos t - 1) + C sin t, cos(a + t) = C + C (cos t - 1) - S sin t
+    dd cs = two_prod(ci.hi, t), sc = two_prod(si.hi, c1);
+    dd ss = two_prod(si.hi, t), cc = two_prod(ci.hi, c1);
+    dd s1 = two_sum(si.hi, cs.hi);
+    dd s2 = two_sum(s1.hi, sc.hi);
+    double s_lo = s1.lo + s2.lo + si.lo + cs.lo + sc.lo + ci.hi * sin_rest + ci.lo * t + si.hi * cos_rest +
+                  si.lo * c1;
+    dd c1s = two_sum(ci.hi, -ss.hi);
+    dd c2s = two_sum(c1s.hi, cc.hi);
+    double c_lo = c1s.lo + c2s.lo + ci.lo - ss.lo + cc.lo - si.hi * sin_rest - si.lo * t + ci.hi * cos_rest +
+                  ci.lo * c1;
+    dd sv = fast_two_sum(s2.hi, s_lo);
+    *sine = negative ? dd_neg(sv) : sv;
+    *cosine = fast_two_sum(c2s.hi, c_lo);
+}
+
 int reduce_half_pi_wide(uint64_t m, int e, dd *r)
 {
     // x (2/pi) mod 4 from the words of 2/pi whose product with x is not

@@ -31,6 +31,8 @@ dd exp_kernel(dd x, int *k);
 // *bound.  Their answer is taken only when the bound decides the rounding.
 dd exp_fast(double x, int *k);
 dd log_fast(double x, double *bound);
+// sin and cos of |r| <= pi/4 with a relative error below 2^-66.
+void sincos_fast(dd r, dd *s, dd *c);
 // v rounded, when both ends of v +- bound round alike; false when they do
 // not.
 inline bool rounds_surely(dd v, double bound, double *out)

@@ -12,12 +12,20 @@ using namespace fp;
 namespace {
 
 
-// sin (which 0) or cos (which 1) of a finite x.
-dd sin_or_cos(double x, int which)
+// sin (which 0) or cos (which 1) of a finite x: the fast evaluation when
+// its bound decides the rounding (*decided), else the double-double one.
+dd sin_or_cos(double x, int which, bool *decided = nullptr)
 {
-    dd r;
+    dd r, s, c;
     int q = reduce_half_pi(x, &r);
-    return sin_or_cos_reduced(r, q, which);
+    sincos_fast(r, &s, &c);
+    dd values[4] = {s, c, dd_neg(s), dd_neg(c)};
+    dd v = values[(q + which) & 3];
+    if (decided == nullptr)
+        return v;
+    double unused;
+    *decided = rounds_surely(v, relative_bound(v), &unused);
+    return *decided ? v : sin_or_cos_reduced(r, q, which);
 }
 
 dd tan_of(double x)
@@ -83,7 +91,8 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
-    return finish(sin_or_cos(x, 0));
+    bool decided;
+    return finish(sin_or_cos(x, 0, &decided));
 }
 
 [[gnu::weak]] double cos(double x)
@@ -92,7 +101,8 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
-    return finish(sin_or_cos(x, 1));
+    bool decided;
+    return finish(sin_or_cos(x, 1, &decided));
 }
 
 [[gnu::weak]] double tan(double x)

@@ -3,8 +3,10 @@
 #include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 
+#include "libc/format/format.h"
 #include "libc/locale/multibyte.h"
 #include "libc/wchar/state.h"
 #include "libc/wchar/wide_format.h"
@@ -70,6 +72,253 @@ wide_sink new_wide_sink(char *chunk, void (*flush)(format_sink *))
     return w;
 }
 
+// ---- C's layout for the wide forms ----
+
+// One directive as far as the wide forms need it.
+struct wide_directive {
+    bool minus;
+    bool width_star, precision_star;
+    int width;      // -1 when none
+    int precision;  // -1 when none
+    c_length length;
+    char conversion;
+};
+
+constexpr size_t DIRECTIVE_MAX = 64;
+
+// Reads the directive after the '%' at p; where it ends, or null when it
+// is one the runner leaves to the engine with the rest of the format
+// (numbered arguments, a letter it does not know, a cut-off end, too long).
+const char *parse_directive(const char *p, wide_directive &d)
+{
+    const char *start = p;
+    d = {false, false, false, -1, -1, C_NONE, 0};
+    for (; *p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0'; ++p)
+        d.minus |= *p == '-';
+    auto read_count = [&p](int &out) {
+        long v = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            v = v < 100000000 ? v * 10 + (*p - '0') : v;
+        out = static_cast<int>(v);
+    };
+    if (*p == '*') {
+        d.width_star = true;
+        ++p;
+    } else if (*p >= '0' && *p <= '9') {
+        read_count(d.width);
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            d.precision_star = true;
+            ++p;
+        } else {
+            read_count(d.precision);
+        }
+    }
+    if (*p == '$')
+        return nullptr;
+    auto *q = reinterpret_cast<const unsigned char *>(p);
+    d.length = read_c_length(q);
+    p = reinterpret_cast<const char *>(q);
+    if (*p == '\0' || strchr("diouxXcspnaAeEfFgGCSm%", *p) == nullptr)
+        return nullptr;
+    d.conversion = *p++;
+    if (static_cast<size_t>(p - start) + 2 > DIRECTIVE_MAX)
+        return nullptr;
+    return p;
+}
+
+bool is_text_directive(const wide_directive &d)
+{
+    return d.conversion == 's' || d.conversion == 'c' || d.conversion == 'S' || d.conversion == 'C';
+}
+
+bool is_wide_text(const wide_directive &d) { return d.length == C_L || d.conversion == 'S' || d.conversion == 'C'; }
+
+// Takes the argument the directive's value is, so the list stays in step
+// after the engine has laid the directive out from a copy.
+void skip_value(const wide_directive &d, va_list ap)
+{
+    switch (d.conversion) {
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
+        if (d.length == C_L || d.length == C_LL || d.length == C_J || d.length == C_Z || d.length == C_T)
+            (void)va_arg(ap, long);
+        else
+            (void)va_arg(ap, int);
+        break;
+    case 'c': case 'C':
+        (void)va_arg(ap, int);
+        break;
+    case 's': case 'S': case 'p': case 'n':
+        (void)va_arg(ap, void *);
+        break;
+    case 'a': case 'A': case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+        if (d.length == C_LONG_DOUBLE)
+            (void)va_arg(ap, long double);
+        else
+            (void)va_arg(ap, double);
+        break;
+    default:
+        break;
+    }
+}
+
+// Writes wide character c to the sink as its multibyte form; false, with
+// errno EILSEQ, when it has none.
+bool put_wide_character(wide_sink &w, uint32_t c)
+{
+    char bytes[4];
+    int n = encode_character(c, bytes, w.utf8);
+    if (n == 0) {
+        errno = EILSEQ;
+        return false;
+    }
+    sink_write(&w.sink, bytes, static_cast<size_t>(n));
+    return true;
+}
+
+// The characters of a %s or %ls argument, at most limit of them: each
+// handed to put (which may refuse it) when put is given, else counted.
+// False, with errno EILSEQ, for bytes that make no character.
+template <typename Put>
+bool walk_text(const wide_sink &w, const wide_directive &d, const void *argument, size_t limit, size_t *count,
+               Put put)
+{
+    size_t n = 0;
+    if (is_wide_text(d)) {
+        const auto *s = static_cast<const wchar_t *>(argument);
+        for (; n < limit && s[n] != L'\0'; ++n)
+            if (!put(static_cast<uint32_t>(s[n])))
+                return false;
+    } else {
+        const auto *s = static_cast<const char *>(argument);
+        mbstate_t state = {0, 0};
+        for (; n < limit && *s != '\0'; ++n) {
+            uint32_t c;
+            size_t r = decode_with_state(&c, s, 4, &state, w.utf8);
+            if (r == DECODE_INVALID || r == DECODE_INCOMPLETE) {
+                errno = EILSEQ;
+                return false;
+            }
+            if (!put(c))
+                return false;
+            s += r;
+        }
+    }
+    *count = n;
+    return true;
+}
+
+// %s, %ls, %c, %lc with the width and precision in wide characters.
+bool put_text_directive(wide_sink &w, const wide_directive &d, int width, int precision, va_list ap)
+{
+    uint32_t single = 0;
+    const void *argument = nullptr;
+    size_t n = 1;
+    if (d.conversion == 'c' || d.conversion == 'C') {
+        single = is_wide_text(d) ? static_cast<uint32_t>(va_arg(ap, wint_t)) : btowc(va_arg(ap, int));
+        if (single == WEOF) {
+            errno = EILSEQ;
+            return false;
+        }
+    } else {
+        argument = va_arg(ap, const void *);
+        if (argument == nullptr)
+            argument = is_wide_text(d) ? static_cast<const void *>(L"(null)") : "(null)";
+        size_t limit = precision >= 0 ? static_cast<size_t>(precision) : SIZE_MAX;
+        if (!walk_text(w, d, argument, limit, &n, [](uint32_t) { return true; }))
+            return false;
+    }
+    size_t pad = width > 0 && static_cast<size_t>(width) > n ? static_cast<size_t>(width) - n : 0;
+    if (!d.minus)
+        sink_repeat(&w.sink, ' ', pad);
+    auto put = [&w](uint32_t c) { return put_wide_character(w, c); };
+    size_t written = 0;
+    if (argument == nullptr ? !put(single) : !walk_text(w, d, argument, n, &written, put))
+        return false;
+    if (d.minus)
+        sink_repeat(&w.sink, ' ', pad);
+    return true;
+}
+
+// %n: the wide characters written so far.
+void store_count(wide_sink &w, const wide_directive &d, va_list ap)
+{
+    w.sink.flush(&w.sink);
+    long count = static_cast<long>(w.characters);
+    void *target = va_arg(ap, void *);
+    switch (d.length) {
+    case C_HH: *static_cast<signed char *>(target) = static_cast<signed char>(count); break;
+    case C_H: *static_cast<short *>(target) = static_cast<short>(count); break;
+    case C_L: case C_LL: case C_J: case C_Z: case C_T: *static_cast<long *>(target) = count; break;
+    default: *static_cast<int *>(target) = static_cast<int>(count); break;
+    }
+}
+
+// Runs the format with C's layout; -1 on an error, else 0.
+int run_c_layout(byte_engine engine, wide_sink &w, const char *format, va_list ap)
+{
+    const char *p = format;
+    while (*p != '\0') {
+        const char *literal = p;
+        while (*p != '\0' && *p != '%')
+            ++p;
+        sink_write(&w.sink, literal, static_cast<size_t>(p - literal));
+        if (*p == '\0')
+            break;
+        wide_directive d;
+        const char *end = parse_directive(p + 1, d);
+        if (end == nullptr)
+            return engine(&w.sink, p, ap) < 0 ? -1 : 0;
+        if (d.conversion == 'n') {
+            store_count(w, d, ap);
+            p = end;
+            continue;
+        }
+        int width = d.width;
+        int precision = d.precision;
+        if (is_text_directive(d)) {
+            if (d.width_star) {
+                width = va_arg(ap, int);
+                if (width < 0) {
+                    d.minus = true;
+                    width = width == INT_MIN ? INT_MAX : -width;
+                }
+            }
+            if (d.precision_star)
+                precision = va_arg(ap, int);
+            if (!put_text_directive(w, d, width, precision, ap))
+                return -1;
+            p = end;
+            continue;
+        }
+        char directive[DIRECTIVE_MAX];
+        memcpy(directive, p, static_cast<size_t>(end - p));
+        directive[end - p] = '\0';
+        va_list copy;
+        va_copy(copy, ap);
+        int r = engine(&w.sink, directive, copy);
+        va_end(copy);
+        if (r < 0)
+            return -1;
+        if (d.width_star)
+            (void)va_arg(ap, int);
+        if (d.precision_star)
+            (void)va_arg(ap, int);
+        skip_value(d, ap);
+        p = end;
+    }
+    return 0;
+}
+
+int run_layout(byte_engine engine, wide_layout layout, wide_sink &w, const char *format, va_list ap)
+{
+    if (layout == wide_layout::c_rules)
+        return run_c_layout(engine, w, format, ap);
+    return engine(&w.sink, format, ap) < 0 ? -1 : 0;
+}
+
 }  // namespace
 
 char *narrow_format(const wchar_t *format, char *local)
@@ -88,7 +337,8 @@ char *narrow_format(const wchar_t *format, char *local)
     return out;
 }
 
-int wide_format_to_stream(byte_engine engine, FILE *stream, const wchar_t *format, va_list ap)
+int wide_format_to_stream(byte_engine engine, wide_layout layout, FILE *stream, const wchar_t *format,
+                          va_list ap)
 {
     if (stream == nullptr || fwide(stream, 1) <= 0) {
         errno = EINVAL;
@@ -101,14 +351,19 @@ int wide_format_to_stream(byte_engine engine, FILE *stream, const wchar_t *forma
     char chunk[CHUNK_BYTES];
     wide_sink w = new_wide_sink(chunk, flush_to_stream);
     w.stream = stream;
-    int bytes = engine(&w.sink, narrow, ap);
+    int status = run_layout(engine, layout, w, narrow, ap);
     w.sink.flush(&w.sink);
-    if (bytes < 0 || w.sink.stopped)
+    if (status < 0 || w.sink.stopped)
         return -1;
+    if (w.characters > INT_MAX) {
+        errno = EOVERFLOW;
+        return -1;
+    }
     return static_cast<int>(w.characters);
 }
 
-int wide_format_to_buffer(byte_engine engine, wchar_t *s, size_t n, const wchar_t *format, va_list ap)
+int wide_format_to_buffer(byte_engine engine, wide_layout layout, wchar_t *s, size_t n,
+                          const wchar_t *format, va_list ap)
 {
     char local[LOCAL_FORMAT_BYTES];
     char *narrow = narrow_format(format, local);
@@ -118,11 +373,11 @@ int wide_format_to_buffer(byte_engine engine, wchar_t *s, size_t n, const wchar_
     wide_sink w = new_wide_sink(chunk, flush_to_buffer);
     w.out = s;
     w.room = n > 0 ? n - 1 : 0;
-    int bytes = engine(&w.sink, narrow, ap);
+    int status = run_layout(engine, layout, w, narrow, ap);
     w.sink.flush(&w.sink);
     if (n > 0)
         s[w.characters < w.room ? w.characters : w.room] = L'\0';
-    if (bytes < 0)
+    if (status < 0)
         return -1;
     if (w.invalid || !mbsinit(&w.state)) {
         errno = EILSEQ;

@@ -22,13 +22,22 @@ char *narrow_format(const wchar_t *format, char *local);
 
 using byte_engine = int (*)(format_sink *sink, const char *format, va_list ap);
 
+// How the directives are laid out: all by the engine (the library's own
+// rules), or with C's rules for the wide forms, where the width and
+// precision of %s, %ls, %c and %lc count wide characters and %n stores
+// the wide characters written so far; each other directive then goes to
+// the engine on its own.
+enum class wide_layout { engine, c_rules };
+
 // vfwprintf: the engine's bytes go to the stream as they are (they are
 // already its multibyte text); the wide characters they make, or -1.
-int wide_format_to_stream(byte_engine engine, FILE *stream, const wchar_t *format, va_list ap);
+int wide_format_to_stream(byte_engine engine, wide_layout layout, FILE *stream, const wchar_t *format,
+                          va_list ap);
 
 // vswprintf: at most n wide characters, the null included; -1 when the
 // output needs n or more.
-int wide_format_to_buffer(byte_engine engine, wchar_t *s, size_t n, const wchar_t *format, va_list ap);
+int wide_format_to_buffer(byte_engine engine, wide_layout layout, wchar_t *s, size_t n,
+                          const wchar_t *format, va_list ap);
 
 }  // namespace libc
 

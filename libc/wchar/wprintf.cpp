@@ -12,12 +12,12 @@ extern "C" {
 
 [[gnu::weak]] int vfwprintf(FILE *stream, const wchar_t *format, va_list ap)
 {
-    return libc::wide_format_to_stream(libc::format_engine, stream, format, ap);
+    return libc::wide_format_to_stream(libc::format_engine, libc::wide_layout::engine, stream, format, ap);
 }
 
 [[gnu::weak]] int vswprintf(wchar_t *s, size_t n, const wchar_t *format, va_list ap)
 {
-    return libc::wide_format_to_buffer(libc::format_engine, s, n, format, ap);
+    return libc::wide_format_to_buffer(libc::format_engine, libc::wide_layout::engine, s, n, format, ap);
 }
 
 [[gnu::weak]] int vwprintf(const wchar_t *format, va_list ap) { return vfwprintf(stdout, format, ap); }

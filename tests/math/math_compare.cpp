@@ -375,7 +375,7 @@ int main(int argc, char **argv)
     size_t pos = 0;
     std::string line;
     long compared = 0, mismatches = 0;
-    struct worst { double error = 0; long misrounded = 0; long count = 0; };
+    struct worst { double error = 0, nearest_error = 0; long misrounded = 0, nearest_misrounded = 0, count = 0; };
     std::vector<worst> worst_of(sizeof FUNCTIONS / sizeof FUNCTIONS[0]);
     for (const planned &p : cases) {
         if (!host_compare::next_line(run.output, &pos, &line))
@@ -400,12 +400,17 @@ int main(int argc, char **argv)
         worst &w = worst_of[&f - FUNCTIONS];
         ++w.count;
         bool exact = same_answer(fmt, got, want);
-        if (!exact)
+        if (!exact) {
             ++w.misrounded;
-        else if (error > 1)
+            if (p.c.mode == 0)
+                ++w.nearest_misrounded;
+        } else if (error > 1) {
             error = 1;  // MPFR's own rounding in a directed mode, or an overflow
+        }
         if (error > w.error && error < 1e9)
             w.error = error;
+        if (p.c.mode == 0 && error > w.nearest_error && error < 1e9)
+            w.nearest_error = error;
         bool bad;
         if (f.correctly_rounded && p.c.mode == 0)
             bad = !exact;
@@ -434,7 +439,9 @@ int main(int argc, char **argv)
     }
     for (size_t i = 0; i < worst_of.size(); ++i)
         if (worst_of[i].count > 0)
-            printf("%-10s %8ld cases  max error %.3f ulp  %ld not correctly rounded\n", FUNCTIONS[i].name,
-                   worst_of[i].count, worst_of[i].error, worst_of[i].misrounded);
+            printf("%-10s %8ld cases  max error %.3f ulp (%.3f to nearest)  %ld not MPFR's rounding (%ld to "
+                   "nearest)\n",
+                   FUNCTIONS[i].name, worst_of[i].count, worst_of[i].error, worst_of[i].nearest_error,
+                   worst_of[i].misrounded, worst_of[i].nearest_misrounded);
     return host_compare::comparison_result(compared, static_cast<long>(cases.size()), mismatches, run);
 }

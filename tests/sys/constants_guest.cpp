@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cpio.h>
 #include <endian.h>
+#include <fmtmsg.h>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>

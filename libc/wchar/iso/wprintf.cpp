@@ -10,12 +10,12 @@ extern "C" {
 
 [[gnu::weak]] int vfwprintf(FILE *stream, const wchar_t *format, va_list ap)
 {
-    return libc::wide_format_to_stream(libc::iso_format_engine, stream, format, ap);
+    return libc::wide_format_to_stream(libc::iso_format_engine, libc::wide_layout::c_rules, stream, format, ap);
 }
 
 [[gnu::weak]] int vswprintf(wchar_t *s, size_t n, const wchar_t *format, va_list ap)
 {
-    return libc::wide_format_to_buffer(libc::iso_format_engine, s, n, format, ap);
+    return libc::wide_format_to_buffer(libc::iso_format_engine, libc::wide_layout::c_rules, s, n, format, ap);
 }
 
 }  // extern "C"
