@@ -170,6 +170,15 @@ inline long double make_long_double(generator &g, bool wide_exponents)
     } else if (kind < 15) {
         exponent = 0x7fff;  // infinity or NaN
         parts.mantissa = g.chance(50) ? 1ULL << 63 : parts.mantissa | 1ULL << 63;
+    } else if (kind < 18) {
+        // Any encoding: also those the processor rejects (an unnormal, a
+        // pseudo-infinity or pseudo-NaN) and pseudo-denormals.
+        exponent = g.chance(50) ? static_cast<int>(g.pick(0, 0x7fff))
+                                : static_cast<int>(g.pick(0, 3)) * 0x7fff / 3;
+        if (!wide_exponents && exponent != 0 && exponent != 0x7fff)
+            exponent = static_cast<int>(g.pick(16383 - 80, 16383 + 80));
+        if (!wide_exponents && exponent == 0)
+            parts.mantissa &= 0x8000000000000000ULL;
     } else {
         exponent = wide_exponents && kind < 40 ? static_cast<int>(g.pick(1, 0x7ffe))
                                                 : static_cast<int>(g.pick(16383 - 80, 16383 + 80));

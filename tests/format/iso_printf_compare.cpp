@@ -211,6 +211,27 @@ bool known_numbered_width(const iso_cases::test_case &c, const std::string &libr
     return library_line.substr(library_line.find(' ')) == plain_line.substr(plain_line.find(' '));
 }
 
+// And: a pseudo-denormal (x87 exponent field 0 with the integer bit set)
+// is, to the processor, the value its mantissa gives at the exponent of
+// the smallest normals; the host's %La prints it so, but its decimal
+// conversions drop the integer bit.  The case is known when the library's
+// answer is the host's for the same value encoded as a normal number.
+bool known_pseudo_denormal(const iso_cases::test_case &c, const std::string &library_line,
+                           std::vector<char> &out)
+{
+    if (c.kind != iso_cases::ARG_LONG_DOUBLE)
+        return false;
+    unsigned char bytes[16] = {};
+    __builtin_memcpy(bytes, &c.long_real, 10);
+    if ((bytes[8] | (bytes[9] & 0x7f)) != 0 || (bytes[7] & 0x80) == 0)
+        return false;
+    bytes[8] = 1;  // the same value as a normal number
+    iso_cases::test_case normal = c;
+    __builtin_memcpy(&normal.long_real, bytes, 10);
+    std::string normal_line = host_line(0, normal, out);
+    return library_line.substr(library_line.find(' ')) == normal_line.substr(normal_line.find(' '));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -259,6 +280,7 @@ int main(int argc, char **argv)
     long shown_cases = 0;
     long known_general = 0;
     long known_width = 0;
+    long known_pseudo = 0;
     for (size_t b = 0; b < hashes.size(); ++b) {
         if (!host_compare::next_line(run.output, &pos, &line))
             break;
@@ -296,6 +318,15 @@ int main(int argc, char **argv)
                            i, describe(c).c_str(), shown(got).c_str(), shown(want).c_str());
                 continue;
             }
+            if (known_pseudo_denormal(c, got, out)) {
+                if (known_pseudo++ == 0)
+                    printf("KNOWN case %ld: %s\n  library: %s\n  host:    %s\n  (a "
+                           "pseudo-denormal is its mantissa at the smallest normals' exponent, "
+                           "as the host's own %%La shows; its decimal forms drop the integer "
+                           "bit)\n",
+                           i, describe(c).c_str(), shown(got).c_str(), shown(want).c_str());
+                continue;
+            }
             if (known_numbered_width(c, got, out)) {
                 if (known_width++ == 0)
                     printf("KNOWN case %ld: %s\n  library: %s\n  host:    %s\n  (C17 and "
@@ -314,9 +345,10 @@ int main(int argc, char **argv)
             ++mismatched_batches;
     }
     printf("%ld of %ld cases compared (seed %llu), %ld batches of %ld differ; known faults of "
-           "the host: %ld %%#g carries, %ld numbered negative widths; guest status %d\n",
+           "the host: %ld %%#g carries, %ld numbered negative widths, %ld pseudo-denormals; "
+           "guest status %d\n",
            compared, o.count, static_cast<unsigned long long>(o.seed), mismatched_batches,
-           iso_cases::BATCH, known_general, known_width,
+           iso_cases::BATCH, known_general, known_width, known_pseudo,
            WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1);
     return compared == o.count && mismatched_batches == 0 && host_compare::guest_succeeded(run)
                ? 0
