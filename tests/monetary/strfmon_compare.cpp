@@ -95,7 +95,7 @@ class generator {
 int main(int argc, char **argv)
 {
     host_compare::options o;
-    if (!host_compare::read_options(argc, argv, "CASES", 20000, 0x5f30ULL, &o))
+    if (!host_compare::read_options(argc, argv, "CASES", 100000, 0x5f30ULL, &o))
         return 2;
     setlocale(LC_ALL, "C");
     generator g(o.seed);

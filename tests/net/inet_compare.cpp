@@ -196,7 +196,7 @@ class generator {
 int main(int argc, char **argv)
 {
     host_compare::options o;
-    if (!host_compare::read_options(argc, argv, "CASES", 20000, 0x1e7a11ULL, &o))
+    if (!host_compare::read_options(argc, argv, "CASES", 100000, 0x1e7a11ULL, &o))
         return 2;
     generator g(o.seed);
     std::vector<test_case> cases;

@@ -148,7 +148,7 @@ bool known_host_fault(const test_case &c, const std::string &got, const std::str
 int main(int argc, char **argv)
 {
     host_compare::options o;
-    if (!host_compare::read_options(argc, argv, "CASES", 20000, 0x5717eULL, &o))
+    if (!host_compare::read_options(argc, argv, "CASES", 100000, 0x5717eULL, &o))
         return 2;
     setenv("TZ", "UTC", 1);
     tzset();
