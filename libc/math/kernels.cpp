@@ -36,14 +36,15 @@ dd expm1_series(dd r)
     return dd_mul(r, s);
 }
 
-dd exp_fast(double x, int *k)
+dd exp_fast(dd x, int *k)
 {
-    long n = nearest_int(x * 0x1.71547652b82fep+7);  // 128/ln2
+    long n = nearest_int(x.hi * 0x1.71547652b82fep+7);  // 128/ln2
     double dn = static_cast<double>(n);
-    double t = x - dn * LN2_128[0];  // exact
-    double np2 = dn * LN2_128[1];    // exact
-    double r = t - np2;
-    double r_lo = ((t - r) - np2) - dn * LN2_128[2];
+    double t = x.hi - dn * LN2_128[0];  // exact
+    double np2 = dn * LN2_128[1];       // exact
+    double r0 = t - np2;
+    dd reduced = two_sum(r0, ((t - r0) - np2) - dn * LN2_128[2] + x.lo);
+    double r = reduced.hi, r_lo = reduced.lo;
     // e^r - 1 = r + r_lo + r^2 (1/2 + r/6 + ... r^4/720)
     const dd *c = inverse_factorial;
     double q = c[6].hi;

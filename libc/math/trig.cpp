@@ -30,8 +30,13 @@ dd sin_or_cos(double x, int which, bool *decided = nullptr)
 
 dd tan_of(double x)
 {
-    dd r;
+    dd r, s, c;
     int q = reduce_half_pi(x, &r);
+    sincos_fast(r, &s, &c);
+    dd v = (q & 1) ? dd_neg(dd_div(c, s)) : dd_div(s, c);
+    double unused;
+    if (rounds_surely(v, relative_bound(v), &unused))
+        return v;
     return tan_reduced(r, q);
 }
 

@@ -24,13 +24,7 @@
 
 namespace {
 
-uint64_t next_random(uint64_t &x)
-{
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-}
+using host_compare::next_random;
 
 const char *const WORDS[] = {"plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" "5", "\xf0\x9f\x98\x80!", "a b", "",
                              "x\xce\xb1\xce\xb2\xce\xb3y", "12345678901234"};
