@@ -285,6 +285,19 @@ TEST(Direct, ForkAndExecveKeepTheMode)
     std::string exec_trace = read_file(dir + "/exec");
     EXPECT_EQ(count_of(exec_trace, "direct: sys_raw6 at 0x"), 2u) << exec_trace;
     EXPECT_EQ(count_of(exec_trace, "execve("), 1u) << exec_trace;
+
+    // Linux drops syscall user dispatch at an execve too: the new image sets
+    // it up again, so its calls are caught (and traced) in either way of
+    // catching them.
+    for (const std::vector<std::string> &catching : {CATCHING[0], CATCHING[2]}) {
+        std::vector<std::string> args = catching;
+        args.insert(args.end(), {"--trace=" + dir + "/exec-trapped", GATES, "exec", GATES, "registers", "sse"});
+        Outcome t = run(args);
+        EXPECT_EQ(t.status, 0) << joined(catching) << t.out << t.err;
+        EXPECT_EQ(t.out, "registers kept\n") << joined(catching);
+        EXPECT_TRUE(has(read_file(dir + "/exec-trapped"), "write(1, \"registers kept\\n\", 15) = 15\n"))
+            << joined(catching) << read_file(dir + "/exec-trapped");
+    }
 }
 
 }  // namespace
