@@ -13,12 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/host_compare.h"
+
 extern "C" char *os_setlocale(int category, const char *locale);
 extern "C" size_t os_mbstowcs(wchar_t *dst, const char *src, size_t n);
 extern "C" size_t os_wcstombs(char *dst, const wchar_t *src, size_t n);
 extern "C" int os_iswalpha(wint_t c);
 
 namespace {
+
+using host_compare::append_utf8;
+using host_compare::next_random;
 
 using mbstowcs_fn = size_t (*)(wchar_t *, const char *, size_t);
 using wcstombs_fn = size_t (*)(char *, const wchar_t *, size_t);
@@ -45,33 +50,6 @@ void use_utf8(const side &s)
 {
     if (s.set_locale(LC_ALL, "C.UTF-8") == nullptr)
         std::abort();
-}
-
-uint64_t next_random(uint64_t &x)
-{
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-}
-
-void append_utf8(std::string &out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 const std::string &mixed_text()

@@ -17,15 +17,7 @@ const char *severity_text(int severity)
 }
 
 // Appends s to the line; false when it does not fit.
-bool append(char *line, size_t size, size_t *at, const char *s)
-{
-    size_t n = strlen(s);
-    if (n >= size - *at)
-        return false;
-    memcpy(line + *at, s, n + 1);
-    *at += n;
-    return true;
-}
+bool append(char *line, size_t size, const char *s) { return strlcat(line, s, size) < size; }
 
 }  // namespace
 
@@ -47,25 +39,25 @@ extern "C" {
     if (!print)
         return console ? MM_NOTOK : MM_OK;
     char line[2048];
-    size_t at = 0;
     line[0] = '\0';
     bool ok = true;
     const char *sev = severity_text(severity);
     if (label != MM_NULLLBL)
-        ok = append(line, sizeof line, &at, label) && append(line, sizeof line, &at, ": ");
+        ok = append(line, sizeof line, label) && append(line, sizeof line, ": ");
     if (ok && sev != nullptr)
-        ok = append(line, sizeof line, &at, sev) && append(line, sizeof line, &at, ": ");
+        ok = append(line, sizeof line, sev) && append(line, sizeof line, ": ");
     if (ok && text != MM_NULLTXT)
-        ok = append(line, sizeof line, &at, text);
+        ok = append(line, sizeof line, text);
     if (ok && (action != MM_NULLACT || tag != MM_NULLTAG)) {
-        ok = append(line, sizeof line, &at, "\nTO FIX: ");
+        ok = append(line, sizeof line, "\nTO FIX: ");
         if (ok && action != MM_NULLACT)
-            ok = append(line, sizeof line, &at, action);
+            ok = append(line, sizeof line, action);
         if (ok && tag != MM_NULLTAG)
-            ok = append(line, sizeof line, &at, " ") && append(line, sizeof line, &at, tag);
+            ok = append(line, sizeof line, " ") && append(line, sizeof line, tag);
     }
-    ok = ok && append(line, sizeof line, &at, "\n");
-    bool written = ok && write(2, line, at) == static_cast<ssize_t>(at);
+    ok = ok && append(line, sizeof line, "\n");
+    size_t length = strlen(line);
+    bool written = ok && write(2, line, length) == static_cast<ssize_t>(length);
     if (!written)
         return console ? MM_NOTOK : MM_NOMSG;
     return console ? MM_NOCON : MM_OK;

@@ -8,6 +8,7 @@
 
 #include "libc/format/format.h"
 #include "libc/format/sink.h"
+#include "libc/locale/multibyte.h"
 
 namespace libc {
 
@@ -273,31 +274,8 @@ const unsigned char *echo_unconverted(format_sink *sink, const unsigned char *di
 
 int wchar_to_utf8(uint32_t c, char out[4])
 {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return -1;
-    if (c <= 0xFFFF) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    if (c <= 0x10FFFF) {
-        out[0] = static_cast<char>(0xF0 | (c >> 18));
-        out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[3] = static_cast<char>(0x80 | (c & 0x3F));
-        return 4;
-    }
-    return -1;
+    int n = utf8_encode(c, out);
+    return n > 0 ? n : -1;
 }
 
 void format_unsigned(format_sink *sink, uint64_t magnitude, int base, int negative, int width,

@@ -122,6 +122,127 @@ bool add_path(glob_t *g, char *path, int flags)
     return true;
 }
 
+// What one pattern (braces already expanded) matches: 0 with *found the
+// path (null when nothing matches), or GLOB_ABORTED, GLOB_NOSPACE, or
+// GLOB_NOMATCH for an unknown user under GLOB_TILDE_CHECK.
+int match_one(const char *pattern, int flags, int (*errfunc)(const char *, int), glob_t *g, char **found)
+{
+    *found = nullptr;
+    bool escapes = !(flags & GLOB_NOESCAPE);
+    if (has_wildcard(pattern, escapes)) {
+        g->gl_flags |= GLOB_MAGCHAR;
+        char dir[4096];
+        directory_to_list(pattern, escapes, dir, sizeof dir);
+        if ((errfunc != nullptr && errfunc(dir, ENOSYS) != 0) || (flags & GLOB_ERR))
+            return GLOB_ABORTED;
+        return 0;
+    }
+    bool unknown_user;
+    char *path = plain_path(pattern, escapes, (flags & (GLOB_TILDE | GLOB_TILDE_CHECK)) != 0, &unknown_user);
+    if (path == nullptr && !unknown_user)
+        return GLOB_NOSPACE;
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0 || ((flags & GLOB_ONLYDIR) && !S_ISDIR(st.st_mode))) {
+        free(path);
+        return unknown_user && (flags & GLOB_TILDE_CHECK) ? GLOB_NOMATCH : 0;
+    }
+    if ((flags & GLOB_MARK) && S_ISDIR(st.st_mode) && path[strlen(path) - 1] != '/') {
+        char *marked = static_cast<char *>(realloc(path, strlen(path) + 2));
+        if (marked == nullptr) {
+            free(path);
+            return GLOB_NOSPACE;
+        }
+        strcat(marked, "/");
+        path = marked;
+    }
+    *found = path;
+    return 0;
+}
+
+struct glob_run {
+    int flags;
+    int (*errfunc)(const char *, int);
+    glob_t *g;
+    bool matched;
+};
+
+// Matches one pattern and adds what it finds; 0 to go on.
+int match_and_add(glob_run &run, const char *pattern)
+{
+    char *found;
+    int error = match_one(pattern, run.flags, run.errfunc, run.g, &found);
+    if (error != 0 || found == nullptr)
+        return error;
+    if (!add_path(run.g, found, run.flags)) {
+        free(found);
+        return GLOB_NOSPACE;
+    }
+    run.matched = true;
+    return 0;
+}
+
+// GNU's brace expansion: the first {a,b,...} (nested ones in turn) gives
+// one pattern per alternative, in order; braces without a comma are kept.
+int each_alternative(glob_run &run, const char *pattern)
+{
+    bool escapes = !(run.flags & GLOB_NOESCAPE);
+    for (const char *open = pattern; *open != '\0'; ++open) {
+        if (escapes && *open == '\\' && open[1] != '\0') {
+            ++open;
+            continue;
+        }
+        if (*open != '{')
+            continue;
+        // The matching '}' and the commas at this group's own depth.
+        int depth = 0;
+        const char *close = nullptr;
+        bool comma = false;
+        for (const char *q = open; *q != '\0' && close == nullptr; ++q) {
+            if (escapes && *q == '\\' && q[1] != '\0')
+                ++q;
+            else if (*q == '{')
+                ++depth;
+            else if (*q == '}' && --depth == 0)
+                close = q;
+            else if (*q == ',' && depth == 1)
+                comma = true;
+        }
+        if (close == nullptr || !comma)
+            continue;
+        size_t prefix = static_cast<size_t>(open - pattern);
+        size_t suffix = strlen(close + 1);
+        const char *alt = open + 1;
+        for (;;) {
+            const char *alt_end = alt;
+            int d = 0;
+            while (alt_end < close && !(d == 0 && *alt_end == ',')) {
+                if (escapes && *alt_end == '\\' && alt_end + 1 < close)
+                    ++alt_end;
+                else if (*alt_end == '{')
+                    ++d;
+                else if (*alt_end == '}')
+                    --d;
+                ++alt_end;
+            }
+            size_t n = static_cast<size_t>(alt_end - alt);
+            char *one = static_cast<char *>(malloc(prefix + n + suffix + 1));
+            if (one == nullptr)
+                return GLOB_NOSPACE;
+            memcpy(one, pattern, prefix);
+            memcpy(one + prefix, alt, n);
+            memcpy(one + prefix + n, close + 1, suffix + 1);
+            int error = each_alternative(run, one);
+            free(one);
+            if (error != 0)
+                return error;
+            if (alt_end == close)
+                return 0;
+            alt = alt_end + 1;
+        }
+    }
+    return match_and_add(run, pattern);
+}
+
 }  // namespace
 
 extern "C" {
@@ -139,49 +260,18 @@ extern "C" {
             g->gl_offs = 0;
     }
     g->gl_flags = flags;
-    bool escapes = !(flags & GLOB_NOESCAPE);
-    bool tilde = flags & (GLOB_TILDE | GLOB_TILDE_CHECK);
-    bool wildcard = has_wildcard(pattern, escapes);
-    char *found = nullptr;
-    if (!wildcard) {
-        bool unknown_user;
-        char *path = plain_path(pattern, escapes, tilde, &unknown_user);
-        if (path == nullptr && !unknown_user)
-            return GLOB_NOSPACE;
-        struct stat st;
-        if (path != nullptr && stat(path, &st) == 0 && (!(flags & GLOB_ONLYDIR) || S_ISDIR(st.st_mode))) {
-            if ((flags & GLOB_MARK) && S_ISDIR(st.st_mode) && path[strlen(path) - 1] != '/') {
-                char *marked = static_cast<char *>(realloc(path, strlen(path) + 2));
-                if (marked == nullptr) {
-                    free(path);
-                    return GLOB_NOSPACE;
-                }
-                strcat(marked, "/");
-                path = marked;
-            }
-            found = path;
-        } else {
-            free(path);
-            if (unknown_user && (flags & GLOB_TILDE_CHECK))
-                return GLOB_NOMATCH;
-        }
-    } else {
-        g->gl_flags |= GLOB_MAGCHAR;
-        char dir[4096];
-        directory_to_list(pattern, escapes, dir, sizeof dir);
-        if ((errfunc != nullptr && errfunc(dir, ENOSYS) != 0) || (flags & GLOB_ERR))
-            return GLOB_ABORTED;
-    }
-    if (found == nullptr) {
-        bool give_pattern = (flags & GLOB_NOCHECK) || ((flags & GLOB_NOMAGIC) && !wildcard);
-        if (!give_pattern)
-            return GLOB_NOMATCH;
-        found = strdup(pattern);
-        if (found == nullptr)
-            return GLOB_NOSPACE;
-    }
-    if (!add_path(g, found, flags)) {
-        free(found);
+    glob_run run = {flags, errfunc, g, false};
+    int error = (flags & GLOB_BRACE) ? each_alternative(run, pattern) : match_and_add(run, pattern);
+    if (error != 0 || run.matched)
+        return error;
+    bool wildcard = (g->gl_flags & GLOB_MAGCHAR) != 0;
+    if (!(flags & GLOB_NOCHECK) && !((flags & GLOB_NOMAGIC) && !wildcard))
+        return GLOB_NOMATCH;
+    char *copy = strdup(pattern);
+    if (copy == nullptr)
+        return GLOB_NOSPACE;
+    if (!add_path(g, copy, flags)) {
+        free(copy);
         return GLOB_NOSPACE;
     }
     return 0;

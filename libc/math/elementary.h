@@ -146,6 +146,23 @@ inline dd cbrt_core(dd m)
     return r;
 }
 
+// The logarithms' special cases: NaN, a negative x (domain error), zero
+// (pole), +infinity; false for a finite x > 0.
+template <typename T> bool log_special(T x, T *out)
+{
+    if (x != x)
+        *out = x + x;
+    else if (x < 0)
+        *out = domain_error<T>();
+    else if (x == 0)
+        *out = pole_error<T>(true);
+    else if (!is_finite(x))
+        *out = x;
+    else
+        return false;
+    return true;
+}
+
 // What pow's sign rules need to know of y.
 enum class integer_kind { not_integer, even, odd };
 

@@ -20,16 +20,47 @@ dd log_abs(double x)
     return log_kernel({a, 0});
 }
 
-// e^v rounded, with overflow and underflow, for a double-double v.
-double exp_of(dd v)
+// log x times factor (1, 1/ln 2 or 1/ln 10) rounded from the fast
+// evaluation, when its bound decides the rounding.
+bool log_fast_scaled(double x, dd factor, double *out)
+{
+    if (x < 0x1p-1022)
+        return false;
+    double bound;
+    dd v = log_fast(x, &bound);
+    if (factor.hi != 1) {
+        v = dd_mul(v, factor);
+        bound = bound * 1.5 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
+    }
+    return rounds_surely(v, bound, out);
+}
+
+// e^t rounded through the fast path, where t carries an absolute error of
+// at most error and the bound decides the rounding.
+bool exp_fast_of(dd t, double error, double *out, bool negative = false)
+{
+    if (!(t.hi > -708 && t.hi < 709))
+        return false;
+    int k;
+    dd v = with_sign(exp_fast(t, &k), negative);
+    double r;
+    if (!rounds_surely(v, (v.hi < 0 ? -v.hi : v.hi) * (0x1p-63 + 1.01 * error), &r))
+        return false;
+    *out = r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
+    return true;
+}
+
+// e^v rounded, with overflow and underflow, for a double-double v; its
+// negative when negative (rounded as such in the directed modes).
+double exp_of(dd v, bool negative = false)
 {
     if (v.hi > 709.8)
-        return overflow<double>(false);
+        return overflow<double>(negative);
     if (v.hi < -745.2)
-        return underflow<double>(false);
+        return underflow<double>(negative);
     int k;
     dd e = exp_kernel(v, &k);
-    return finish(e, k);
+    return finish(with_sign(e, negative), k);
 }
 
 // 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
@@ -61,6 +92,18 @@ dd expm1_parts(double x, int *k)
     return dd_add_d(scaled(v, e), -1.0);
 }
 
+// |x|^y through the fast paths, when their bounds decide the rounding.
+bool pow_fast(double ax, double y, double *out, bool negative)
+{
+    if (ax < 0x1p-1022)
+        return false;
+    double bound;
+    dd l = log_fast(ax, &bound);
+    dd t = dd_mul_d(l, y);
+    double ay = y < 0 ? -y : y;
+    return exp_fast_of(t, bound * ay * 1.01 + (t.hi < 0 ? -t.hi : t.hi) * 0x1p-100, out, negative);
+}
+
 double pow_of(double x, double y)
 {
     double special;
@@ -68,12 +111,12 @@ double pow_of(double x, double y)
     if (pow_special(x, y, &special, &negative))
         return special;
     double ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-    double r;
     if (ay > 0x1p64)
-        r = ((ax > 1) == (y > 0)) ? overflow<double>(false) : underflow<double>(false);
-    else
-        r = exp_of(dd_mul_d(log_abs(ax), y));
-    return negative ? -r : r;
+        return ((ax > 1) == (y > 0)) ? overflow<double>(negative) : underflow<double>(negative);
+    double r;
+    if (pow_fast(ax, y, &r, negative))
+        return r;
+    return exp_of(dd_mul_d(log_abs(ax), y), negative);
 }
 
 // float results: the same kernels, rounded once to float.
@@ -84,7 +127,7 @@ float expf_of(double x)
     if (x < -110)
         return underflow<float>(false);
     int k;
-    dd v = exp_fast(x, &k);
+    dd v = exp_fast({x, 0}, &k);
     return to_float(scaled(v, k));
 }
 
@@ -112,7 +155,7 @@ using namespace libc;
         return 1.0 + x;
     int k;
     double r;
-    dd fast = exp_fast(x, &k);
+    dd fast = exp_fast({x, 0}, &k);
     if (x > -708 && rounds_surely(fast, relative_bound(fast), &r))
         return r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
     dd v = exp_kernel({x, 0}, &k);
@@ -135,6 +178,10 @@ using namespace libc;
     }
     if (x < 0x1p-54 && x > -0x1p-54)
         return 1.0 + x;
+    double r;
+    dd t = dd_mul_d(tables::LN2, x);
+    if (exp_fast_of(t, (t.hi < 0 ? -t.hi : t.hi) * 0x1p-100, &r))
+        return r;
     int k;
     dd v = exp2_parts(x, &k);
     return finish(v, k);
@@ -156,8 +203,12 @@ using namespace libc;
     }
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 + x;
+    double r;
+    dd t = dd_mul_d(tables::LN10, x);
+    if (exp_fast_of(t, (t.hi < 0 ? -t.hi : t.hi) * 0x1p-100, &r))
+        return r;
     int k;
-    dd v = exp_kernel(dd_mul_d(tables::LN10, x), &k);
+    dd v = exp_kernel(t, &k);
     return finish(v, k);
 }
 
@@ -186,46 +237,34 @@ using namespace libc;
 
 [[gnu::weak]] double log(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x < 0)
-        return domain_error<double>();
-    if (x == 0)
-        return pole_error<double>(true);
-    if (!is_finite(x))
-        return x;
-    double r, bound;
-    if (x >= 0x1p-1022) {
-        dd fast = log_fast(x, &bound);
-        if (rounds_surely(fast, bound, &r))
-            return r;
-    }
+    double special;
+    if (log_special(x, &special))
+        return special;
+    double r;
+    if (log_fast_scaled(x, {1, 0}, &r))
+        return r;
     return finish(log_abs(x));
 }
 
 [[gnu::weak]] double log2(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x < 0)
-        return domain_error<double>();
-    if (x == 0)
-        return pole_error<double>(true);
-    if (!is_finite(x))
-        return x;
+    double special;
+    if (log_special(x, &special))
+        return special;
+    double r;
+    if (log_fast_scaled(x, tables::LOG2_E, &r))
+        return r;
     return finish(dd_mul(log_abs(x), tables::LOG2_E));
 }
 
 [[gnu::weak]] double log10(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x < 0)
-        return domain_error<double>();
-    if (x == 0)
-        return pole_error<double>(true);
-    if (!is_finite(x))
-        return x;
+    double special;
+    if (log_special(x, &special))
+        return special;
+    double r;
+    if (log_fast_scaled(x, tables::LOG10_E, &r))
+        return r;
     return finish(dd_mul(log_abs(x), tables::LOG10_E));
 }
 
@@ -309,14 +348,9 @@ namespace {
 // logf's family: a domain or pole error, or the kernel's answer.
 template <typename Finish> float float_log(float x, Finish finish_log)
 {
-    if (x != x)
-        return x + x;
-    if (x < 0)
-        return domain_error<float>();
-    if (x == 0)
-        return pole_error<float>(true);
-    if (!is_finite(x))
-        return x;
+    float special;
+    if (log_special(x, &special))
+        return special;
     return to_float(finish_log(log_abs(x)));
 }
 
@@ -324,9 +358,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float logf(float x)
 {
-    double unused;
+    double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x))
-        return to_float(log_fast(x, &unused));
+        return to_float(log_fast(x, &bound));
     return float_log(x, [](dd l) { return l; });
 }
 [[gnu::weak]] float log2f(float x)

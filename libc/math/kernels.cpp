@@ -36,14 +36,15 @@ dd expm1_series(dd r)
     return dd_mul(r, s);
 }
 
-dd exp_fast(double x, int *k)
+dd exp_fast(dd x, int *k)
 {
-    long n = nearest_int(x * 0x1.71547652b82fep+7);  // 128/ln2
+    long n = nearest_int(x.hi * 0x1.71547652b82fep+7);  // 128/ln2
     double dn = static_cast<double>(n);
-    double t = x - dn * LN2_128[0];  // exact
-    double np2 = dn * LN2_128[1];    // exact
-    double r = t - np2;
-    double r_lo = ((t - r) - np2) - dn * LN2_128[2];
+    double t = x.hi - dn * LN2_128[0];  // exact
+    double np2 = dn * LN2_128[1];       // exact
+    double r0 = t - np2;
+    dd reduced = two_sum(r0, ((t - r0) - np2) - dn * LN2_128[2] + x.lo);
+    double r = reduced.hi, r_lo = reduced.lo;
     // e^r - 1 = r + r_lo + r^2 (1/2 + r/6 + ... r^4/720)
     const dd *c = inverse_factorial;
     double q = c[6].hi;
@@ -194,6 +195,46 @@ void sincos_kernel(dd r, dd *sine, dd *cosine)
     dd cv = dd_add(ci, dd_add(dd_mul(ci, cos_t_m1), dd_neg(dd_mul(si, sin_t))));
     *sine = negative ? dd_neg(sv) : sv;
     *cosine = cv;
+}
+
+dd atan_fast(dd x)
+{
+    bool inverted = x.hi > 1;
+    if (inverted) {  // atan x = pi/2 - atan(1/x)
+        double q = 1 / x.hi;
+        dd p = two_prod(q, x.hi);
+        double rest = ((1 - p.hi) - p.lo - q * x.lo) / x.hi;
+        x = fast_two_sum(q, rest);
+    }
+    int i = static_cast<int>(x.hi * 64 + 0.5);
+    double c = i / 64.0;
+    dd t = x;
+    if (i != 0) {
+        // (x - c) / (1 + x c): the numerator is exact, the quotient refined once
+        double num = x.hi - c;
+        dd den = two_sum(1.0, x.hi * c);
+        den.lo += two_prod(x.hi, c).lo + x.lo * c;
+        double q = (num + x.lo) / den.hi;
+        dd p = two_prod(q, den.hi);
+        double rest = ((num - p.hi) - p.lo + x.lo - q * den.lo) / den.hi;
+        t = fast_two_sum(q, rest);
+    }
+    // atan t = t + t^3 (-1/3 + t^2/5 - ... - t^8/11)
+    double w = t.hi * t.hi;
+    double poly = -inverse_of[3].hi +
+                  w * (inverse_of[5].hi + w * (-inverse_of[7].hi + w * (inverse_of[9].hi - w * inverse_of[11].hi)));
+    double tail = t.lo + t.hi * w * poly;
+    dd a;
+    if (i == 0) {
+        a = fast_two_sum(t.hi, tail);
+    } else {
+        dd s = two_sum(atan_64[i].hi, t.hi);
+        a = fast_two_sum(s.hi, s.lo + atan_64[i].lo + tail);
+    }
+    if (!inverted)
+        return a;
+    dd r = two_sum(PI_2.hi, -a.hi);
+    return fast_two_sum(r.hi, r.lo + PI_2.lo - a.lo);
 }
 
 void sincos_fast(dd r, dd *sine, dd *cosine)

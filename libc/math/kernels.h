@@ -26,11 +26,15 @@ inline dd scaled(dd x, int k) { return {x.hi * pow2(k), x.lo * pow2(k)}; }
 // e^x as v * 2^k, v within [0.7, 1.5]; |x.hi| < 2^10 * ln 2.
 dd exp_kernel(dd x, int *k);
 
-// The fast paths: e^x as v * 2^k with a relative error below 2^-64 (x
-// normal, |x| < 708); log x (x normal) with an absolute error below
-// *bound.  Their answer is taken only when the bound decides the rounding.
-dd exp_fast(double x, int *k);
+// The fast paths: e^x as v * 2^k with a relative error below 2^-64 (x.hi
+// normal, |x.hi| < 708, |x.lo| <= 2^-50 |x.hi|); log x (x normal) with an
+// absolute error below *bound.  Their answer is taken only when the bound
+// decides the rounding.
+dd exp_fast(dd x, int *k);
 dd log_fast(double x, double *bound);
+// atan x for 0 <= x (x.lo <= 2^-52 x.hi), with a relative error below
+// 2^-66.
+dd atan_fast(dd x);
 // sin and cos of |r| <= pi/4 with a relative error below 2^-66.
 void sincos_fast(dd r, dd *s, dd *c);
 // v rounded, when both ends of v +- bound round alike; false when they do

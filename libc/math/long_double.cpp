@@ -128,27 +128,17 @@ using namespace libc;
 
 [[gnu::weak]] long double logl(long double x)
 {
-    if (x != x)
-        return x + x;
-    if (x < 0)
-        return domain_error<L>();
-    if (x == 0)
-        return pole_error<L>(true);
-    if (!is_finite(x))
-        return x;
+    L special;
+    if (log_special(x, &special))
+        return special;
     return from_dd(log_wide(x));
 }
 
 [[gnu::weak]] long double log2l(long double x)
 {
-    if (x != x)
-        return x + x;
-    if (x < 0)
-        return domain_error<L>();
-    if (x == 0)
-        return pole_error<L>(true);
-    if (!is_finite(x))
-        return x;
+    L special;
+    if (log_special(x, &special))
+        return special;
     int e;
     L m = split_exponent(x, &e);
     return from_dd(dd_add_d(dd_mul(log_kernel(to_dd(m)), tables::LOG2_E), e));
@@ -156,14 +146,9 @@ using namespace libc;
 
 [[gnu::weak]] long double log10l(long double x)
 {
-    if (x != x)
-        return x + x;
-    if (x < 0)
-        return domain_error<L>();
-    if (x == 0)
-        return pole_error<L>(true);
-    if (!is_finite(x))
-        return x;
+    L special;
+    if (log_special(x, &special))
+        return special;
     return from_dd(dd_mul(log_wide(x), tables::LOG10_E));
 }
 

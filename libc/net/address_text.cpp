@@ -122,17 +122,9 @@ bool parse_ipv6(const char *text, const char *end, unsigned char out[16])
     return true;
 }
 
-// Appends text to out (of size) at *at; false when it does not fit with
-// its terminator.
-bool append(char *out, size_t size, size_t *at, const char *text)
-{
-    size_t n = strlen(text);
-    if (n >= size - *at)
-        return false;
-    memcpy(out + *at, text, n + 1);
-    *at += n;
-    return true;
-}
+// Appends text to the string in out (of size); false when it does not fit
+// with its terminator.
+bool append(char *out, size_t size, const char *text) { return strlcat(out, text, size) < size; }
 
 void format_dotted(const unsigned char b[4], char out[16])
 {
@@ -176,13 +168,12 @@ bool format_ipv6(const unsigned char b[16], char *out, size_t size)
     if (best_length < 2)
         best = -1;
     bool dotted_end = best == 0 && (best_length == 6 || (best_length == 5 && groups[5] == 0xffff));
-    size_t at = 0;
     if (size == 0)
         return false;
     out[0] = '\0';
     for (int i = 0; i < 8; ++i) {
         if (i == best) {
-            if (!append(out, size, &at, "::"))
+            if (!append(out, size, "::"))
                 return false;
             i += best_length - 1;
             continue;
@@ -190,7 +181,7 @@ bool format_ipv6(const unsigned char b[16], char *out, size_t size)
         if (dotted_end && i == 6) {
             char dotted[16];
             format_dotted(b + 12, dotted);
-            return append(out, size, &at, dotted);
+            return append(out, size, dotted);
         }
         char group[6];
         static const char DIGITS[] = "0123456789abcdef";
@@ -206,7 +197,7 @@ bool format_ipv6(const unsigned char b[16], char *out, size_t size)
         if (i != 7 && i + 1 != best)
             *p++ = ':';
         *p = '\0';
-        if (!append(out, size, &at, group))
+        if (!append(out, size, group))
             return false;
     }
     return true;

@@ -99,13 +99,26 @@ struct field {
     unsigned long left;
 };
 
-// The field's next byte, or EOF at the end of input or of the width.
+bool is_continuation(int c) { return c != EOF && (c & 0xC0) == 0x80; }
+
+// The field's next byte, or EOF at the end of input or of the width.  For
+// the wide forms (counting characters) the width counts characters: the
+// bytes that continue one do not count, and still belong to the field
+// once the width is used up.
 int field_next(field &f)
 {
-    if (f.left == 0)
+    const bool characters = f.source->count_characters;
+    if (f.left == 0) {
+        if (!characters)
+            return EOF;
+        int c = source_get(*f.source);
+        if (is_continuation(c))
+            return c;
+        source_unget(*f.source, c);
         return EOF;
+    }
     int c = source_get(*f.source);
-    if (c != EOF)
+    if (c != EOF && !(characters && is_continuation(c)))
         --f.left;
     return c;
 }
@@ -527,7 +540,7 @@ void store_terminator(char_store &s)
 bool take_byte(field &f, char_store &s, int c)
 {
     store_result r = store_byte(s, c);
-    if (r == PENDING)
+    if (r == PENDING && !f.source->count_characters)
         ++f.left;
     if (r == INVALID) {
         errno = EILSEQ;
@@ -540,14 +553,16 @@ bool take_byte(field &f, char_store &s, int c)
 conversion_result scan_chars(field &f, void *target, bool wide)
 {
     char_store store = new_char_store(target, wide);
-    for (unsigned long wanted = f.left; store.count < wanted;) {
+    for (;;) {
         int c = field_next(f);
-        if (c == EOF)
+        if (c == EOF) {
+            if (f.left == 0 && mbsinit(&store.state))
+                return CONVERTED;
             return store.count == 0 && mbsinit(&store.state) ? INPUT_FAILURE : MATCHING_FAILURE;
+        }
         if (!take_byte(f, store, c))
             return MATCHING_FAILURE;
     }
-    return CONVERTED;
 }
 
 // %s and %[: the bytes of the set (for %s, every byte but white space),

@@ -69,12 +69,16 @@ extern "C" {
 {
     auto *p = reinterpret_cast<const unsigned char *>(a);
     auto *q = reinterpret_cast<const unsigned char *>(b);
-    for (size_t i = 0; i < n; ++i) {
-        if (p[i] != q[i])
-            return p[i] - q[i];
-        if (p[i] == 0)
-            break;
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+#pragma GCC unroll 8
+        for (size_t k = 0; k < 8; ++k)
+            if (p[i + k] != q[i + k] || p[i + k] == 0)
+                return p[i + k] - q[i + k];
     }
+    for (; i < n; ++i)
+        if (p[i] != q[i] || p[i] == 0)
+            return p[i] - q[i];
     return 0;
 }
 

@@ -33,6 +33,12 @@ static size_t length_of(const char *s)
 static size_t length_within(const char *s, size_t max)
 {
     size_t n = 0;
+    for (; max - n >= 8; n += 8) {
+#pragma GCC unroll 8
+        for (size_t k = 0; k < 8; ++k)
+            if (!s[n + k])
+                return n + k;
+    }
     while (n < max && s[n])
         ++n;
     return n;

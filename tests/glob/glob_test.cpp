@@ -65,3 +65,25 @@ TEST(a_wildcard_needs_a_listing_the_os_cannot_give)
     CHECK_STR(g.gl_pathv[0], "/tmp/[ab]");
     globfree(&g);
 }
+
+TEST(braces_give_one_pattern_each_in_order)
+{
+    close(open("/tmp/glob-a.txt", O_WRONLY | O_CREAT, 0600));
+    close(open("/tmp/glob-c.txt", O_WRONLY | O_CREAT, 0600));
+    glob_t g;
+    CHECK_EQ(glob("/tmp/glob-{c,b,a}.txt", GLOB_BRACE, nullptr, &g), 0);
+    CHECK_EQ(g.gl_pathc, 2u);
+    CHECK_STR(g.gl_pathv[0], "/tmp/glob-c.txt");
+    CHECK_STR(g.gl_pathv[1], "/tmp/glob-a.txt");
+    globfree(&g);
+    CHECK_EQ(glob("/tmp/glob-{a{,x},z}.txt", GLOB_BRACE, nullptr, &g), 0);
+    CHECK_EQ(g.gl_pathc, 1u);
+    CHECK_STR(g.gl_pathv[0], "/tmp/glob-a.txt");
+    globfree(&g);
+    // Without the flag, or without a comma, braces are ordinary bytes.
+    CHECK_EQ(glob("/tmp/glob-{a,c}.txt", 0, nullptr, &g), GLOB_NOMATCH);
+    CHECK_EQ(glob("/tmp/glob-{a}.txt", GLOB_BRACE | GLOB_NOCHECK, nullptr, &g), 0);
+    CHECK_STR(g.gl_pathv[0], "/tmp/glob-{a}.txt");
+    globfree(&g);
+    CHECK_EQ(glob("/tmp/glob-{x,y}", GLOB_BRACE, nullptr, &g), GLOB_NOMATCH);
+}

@@ -24,36 +24,12 @@
 
 namespace {
 
+using host_compare::append_utf8;
+using host_compare::next_random;
+
 const char *const UNICODE_SETS[] = {"UTF-8",    "UTF-16",   "UTF-16LE", "UTF-16BE", "UTF-32",
                                     "UTF-32LE", "UTF-32BE", "WCHAR_T"};
 const char *const BYTE_SETS[] = {"ASCII", "ISO-8859-1"};
-
-uint64_t next_random(uint64_t &x)
-{
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-}
-
-void append_utf8(std::string &out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Up to 12 characters from ASCII, Latin-1, the BMP and beyond it.
 std::string random_text(uint64_t &x)

@@ -101,6 +101,18 @@ TEST(wide_scanf_reads_wide_text)
     CHECK_EQ(ungetwc(L'8', f), static_cast<wint_t>(L'8'));
     CHECK_EQ(fwscanf(f, L"%d", &a), 1);
     CHECK_EQ(a, 87);
+
+    // Widths count wide characters, for the narrow items too.
+    const wchar_t accents[] = {0xE9, 0xE8, 0xEA, L' ', L'x', 0};
+    CHECK_EQ(swscanf(accents, L"%2s%n", bytes, &n), 1);
+    CHECK_STR(bytes, "\xc3\xa9\xc3\xa8");
+    CHECK_EQ(n, 2);
+    char three[8] = {};
+    CHECK_EQ(swscanf(accents, L"%3c", three), 1);
+    CHECK_STR(three, "\xc3\xa9\xc3\xa8\xc3\xaa");
+    CHECK_EQ(swscanf(accents, L"%1ls%n", w, &n), 1);
+    CHECK_EQ(static_cast<long>(w[0]), 0xE9l);
+    CHECK_EQ(n, 1);
     CHECK_STR(setlocale(LC_ALL, "C"), "C");
 
     // In C a character beyond one byte ends the input there.

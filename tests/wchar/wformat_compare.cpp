@@ -6,13 +6,10 @@
 // generated input for %d, %s, %ls and %lc with and without widths, with
 // %n after them.
 //
-// The library runs its byte scanner over the multibyte text, so the width
-// of %s in the wide scanf forms counts bytes rather than wide characters:
-// where it meets text beyond ASCII the answers may differ, and those cases
-// are counted apart (README says so).  Also
-// apart: %Nlc with fewer than N characters left, where the host assigns
-// the short item and C makes it a matching failure (a prefix of a
-// matching sequence is not one), as this library does.
+// One difference is the host's fault: %Nlc with fewer than N characters
+// left, where the host assigns the short item and C makes it a matching
+// failure (a prefix of a matching sequence is not one), as this library
+// does.
 //
 //   wformat_compare HOSTKERNEL GUEST [COUNT [SEED]]
 #include <locale.h>
@@ -27,30 +24,15 @@
 
 namespace {
 
-uint64_t next_random(uint64_t &x)
-{
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-}
+using host_compare::next_random;
 
 const char *const WORDS[] = {"plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" "5", "\xf0\x9f\x98\x80!", "a b", "",
                              "x\xce\xb1\xce\xb2\xce\xb3y", "12345678901234"};
 const char *const LITERALS[] = {"", "=", "\xc3\xa9:", " \xe2\x82\xac ", "[\xf0\x9f\x98\x80]"};
 
-bool has_non_ascii(const std::string &s)
-{
-    for (unsigned char c : s)
-        if (c >= 0x80)
-            return true;
-    return false;
-}
-
 struct one_case {
     std::string line;    // for the guest
     std::string answer;  // the host's
-    bool counts_bytes;   // a width or precision that may count bytes
     bool short_item;     // %Nlc with fewer than N characters left
 };
 
@@ -67,7 +49,7 @@ size_t characters_of(const std::string &s, bool skip_space)
     return n;
 }
 
-std::string print_case(uint64_t &x, bool *counts_bytes)
+std::string print_case(uint64_t &x)
 {
     uint64_t r = next_random(x);
     const char kinds[] = "iiisSScf";
@@ -107,12 +89,11 @@ std::string print_case(uint64_t &x, bool *counts_bytes)
         break;
     }
     }
-    *counts_bytes = false;
     std::string format = std::string(LITERALS[next_random(x) % 5]) + directive + LITERALS[next_random(x) % 5];
     return std::string("p\t") + host_compare::hex(format) + "\t" + kind + "\t" + host_compare::hex(argument);
 }
 
-std::string scan_case(uint64_t &x, bool *counts_bytes, bool *short_item)
+std::string scan_case(uint64_t &x, bool *short_item)
 {
     uint64_t r = next_random(x);
     const char kinds[] = "isSc";
@@ -136,7 +117,6 @@ std::string scan_case(uint64_t &x, bool *counts_bytes, bool *short_item)
         format = format.substr(0, format.size() - 4) + "3lc%n";
         width = "3";
     }
-    *counts_bytes = kind == 's' && !width.empty() && has_non_ascii(input);
     *short_item = kind == 'c' && characters_of(input, format[0] == ' ') < std::stoul(width);
     return std::string("s\t") + host_compare::hex(input) + "\t" + host_compare::hex(format) + "\t" + kind;
 }
@@ -183,7 +163,7 @@ int main(int argc, char **argv)
         for (int which = 0; which < 2; ++which) {
             one_case c;
             c.short_item = false;
-            c.line = which == 0 ? print_case(x, &c.counts_bytes) : scan_case(x, &c.counts_bytes, &c.short_item);
+            c.line = which == 0 ? print_case(x) : scan_case(x, &c.short_item);
             c.answer = host_answer(c.line);
             cases.push_back(c);
         }
@@ -194,16 +174,11 @@ int main(int argc, char **argv)
     host_compare::guest_run run;
     if (!host_compare::run_guest(o.hostkernel, o.guest, input, "wformat_compare", &run))
         return 1;
-    long short_items = 0;
     host_compare::tally t;
     host_compare::compare_answers(
         run.output, cases.size(), [&](size_t i) -> const std::string & { return cases[i].answer; },
         [&](size_t i, const std::string &got, const std::string &) {
-            if (cases[i].short_item && got == host_compare::hex("0 -1 ")) {
-                ++short_items;
-                return true;
-            }
-            return cases[i].counts_bytes;
+            return cases[i].short_item && got == host_compare::hex("0 -1 ");
         },
         [&](size_t i, const std::string &got, const std::string &wanted) {
             auto unhex = [](const std::string &h) {
@@ -216,8 +191,6 @@ int main(int argc, char **argv)
                    host_compare::printable(unhex(got)).c_str(), host_compare::printable(unhex(wanted)).c_str());
         },
         &t);
-    printf("%ld answers differ where a %%s width counts bytes of text beyond ASCII; "
-           "%ld short %%lc items the host assigns\n",
-           t.known - short_items, short_items);
+    printf("%ld short %%lc items the host assigns\n", t.known);
     return host_compare::comparison_result(t.compared, static_cast<long>(cases.size()), t.mismatches, run);
 }

@@ -30,6 +30,8 @@
 
 namespace {
 
+using host_compare::next_random;
+
 constexpr uint32_t LAST_CODE_POINT = 0x10FFFF;
 constexpr uint32_t PER_LINE = 128;
 
@@ -136,27 +138,10 @@ void build_reference()
     for (uint32_t c = 0; c <= LAST_CODE_POINT; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        unsigned char bytes[4];
-        size_t n;
-        if (c < 0x80) {
-            bytes[0] = static_cast<unsigned char>(c);
-            n = 1;
-        } else if (c < 0x800) {
-            bytes[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-            bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 2;
-        } else if (c < 0x10000) {
-            bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-            bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            n = 4;
-        }
+        std::string encoded;
+        host_compare::append_utf8(encoded, c);
+        auto *bytes = reinterpret_cast<const unsigned char *>(encoded.data());
+        size_t n = encoded.size();
         for (size_t k = 1; k <= n; ++k)
             utf8_prefixes.push_back(key_of(bytes, k));
         utf8_complete.insert(key_of(bytes, n));
@@ -227,14 +212,6 @@ std::string reference_decodings(const std::string &bytes)
         wide_answers::put_result(put, r, wc);
     }
     return out;
-}
-
-uint64_t next_random(uint64_t &x)
-{
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
 }
 
 // A few characters' worth of bytes: whole sequences of each length, cut

@@ -206,25 +206,32 @@ TEST(Direct, OtherTrapsStillTrapAndNativeSyscallsAreStillRefused)
 TEST(Direct, SignalDuringADirectCallEndsTheProgramAtItsGate)
 {
     std::string dir = scratch_dir();
+    // The gates' addresses, from a trace (the program is linked at fixed
+    // addresses): a gate's int 0x80 follows its moves.
+    run({"--direct", "--trace=" + dir + "/gates", GATES, "hello"});
+    const std::string gates = read_file(dir + "/gates");
     struct Case {
         const char *what;
         int signal_after_ms;  // SIGTERM from outside after that long
         int status;
         const char *line;
+        unsigned long site;
+        bool traced;          // false: read is carried out by the host call alone
     };
     const Case cases[] = {
-        {"alarm", 0, 128 + SIGALRM, " killed by signal 14 (SIGALRM) at "},
-        {"sleep", 300, 128 + SIGTERM, " killed by signal 15 (SIGTERM) at "},
+        {"alarm", 0, 128 + SIGALRM, " killed by signal 14 (SIGALRM) at ", gate_address(gates, "sys_raw1") + 6, true},
+        {"sleep", 300, 128 + SIGTERM, " killed by signal 15 (SIGTERM) at ", gate_address(gates, "sys_raw1") + 6, true},
+        {"readwait", 300, 128 + SIGTERM, " killed by signal 15 (SIGTERM) at ", gate_address(gates, "sys_raw3") + 12, false},
     };
     for (const Case &c : cases) {
         Outcome trapped = run({"--trapped", GATES, c.what}, c.signal_after_ms);
-        Outcome direct = run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms);
+        Outcome direct = c.traced ? run({"--direct", "--trace=" + dir + "/trace", GATES, c.what}, c.signal_after_ms)
+                                  : run({"--direct", GATES, c.what}, c.signal_after_ms);
         EXPECT_EQ(direct.status, c.status) << c.what;
         EXPECT_EQ(trapped.status, c.status) << c.what;
         EXPECT_EQ(direct.err, trapped.err) << c.what;
-        // sys_raw1's int 0x80 follows its two moves.
         char expected[80];
-        snprintf(expected, sizeof expected, "%s%#lx\n", c.line, gate_address(read_file(dir + "/trace"), "sys_raw1") + 6);
+        snprintf(expected, sizeof expected, "%s%#lx\n", c.line, c.site);
         EXPECT_TRUE(has(direct.err, expected)) << c.what << ": " << direct.err << expected;
         EXPECT_FALSE(has(direct.out, "came back")) << c.what;
     }
@@ -278,6 +285,19 @@ TEST(Direct, ForkAndExecveKeepTheMode)
     std::string exec_trace = read_file(dir + "/exec");
     EXPECT_EQ(count_of(exec_trace, "direct: sys_raw6 at 0x"), 2u) << exec_trace;
     EXPECT_EQ(count_of(exec_trace, "execve("), 1u) << exec_trace;
+
+    // Linux drops syscall user dispatch at an execve too: the new image sets
+    // it up again, so its calls are caught (and traced) in either way of
+    // catching them.
+    for (const std::vector<std::string> &catching : {CATCHING[0], CATCHING[2]}) {
+        std::vector<std::string> args = catching;
+        args.insert(args.end(), {"--trace=" + dir + "/exec-trapped", GATES, "exec", GATES, "registers", "sse"});
+        Outcome t = run(args);
+        EXPECT_EQ(t.status, 0) << joined(catching) << t.out << t.err;
+        EXPECT_EQ(t.out, "registers kept\n") << joined(catching);
+        EXPECT_TRUE(has(read_file(dir + "/exec-trapped"), "write(1, \"registers kept\\n\", 15) = 15\n"))
+            << joined(catching) << read_file(dir + "/exec-trapped");
+    }
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ namespace libc {
 // by the end of the format, or an argument position beyond 64).  ap is
 // advanced; a caller that formats the same arguments twice copies it
 // first.  What is produced before an error stays in the sink.  Besides C's
-// grammar it takes POSIX's numbered arguments ("%2$s", "*3$"), and, as
-// the host C library does, %C and %S (%lc and %ls), %m (strerror(errno)),
-// Z and q (z and ll).
+// grammar it takes POSIX's numbered arguments ("%2$s", "*3$") and ' flag,
+// C23's %b and %B, and, as the host C library does, %C and %S (%lc and
+// %ls), %m (strerror(errno)), Z and q (z and ll) and the I flag.
 int iso_format_engine(format_sink *sink, const char *format, va_list ap);
 
 // The multibyte form of one wide character in the current locale, as
@@ -41,9 +41,9 @@ int iso_wide_to_multibyte(char *out, uint32_t wc);
 // taken from the argument list, laid out as the directive says.
 struct iso_directive {
     bool minus, plus, space, hash, zero;
-    bool grouping;  // ''': no effect, the locales have no thousands separator
+    bool grouping;       // '\'': no effect, the locales have no thousands separator
     bool locale_digits;  // 'I', the host C library's: no effect
-    bool width_given;
+    bool width_given;    // digits or '*' (for writing back an unknown directive)
     int width;      // 0 or more
     int precision;  // -1 when absent
     char conversion;
