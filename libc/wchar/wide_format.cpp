@@ -8,6 +8,7 @@
 
 #include "libc/format/format.h"
 #include "libc/locale/multibyte.h"
+#include "libc/stdio/stream.h"
 #include "libc/wchar/state.h"
 #include "libc/wchar/wide_format.h"
 
@@ -31,9 +32,31 @@ struct wide_sink {
     bool invalid;
 };
 
+// A wide memory stream takes the characters the bytes make.
+void flush_to_wide_memory(wide_sink *w)
+{
+    format_sink *sink = &w->sink;
+    for (size_t i = 0; i < sink->len && !sink->stopped; ++i) {
+        uint32_t c;
+        size_t r = decode_with_state(&c, sink->buf + i, 1, &w->state, w->utf8);
+        if (r == DECODE_INCOMPLETE)
+            continue;
+        if (r == DECODE_INVALID || fputwc(static_cast<wchar_t>(c), w->stream) == WEOF) {
+            sink->stopped = 1;
+            break;
+        }
+        ++w->characters;
+    }
+    sink->len = 0;
+}
+
 void flush_to_stream(format_sink *sink)
 {
     auto *w = reinterpret_cast<wide_sink *>(sink);
+    if (stream_is_wide_memory(w->stream)) {
+        flush_to_wide_memory(w);
+        return;
+    }
     for (size_t i = 0; i < sink->len; ++i)
         if (!w->utf8 || (static_cast<unsigned char>(sink->buf[i]) & 0xC0) != 0x80)
             ++w->characters;
