@@ -41,16 +41,21 @@ format_sink stream_sink(FILE *stream)
 }
 
 // A stream with a buffer takes the characters through that buffer; one
-// without goes straight to its descriptor; a memory stream has no
-// descriptor but takes them through stream_putc.
+// without goes straight to its descriptor, first stepping back over a byte
+// the program pushed back, as fputc does, so the text lands where ftell
+// said; a memory stream has no descriptor but takes them through
+// stream_putc.
 format_sink sink_for_stream(FILE *stream)
 {
     if (stream == nullptr)
         return descriptor_sink(-1);
     if (stream_has_output_buffer(stream))
         return stream_sink(stream);
-    if (stream->fd >= 0)
+    if (stream->fd >= 0) {
+        if (stream->flags & STREAM_WRITE)
+            step_back_over_pushed_byte(stream);
         return stream_descriptor_sink(stream, stream->fd);
+    }
     if ((stream->flags & STREAM_MEM_WRITABLE) != 0)
         return stream_sink(stream);
     return stream_descriptor_sink(stream, stream->fd);

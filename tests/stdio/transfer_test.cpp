@@ -752,10 +752,10 @@ TEST(write_after_a_failed_seek_lands_where_ftell_said)
 
 // A byte pushed back where no read-ahead is held stands one before the
 // descriptor's offset: the write that follows lands there, as ftell says,
-// with a buffer or without one, by fputc, fputs and fwrite alike.
+// with a buffer or without one, by fputc, fputs, fwrite and fprintf alike.
 TEST(write_after_ungetc_lands_where_ftell_said)
 {
-    for (int way = 0; way < 4; ++way) {
+    for (int way = 0; way < 5; ++way) {
         th::set_case(way);
         fx::make_file("/tmp/rw3", "0123456789");
         FILE *f = fopen("/tmp/rw3", "r+");
@@ -772,6 +772,8 @@ TEST(write_after_ungetc_lands_where_ftell_said)
             CHECK_EQ(fputs("X", f), 1);
         else if (way == 3)
             CHECK_EQ(fwrite("X", 1, 1, f), 1u);
+        else if (way == 4)
+            CHECK_EQ(fprintf(f, "%c", 'X'), 1);
         else
             CHECK_EQ(fputc('X', f), 'X');
         CHECK_EQ(ftell(f), 2);
@@ -780,4 +782,23 @@ TEST(write_after_ungetc_lands_where_ftell_said)
         CHECK_EQ(fx::read_file("/tmp/rw3", text, sizeof text), 10);
         CHECK_STR(text, "0X23456789");
     }
+}
+
+// On a stream that cannot be written the failed fprintf leaves the
+// pushed-back byte where it was.
+TEST(fprintf_on_a_read_only_stream_keeps_the_pushed_back_byte)
+{
+    fx::make_file("/tmp/rw4", "0123456789");
+    FILE *f = fopen("/tmp/rw4", "r");
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    setvbuf(f, nullptr, _IONBF, 0);
+    CHECK_EQ(fgetc(f), '0');
+    CHECK_EQ(ungetc('A', f), 'A');
+    fprintf(f, "%c", 'X');
+    CHECK_EQ(ferror(f), 1);
+    CHECK_EQ(fgetc(f), 'A');
+    CHECK_EQ(fgetc(f), '1');
+    CHECK_EQ(fclose(f), 0);
 }

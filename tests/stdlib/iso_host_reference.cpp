@@ -6,8 +6,8 @@
 //     digits of every base with stray letters, values near every limit)
 //     and bases from -1 to 37: the value, the end pointer's offset and errno;
 //   - random after srandom and initstate with buffers of every size class,
-//     setstate going back and forth between two buffers, and the unseeded
-//     sequence.
+//     setstate going back and forth between two buffers and of the buffer
+//     already in use, and the unseeded sequence.
 //
 //   iso_host_reference OUTPUT [CASES [SEED]]
 #include <cerrno>
@@ -144,7 +144,8 @@ void write_conversions(std::FILE *out, long cases, uint64_t seed)
 }
 
 // The steps both sides take, in order; each draws DRAWS values after it.
-// Buffers 0 and 1 are 300 bytes each.
+// Buffers 0 and 1 are 300 bytes each.  setstate of the buffer already in
+// use carries on where the generator stands in it.
 struct random_step {
     char kind;       // 'u' nothing (the unseeded sequence), 's' srandom,
                      // 'i' initstate into buffer, 't' setstate of buffer
@@ -161,7 +162,8 @@ constexpr random_step RANDOM_STEPS[] = {
     {'i', 123, 0, 32},       {'i', 123, 1, 63},       {'i', 9, 0, 64},        {'i', 9, 1, 127},
     {'i', 5, 0, 128},        {'t', 0, 1, 0},          {'s', 77, 0, 0},        {'t', 0, 0, 0},
     {'i', 3, 1, 256},        {'i', 3, 0, 300},        {'t', 0, 1, 0},         {'t', 0, 0, 0},
-    {'s', 2024, 0, 0},
+    {'s', 2024, 0, 0},       {'t', 0, 0, 0},          {'t', 0, 0, 0},         {'i', 11, 1, 8},
+    {'t', 0, 1, 0},          {'t', 0, 0, 0},
 };
 
 void write_random(std::FILE *out)

@@ -147,6 +147,9 @@ extern "C" {
         errno = EINVAL;
         return nullptr;
     }
+    // First the current buffer learns where the generator stands, so that
+    // a state that is the current one carries on from there.
+    save_position();
     int32_t *header = reinterpret_cast<int32_t *>(state);
     int32_t word = *header;
     int type = word % TYPE_COUNT;
@@ -156,7 +159,6 @@ extern "C" {
         errno = EINVAL;
         return nullptr;
     }
-    save_position();
     char *previous = reinterpret_cast<char *>(current.header);
     int front = shape.degree == 0 ? 0 : (rear + shape.separation) % shape.degree;
     current = {header, type, front, rear};
