@@ -125,6 +125,14 @@ wchar_t *fgetws(wchar_t *s, int n, FILE *stream);
 int fputws(const wchar_t *s, FILE *stream);
 wint_t ungetwc(wint_t c, FILE *stream);
 int fwide(FILE *stream, int mode);
+#if __OSLIBC_POSIX >= 200809L
+/* A wide-oriented stream writing wide characters into a buffer that grows
+ * from the arena; each fflush and fclose stores the buffer in *bufp and
+ * in *sizep the wide characters before the position (at most the data's
+ * length), a null wide character ending the data.  Its positions
+ * (fseek, ftell) count wide characters. */
+FILE *open_wmemstream(wchar_t **bufp, size_t *sizep);
+#endif
 
 /* ---- wide formatted output: the printf engine of the program's rules
  * (the library's own, or C's under --oslibc-iso) over the format as

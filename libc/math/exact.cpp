@@ -237,8 +237,8 @@ template <typename T> T fma_of(T x, T y, T z)
     place(&p, &pe, &sticky);
     u128 zm = c.m;
     int ze = c.e;
-    bool unused = false;
-    place(&zm, &ze, &unused);
+    bool z_lost = false;  // stays false: 64 bits always fit
+    place(&zm, &ze, &z_lost);
     // The term with the larger exponent is big; the product's lost bits
     // (only a long double product can have them) stay with it.
     bool product_big = pe >= ze;

@@ -37,12 +37,12 @@ bool log_fast_scaled(double x, dd factor, double *out)
 
 // e^t rounded through the fast path, where t carries an absolute error of
 // at most error and the bound decides the rounding.
-bool exp_fast_of(dd t, double error, double *out)
+bool exp_fast_of(dd t, double error, double *out, bool negative = false)
 {
     if (!(t.hi > -708 && t.hi < 709))
         return false;
     int k;
-    dd v = exp_fast(t, &k);
+    dd v = with_sign(exp_fast(t, &k), negative);
     double r;
     if (!rounds_surely(v, (v.hi < 0 ? -v.hi : v.hi) * (0x1p-63 + 1.01 * error), &r))
         return false;
@@ -50,16 +50,17 @@ bool exp_fast_of(dd t, double error, double *out)
     return true;
 }
 
-// e^v rounded, with overflow and underflow, for a double-double v.
-double exp_of(dd v)
+// e^v rounded, with overflow and underflow, for a double-double v; its
+// negative when negative (rounded as such in the directed modes).
+double exp_of(dd v, bool negative = false)
 {
     if (v.hi > 709.8)
-        return overflow<double>(false);
+        return overflow<double>(negative);
     if (v.hi < -745.2)
-        return underflow<double>(false);
+        return underflow<double>(negative);
     int k;
     dd e = exp_kernel(v, &k);
-    return finish(e, k);
+    return finish(with_sign(e, negative), k);
 }
 
 // 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
@@ -92,7 +93,7 @@ dd expm1_parts(double x, int *k)
 }
 
 // |x|^y through the fast paths, when their bounds decide the rounding.
-bool pow_fast(double ax, double y, double *out)
+bool pow_fast(double ax, double y, double *out, bool negative)
 {
     if (ax < 0x1p-1022)
         return false;
@@ -100,7 +101,7 @@ bool pow_fast(double ax, double y, double *out)
     dd l = log_fast(ax, &bound);
     dd t = dd_mul_d(l, y);
     double ay = y < 0 ? -y : y;
-    return exp_fast_of(t, bound * ay * 1.01 + (t.hi < 0 ? -t.hi : t.hi) * 0x1p-100, out);
+    return exp_fast_of(t, bound * ay * 1.01 + (t.hi < 0 ? -t.hi : t.hi) * 0x1p-100, out, negative);
 }
 
 double pow_of(double x, double y)
@@ -110,12 +111,12 @@ double pow_of(double x, double y)
     if (pow_special(x, y, &special, &negative))
         return special;
     double ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-    double r;
     if (ay > 0x1p64)
-        r = ((ax > 1) == (y > 0)) ? overflow<double>(false) : underflow<double>(false);
-    else if (!pow_fast(ax, y, &r))
-        r = exp_of(dd_mul_d(log_abs(ax), y));
-    return negative ? -r : r;
+        return ((ax > 1) == (y > 0)) ? overflow<double>(negative) : underflow<double>(negative);
+    double r;
+    if (pow_fast(ax, y, &r, negative))
+        return r;
+    return exp_of(dd_mul_d(log_abs(ax), y), negative);
 }
 
 // float results: the same kernels, rounded once to float.
@@ -357,9 +358,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float logf(float x)
 {
-    double unused;
+    double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x))
-        return to_float(log_fast(x, &unused));
+        return to_float(log_fast(x, &bound));
     return float_log(x, [](dd l) { return l; });
 }
 [[gnu::weak]] float log2f(float x)

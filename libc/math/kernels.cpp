@@ -197,6 +197,46 @@ void sincos_kernel(dd r, dd *sine, dd *cosine)
     *cosine = cv;
 }
 
+dd atan_fast(dd x)
+{
+    bool inverted = x.hi > 1;
+    if (inverted) {  // atan x = pi/2 - atan(1/x)
+        double q = 1 / x.hi;
+        dd p = two_prod(q, x.hi);
+        double rest = ((1 - p.hi) - p.lo - q * x.lo) / x.hi;
+        x = fast_two_sum(q, rest);
+    }
+    int i = static_cast<int>(x.hi * 64 + 0.5);
+    double c = i / 64.0;
+    dd t = x;
+    if (i != 0) {
+        // (x - c) / (1 + x c): the numerator is exact, the quotient refined once
+        double num = x.hi - c;
+        dd den = two_sum(1.0, x.hi * c);
+        den.lo += two_prod(x.hi, c).lo + x.lo * c;
+        double q = (num + x.lo) / den.hi;
+        dd p = two_prod(q, den.hi);
+        double rest = ((num - p.hi) - p.lo + x.lo - q * den.lo) / den.hi;
+        t = fast_two_sum(q, rest);
+    }
+    // atan t = t + t^3 (-1/3 + t^2/5 - ... - t^8/11)
+    double w = t.hi * t.hi;
+    double poly = -inverse_of[3].hi +
+                  w * (inverse_of[5].hi + w * (-inverse_of[7].hi + w * (inverse_of[9].hi - w * inverse_of[11].hi)));
+    double tail = t.lo + t.hi * w * poly;
+    dd a;
+    if (i == 0) {
+        a = fast_two_sum(t.hi, tail);
+    } else {
+        dd s = two_sum(atan_64[i].hi, t.hi);
+        a = fast_two_sum(s.hi, s.lo + atan_64[i].lo + tail);
+    }
+    if (!inverted)
+        return a;
+    dd r = two_sum(PI_2.hi, -a.hi);
+    return fast_two_sum(r.hi, r.lo + PI_2.lo - a.lo);
+}
+
 void sincos_fast(dd r, dd *sine, dd *cosine)
 {
     bool negative = r.hi < 0;

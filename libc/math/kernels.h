@@ -32,6 +32,9 @@ dd exp_kernel(dd x, int *k);
 // decides the rounding.
 dd exp_fast(dd x, int *k);
 dd log_fast(double x, double *bound);
+// atan x for 0 <= x (x.lo <= 2^-52 x.hi), with a relative error below
+// 2^-66.
+dd atan_fast(dd x);
 // sin and cos of |r| <= pi/4 with a relative error below 2^-66.
 void sincos_fast(dd r, dd *s, dd *c);
 // v rounded, when both ends of v +- bound round alike; false when they do

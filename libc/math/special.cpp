@@ -407,7 +407,6 @@ double jn_of(int n, double x)
     } else if (a * a < 4.0 * (n + 1)) {
         // (x/2)^n / n! (1 - q/(n+1) + q^2/(2 (n+1)(n+2)) - ...), q = x^2/4
         dd half = {a * 0.5, 0};
-        int unused;
         dd prefix_log = dd_add(dd_mul_d(log_kernel(half), n), dd_neg(lgamma_positive({n + 1.0, 0})));
         if (prefix_log.hi < -746)
             return underflow<double>(negative);
@@ -421,7 +420,6 @@ double jn_of(int n, double x)
             if ((term.hi < 0 ? -term.hi : term.hi) < 0x1p-110)
                 break;
         }
-        (void)unused;
         return finish(with_sign(dd_mul(prefix, sum), negative), k);
     } else {
         // Miller's backward recurrence, normalised by J0 + 2 (J2 + J4 ...) = 1.

@@ -23,8 +23,8 @@ dd sin_or_cos(double x, int which, bool *decided = nullptr)
     dd v = values[(q + which) & 3];
     if (decided == nullptr)
         return v;
-    double unused;
-    *decided = rounds_surely(v, relative_bound(v), &unused);
+    double rounded;
+    *decided = rounds_surely(v, relative_bound(v), &rounded);
     return *decided ? v : sin_or_cos_reduced(r, q, which);
 }
 
@@ -34,8 +34,8 @@ dd tan_of(double x)
     int q = reduce_half_pi(x, &r);
     sincos_fast(r, &s, &c);
     dd v = (q & 1) ? dd_neg(dd_div(c, s)) : dd_div(s, c);
-    double unused;
-    if (rounds_surely(v, relative_bound(v), &unused))
+    double rounded;
+    if (rounds_surely(v, relative_bound(v), &rounded))
         return v;
     return tan_reduced(r, q);
 }
@@ -164,12 +164,17 @@ using namespace libc;
     if (a < 0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, -1));
     dd r;
-    if (!is_finite(a))
+    if (!is_finite(a)) {
         r = tables::PI_2;
-    else if (a > 0x1p54)
+    } else if (a > 0x1p54) {
         r = dd_add_d(tables::PI_2, -1 / a);
-    else
+    } else {
+        dd fast = with_sign(atan_fast({a, 0}), x < 0);  // the sign first, for the directed modes
+        double rounded;
+        if (rounds_surely(fast, relative_bound(fast), &rounded))
+            return rounded;
         r = atan_any({a, 0});
+    }
     return finish(x < 0 ? dd_neg(r) : r);
 }
 
@@ -247,7 +252,7 @@ using namespace libc;
     if (x == 0)
         return x;
     double a = x < 0 ? -static_cast<double>(x) : x;
-    dd r = is_finite(a) ? atan_any({a, 0}) : tables::PI_2;
+    dd r = is_finite(a) ? atan_fast({a, 0}) : tables::PI_2;
     return to_float(x < 0 ? dd_neg(r) : r);
 }
 

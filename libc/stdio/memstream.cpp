@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "libc/stdio/stream.h"
 
@@ -68,19 +69,12 @@ FILE *memstream_open_fixed(void *buf, size_t size, const char *mode)
     return stream;
 }
 
-}  // namespace libc
-
-using namespace libc;
-
-[[gnu::weak]] FILE *fmemopen(void *buf, size_t size, const char *mode) { return memstream_open_fixed(buf, size, mode); }
-
-[[gnu::weak]] FILE *open_memstream(char **bufp, size_t *sizep)
+// A listed growable memory stream with its first buffer and a
+// memstream_out record whose pointers the caller fills; null with errno
+// ENOMEM.
+static FILE *memstream_open_growable(unsigned flags)
 {
-    if (bufp == nullptr || sizep == nullptr) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    FILE *stream = stream_new_record(-1, STREAM_WRITE | STREAM_MEM_WRITE | STREAM_MEM_GROW);
+    FILE *stream = stream_new_record(-1, STREAM_WRITE | STREAM_MEM_WRITE | STREAM_MEM_GROW | flags);
     if (stream == nullptr) {
         errno = ENOMEM;
         return nullptr;
@@ -100,13 +94,50 @@ using namespace libc;
         errno = ENOMEM;
         return nullptr;
     }
-    out->bufp = bufp;
-    out->sizep = sizep;
-    out->covered_at = 0;
-    out->covered = -1;
+    *out = {nullptr, nullptr, nullptr, 0, -1};
     stream->mem_out = out;
+    stream_push(stream);
+    return stream;
+}
+
+}  // namespace libc
+
+using namespace libc;
+
+[[gnu::weak]] FILE *fmemopen(void *buf, size_t size, const char *mode) { return memstream_open_fixed(buf, size, mode); }
+
+[[gnu::weak]] FILE *open_memstream(char **bufp, size_t *sizep)
+{
+    if (bufp == nullptr || sizep == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE *stream = memstream_open_growable(0);
+    if (stream == nullptr)
+        return nullptr;
+    stream->mem_out->bufp = bufp;
+    stream->mem_out->sizep = sizep;
     *bufp = reinterpret_cast<char *>(stream->buf);
     *sizep = 0;
-    stream_push(stream);
+    return stream;
+}
+
+// Wide-oriented from the start; the buffer begins with a null wide
+// character, so *bufp is an empty wide string until the first publish.
+[[gnu::weak]] FILE *open_wmemstream(wchar_t **bufp, size_t *sizep)
+{
+    if (bufp == nullptr || sizep == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE *stream = memstream_open_growable(STREAM_MEM_WIDE);
+    if (stream == nullptr)
+        return nullptr;
+    stream->orientation = 1;
+    stream->mem_out->wide_bufp = bufp;
+    stream->mem_out->sizep = sizep;
+    *reinterpret_cast<wchar_t *>(stream->buf) = L'\0';
+    *bufp = reinterpret_cast<wchar_t *>(stream->buf);
+    *sizep = 0;
     return stream;
 }

@@ -14,6 +14,24 @@ static bool is_memory_stream(const FILE *stream)
     return stream->fd < 0 && (stream->flags & STREAM_MEM_ANY) != 0;
 }
 
+// A wide memory stream's offsets count wide characters, and any position
+// from the start on is a target (a write past the data fills the gap with
+// null wide characters).  base is in bytes, target comes out in bytes.
+static bool wide_memory_target(long base, long offset, long &target)
+{
+    long scaled;
+    if (__builtin_mul_overflow(offset, static_cast<long>(sizeof(wchar_t)), &scaled))
+        return false;
+    return !__builtin_add_overflow(base, scaled, &target) && target >= 0;
+}
+
+// A memory stream's position as ftell and fgetpos report it.
+static long memory_position(const FILE *stream)
+{
+    long bytes = static_cast<long>(stream->pos);
+    return stream_is_wide_memory(stream) ? bytes / static_cast<long>(sizeof(wchar_t)) : bytes;
+}
+
 static int memory_seek(FILE *stream, long offset, int whence)
 {
     long base;
@@ -28,8 +46,13 @@ static int memory_seek(FILE *stream, long offset, int whence)
         return -1;
     }
     long target;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0 ||
-        static_cast<unsigned long>(target) > stream->buf_size) {
+    if (stream_is_wide_memory(stream)) {
+        if (!wide_memory_target(base, offset, target)) {
+            errno = EINVAL;
+            return -1;
+        }
+    } else if (__builtin_add_overflow(base, offset, &target) || target < 0 ||
+               static_cast<unsigned long>(target) > stream->buf_size) {
         errno = EINVAL;
         return -1;
     }
@@ -110,7 +133,7 @@ long stream_tell(FILE *stream)
         return -1;
     }
     if (stream->fd < 0)
-        return static_cast<long>(stream->pos);
+        return memory_position(stream);
     long position;
     if (!logical_position(stream, position))
         return -1;
@@ -136,7 +159,7 @@ using namespace libc;
         return -1;
     }
     if (stream->fd < 0) {
-        *position = static_cast<fpos_t>(stream->pos);
+        *position = static_cast<fpos_t>(memory_position(stream));
         return 0;
     }
     long logical;

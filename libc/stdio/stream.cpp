@@ -108,12 +108,13 @@ int stream_flush_buffer(FILE *stream)
     return -1;
 }
 
-int stream_grow(FILE *stream)
+// Grows a growable memory stream's buffer to at least needed bytes.
+static int stream_grow_to(FILE *stream, size_t needed)
 {
-    if (stream->buf_size >= stream->pos + 1)
+    if (stream->buf_size >= needed)
         return 0;
     size_t capacity = stream->buf_size == 0 ? 64 : stream->buf_size * 2;
-    while (capacity < stream->pos + 1)
+    while (capacity < needed)
         capacity *= 2;
     void *grown = realloc(stream->buf, capacity);
     if (grown == nullptr) {
@@ -125,6 +126,8 @@ int stream_grow(FILE *stream)
     stream->buf_size = capacity;
     return 0;
 }
+
+int stream_grow(FILE *stream) { return stream_grow_to(stream, stream->pos + 1); }
 
 // Gives a descriptor stream its buffer and lists it.  On failure the
 // record is released and the descriptor left to the caller.
@@ -209,11 +212,29 @@ void memstream_fill_gap(FILE *stream)
         memset(stream->buf + stream->fill, 0, stream->pos - stream->fill);
 }
 
+// A wide memory stream's data ends with a null wide character at the end
+// of the data, never at the position, so nothing is covered; the size
+// published is the smaller of the data's length and the position, in wide
+// characters.
+static int memstream_publish_wide(FILE *stream)
+{
+    memstream_out *out = stream->mem_out;
+    unsigned long end = stream->fill;
+    if (stream_grow_to(stream, end + sizeof(wchar_t)) != 0)
+        return -1;
+    memset(stream->buf + end, 0, sizeof(wchar_t));
+    *out->wide_bufp = reinterpret_cast<wchar_t *>(stream->buf);
+    *out->sizep = (stream->pos < end ? stream->pos : end) / sizeof(wchar_t);
+    return 0;
+}
+
 static int memstream_publish(FILE *stream)
 {
     memstream_out *out = stream->mem_out;
     if (out == nullptr)
         return 0;
+    if (stream_is_wide_memory(stream))
+        return memstream_publish_wide(stream);
     if (memstream_make_room(stream) != 0)
         return -1;
     if (stream->pos < stream->fill) {

@@ -8,6 +8,7 @@
 
 struct memstream_out {
     char **bufp;
+    wchar_t **wide_bufp;  // open_wmemstream's, in place of bufp
     size_t *sizep;
     // Publishing puts a terminator at the position; when that covers a
     // byte of the data, the byte waits here until the stream goes on.
@@ -30,6 +31,9 @@ enum : unsigned {
     STREAM_UNSETTLED = 0x80,
     // A fixed memory stream whose every write goes to the end of its data.
     STREAM_MEM_APPEND = 0x100,
+    // A growable memory stream of wide characters (open_wmemstream): its
+    // buffer holds wchar_t values, and its positions count them.
+    STREAM_MEM_WIDE = 0x200,
 };
 
 // buf_owned: 0 for a caller's buffer (or none), 1 for one the library
@@ -93,6 +97,8 @@ bool stream_drop_read_ahead(FILE *stream);
 // descriptor moves back over it and the byte is dropped, and the write
 // lands where ftell said.  A descriptor that cannot seek keeps the byte.
 void step_back_over_pushed_byte(FILE *stream);
+
+inline bool stream_is_wide_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_WIDE) != 0; }
 
 // A stream on memory (fmemopen, open_memstream) rather than a descriptor.
 inline bool stream_is_memory(const FILE *stream) { return (stream->flags & STREAM_MEM_ANY) != 0; }

@@ -37,6 +37,10 @@ wint_t read_wide(FILE *stream, bool *invalid)
         stream->wide_unget = 0;
         return c;
     }
+    if (stream_is_wide_memory(stream)) {
+        wchar_t c;
+        return fread(&c, sizeof c, 1, stream) == 1 ? static_cast<wint_t>(c) : WEOF;
+    }
     const bool utf8 = current_locale_is_utf8();
     mbstate_t state = {0, 0};
     for (;;) {
@@ -86,11 +90,14 @@ extern "C" {
 
 [[gnu::weak]] wint_t getwchar(void) { return fgetwc(stdin); }
 
-// The character's bytes go as one element of fwrite, all or none.
+// The character's bytes go as one element of fwrite, all or none; a wide
+// memory stream takes the wchar_t itself.
 [[gnu::weak]] wint_t fputwc(wchar_t c, FILE *stream)
 {
     if (!libc::oriented_wide(stream))
         return WEOF;
+    if (libc::stream_is_wide_memory(stream))
+        return fwrite(&c, sizeof c, 1, stream) == 1 ? static_cast<wint_t>(c) : WEOF;
     char bytes[4];
     int n = libc::encode_character(static_cast<uint32_t>(c), bytes, libc::current_locale_is_utf8());
     if (n == 0) {

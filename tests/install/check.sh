@@ -117,6 +117,9 @@ expect_output "greetings, sysroot" "$scratch/greeter"
 step the usual extra libraries link, and a source on standard input builds
 "$prefix/bin/oslibc-cc" -o "$scratch/hello-lm" "$scratch/common/hello.c" -lm -lpthread -lrt -ldl
 expect_output "hello, lm: 8 bits, 1024" "$scratch/hello-lm" lm
+# configure's "checking for sin in -lm": a program declaring sin its own way links
+printf 'char sin(void);\nint main(void) { return sin(); }\n' |
+    "$prefix/bin/oslibc-cc" -x c -o "$scratch/sin-probe" - -lm || fail "the configure probe for sin in -lm did not link"
 printf 'int main(void) { return 7; }\n' | "$prefix/bin/oslibc-cc" -x c -o "$scratch/stdin-built" -
 status=0
 "$prefix/bin/hostkernel" "$scratch/stdin-built" || status=$?
