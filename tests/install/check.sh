@@ -52,6 +52,10 @@ fi
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
+# What the C++ program on the compiler's containers prints when built for
+# the host: its builds for the OS must print the same.
+g++ -O2 -o "$scratch/containers-native" "$scratch/common/containers.cpp"
+"$scratch/containers-native" >"$scratch/common/containers.expected"
 
 # build_projects NAME CC CXX FLAGS: the CMake project through the toolchain
 # file and the Makefile project, built with that compiler and those flags,
@@ -74,6 +78,7 @@ build_projects() {
     expect_output "hello, world: 8 bits, 1024" "$scratch/make-$label/hello" world
     expect_output "shapes: total area 23, 2 destroyed" "$scratch/make-$label/shapes"
     expect_output "$(cat "$scratch/common/families.expected")" "$scratch/make-$label/families"
+    expect_output "$(cat "$scratch/common/containers.expected")" "$scratch/make-$label/containers"
 }
 
 hardened="-fstack-protector-strong -D_FORTIFY_SOURCE=2 -O2"
