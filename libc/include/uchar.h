@@ -12,7 +12,9 @@ extern "C" {
  * char16_t text is UTF-16 and char32_t text UTF-32 in both locales (in C
  * each byte b is U+00b); multibyte text is the current locale's. */
 
-#ifndef __cplusplus
+/* C++11 has both types as keywords; C, and C++ before 2011, have them
+ * only as these names of the unsigned types they are. */
+#if !defined(__cplusplus) || __cplusplus < 201103L
 typedef __CHAR16_TYPE__ char16_t;
 typedef __CHAR32_TYPE__ char32_t;
 #endif

@@ -7,9 +7,12 @@
 #include <regex.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wctype.h>
 
+#include "libc/locale/multibyte.h"
 #include "libc/regex/bracket.h"
 #include "libc/regex/program.h"
+#include "libc/wctype/properties.h"
 
 namespace libc {
 
@@ -29,6 +32,7 @@ enum node_kind : uint8_t {
     NODE_CONCAT,   // children from child along next
     NODE_ALTERNATE,
     NODE_REPEAT,   // a: minimum, b: maximum or -1, child
+    NODE_WIDE,     // a: trie of a set of multibyte characters
 };
 
 struct node {
@@ -45,11 +49,47 @@ constexpr int MAX_STACKED_REPEATS = 8;
 constexpr size_t LOCAL_NODES = 256;
 constexpr size_t LOCAL_SETS = 16;
 
+// In the UTF-8 locale a set of characters is matched byte by byte: a trie
+// of its characters' UTF-8 sequences, each edge a set of bytes leading to
+// the next node (or ending the character), identical nodes stored once.
+// Every character is within one of the 64-code-point blocks that end
+// in one continuation byte, so a set is held as a bit per code point and
+// read a block (a 64-bit word) at a time.
+constexpr int32_t TRIE_END = -1;   // an edge that ends the character
+constexpr int32_t TRIE_NONE = -2;  // no node: the set is empty below here
+constexpr int MAX_EDGES = 64;      // a node's edges: one per distinct child
+constexpr size_t TRIE_CAPACITY = 1024;
+
+struct trie_edge {
+    int32_t set;    // index of its bytes among the bracket sets
+    int32_t child;  // a node, or TRIE_END
+};
+
+struct trie_node {
+    int32_t first;  // its edges, in order
+    int32_t count;
+};
+
+// A set of characters as the pattern gives it: ranges (single characters
+// among them), classes, and what applies to the whole.
+struct wide_range {
+    uint32_t low, high;
+};
+
+struct wide_set {
+    uint16_t classes;
+    bool any;         // every character
+    bool icase;       // also a character whose other case is in the set
+    bool negate;      // the complement of the above
+    bool no_newline;  // never a newline
+};
+
 struct parser {
     const unsigned char *p;
     bool extended;
     bool icase;
     bool newline;
+    bool utf8;
     node *nodes;
     size_t node_count;
     size_t node_capacity;
@@ -61,6 +101,16 @@ struct parser {
     int depth;
     int error;
     bool backrefs;
+    // The UTF-8 locale's: the set being built, and the tries.
+    wide_set wide;
+    wide_range *wide_ranges;
+    size_t wide_range_count;
+    uint16_t empty_block;  // the property block of code points that are no character
+    trie_node *trie_nodes;
+    size_t trie_node_count;
+    trie_edge *trie_edges;
+    size_t trie_edge_count;
+    size_t trie_capacity;
 };
 
 int32_t new_node(parser &ps, node_kind kind, int32_t a = 0, int32_t b = 0)
@@ -79,14 +129,306 @@ bool is_simple(const node &n)
     return n.kind == NODE_CHAR || n.kind == NODE_FOLD || n.kind == NODE_ANY || n.kind == NODE_SET;
 }
 
-// ---- bracket expressions ----
+// ---- sets of multibyte characters ----
+
+void wide_begin(parser &ps)
+{
+    ps.wide = {};
+    ps.wide_range_count = 0;
+}
+
+void wide_add_range(parser &ps, uint32_t low, uint32_t high)
+{
+    ps.wide_ranges[ps.wide_range_count++] = {low, high};
+}
+
+void wide_add(parser &ps, uint32_t c) { wide_add_range(ps, c, c); }
+
+bool wide_base_has(const parser &ps, uint32_t c)
+{
+    if (has_class(c, ps.wide.classes, true))
+        return true;
+    for (size_t i = 0; i < ps.wide_range_count; ++i)
+        if (ps.wide_ranges[i].low <= c && c <= ps.wide_ranges[i].high)
+            return true;
+    return false;
+}
+
+// The characters of the set being built among the 64 code points from
+// 64 * w, a bit each.
+uint64_t wide_word(const parser &ps, size_t w)
+{
+    const wide_set &set = ps.wide;
+    uint64_t bits = 0;
+    uint32_t first = static_cast<uint32_t>(w * 64), last = first + 63;
+    if (set.any) {
+        bits = ~uint64_t(0);
+    } else if ((set.classes == 0 && !set.icase) || PROPERTY_BLOCK_OF[first / PROPERTY_BLOCK] == ps.empty_block) {
+        // No class and no case mapping tells these code points apart.
+        for (size_t i = 0; i < ps.wide_range_count; ++i) {
+            uint32_t low = ps.wide_ranges[i].low, high = ps.wide_ranges[i].high;
+            if (high < first || low > last)
+                continue;
+            low = low < first ? first : low;
+            high = high > last ? last : high;
+            for (uint32_t c = low; c <= high; ++c)
+                bits |= uint64_t(1) << (c - first);
+        }
+    } else {
+        for (uint32_t c = first; c <= last; ++c) {
+            bool in = wide_base_has(ps, c) ||
+                      (set.icase && (wide_base_has(ps, lower_case_of(c, true)) ||
+                                     wide_base_has(ps, upper_case_of(c, true))));
+            if (in)
+                bits |= uint64_t(1) << (c - first);
+        }
+    }
+    if (set.negate)
+        bits = ~bits;
+    if (w == 0) {
+        bits &= ~uint64_t(1);  // the terminating NUL is never part of a subject
+        if (set.no_newline)
+            bits &= ~(uint64_t(1) << '\n');
+    }
+    return bits;
+}
+
+// The edges of a node being built: bytes that lead to the same child
+// share one edge.
+struct edge_list {
+    regex_set sets[MAX_EDGES];
+    int32_t children[MAX_EDGES];
+    int count;
+};
 
 void set_add(regex_set &set, unsigned c) { set.bits[c >> 5] |= 1u << (c & 31); }
 
-// One bracket element after "[x" with x one of ':', '=', '.': adds a class
-// to set, or gives the single byte an equivalence class or collating
-// symbol names.  Returns the byte, -1 for a class, or -2 on error.
-int bracket_special(parser &ps, regex_set &set, unsigned char mark)
+void edge_add(edge_list &list, unsigned byte, int32_t child)
+{
+    for (int i = 0; i < list.count; ++i) {
+        if (list.children[i] == child) {
+            set_add(list.sets[i], byte);
+            return;
+        }
+    }
+    list.sets[list.count] = {};
+    set_add(list.sets[list.count], byte);
+    list.children[list.count++] = child;
+}
+
+bool same_node(const parser &ps, const trie_node &n, const edge_list &list)
+{
+    if (n.count != list.count)
+        return false;
+    for (int i = 0; i < list.count; ++i) {
+        const trie_edge &e = ps.trie_edges[n.first + i];
+        if (e.child != list.children[i] || memcmp(&ps.sets[e.set], &list.sets[i], sizeof(regex_set)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The node of list's edges, stored once; TRIE_NONE for no edges or, with
+// the error set, when there is no room.
+int32_t trie_intern(parser &ps, const edge_list &list)
+{
+    if (list.count == 0 || ps.error != 0)
+        return TRIE_NONE;
+    for (size_t i = 0; i < ps.trie_node_count; ++i)
+        if (same_node(ps, ps.trie_nodes[i], list))
+            return static_cast<int32_t>(i);
+    size_t count = static_cast<size_t>(list.count);
+    if (ps.trie_node_count == ps.trie_capacity || ps.trie_edge_count + count > ps.trie_capacity ||
+        ps.set_count + count > ps.set_capacity) {
+        ps.error = REG_ESPACE;
+        return TRIE_NONE;
+    }
+    ps.trie_nodes[ps.trie_node_count] = {static_cast<int32_t>(ps.trie_edge_count), list.count};
+    for (int i = 0; i < list.count; ++i) {
+        ps.sets[ps.set_count] = list.sets[i];
+        ps.trie_edges[ps.trie_edge_count++] = {static_cast<int32_t>(ps.set_count++), list.children[i]};
+    }
+    return static_cast<int32_t>(ps.trie_node_count++);
+}
+
+// The node of a character's last byte for the block of 64 code points
+// word holds.
+int32_t trie_last_byte(parser &ps, uint64_t word)
+{
+    edge_list list;
+    list.count = 0;
+    for (unsigned i = 0; i < 64; ++i)
+        if ((word >> i) & 1u)
+            edge_add(list, 0x80 + i, TRIE_END);
+    return trie_intern(ps, list);
+}
+
+// The continuations after a lead byte, whose characters' blocks begin at
+// word base: second (and for a four-byte lead third) bytes, then the last.
+int32_t trie_after_lead(parser &ps, unsigned lead, size_t base, int bytes_left)
+{
+    edge_list list;
+    list.count = 0;
+    for (unsigned b = 0x80; b <= 0xBF; ++b) {
+        if (bytes_left == 3 && !utf8_second_byte_fits(static_cast<unsigned char>(lead), static_cast<unsigned char>(b)))
+            continue;
+        if (bytes_left == 2 && lead != 0 && !utf8_second_byte_fits(static_cast<unsigned char>(lead), static_cast<unsigned char>(b)))
+            continue;
+        int32_t child;
+        if (bytes_left == 3) {
+            child = trie_after_lead(ps, 0, base + (b & 0x3F) * 64, 2);
+        } else {
+            uint64_t word = wide_word(ps, base + (b & 0x3F));
+            child = word == 0 ? TRIE_NONE : trie_last_byte(ps, word);
+        }
+        if (child != TRIE_NONE)
+            edge_add(list, b, child);
+    }
+    return trie_intern(ps, list);
+}
+
+// The trie of the characters in ps.wide.
+int32_t wide_trie(parser &ps)
+{
+    edge_list top;
+    top.count = 0;
+    for (size_t w = 0; w < 2; ++w) {
+        uint64_t word = wide_word(ps, w);
+        for (unsigned i = 0; i < 64; ++i)
+            if ((word >> i) & 1u)
+                edge_add(top, static_cast<unsigned>(w * 64 + i), TRIE_END);
+    }
+    for (unsigned lead = 0xC2; lead <= 0xF4; ++lead) {
+        int length = utf8_sequence_length(static_cast<unsigned char>(lead));
+        int32_t child;
+        if (length == 2) {
+            uint64_t word = wide_word(ps, lead & 0x1F);
+            child = word == 0 ? TRIE_NONE : trie_last_byte(ps, word);
+        } else if (length == 3) {
+            child = trie_after_lead(ps, lead, (lead & 0x0Fu) * 64, 2);
+        } else {
+            child = trie_after_lead(ps, lead, (lead & 0x07u) * 64 * 64, 3);
+        }
+        if (child != TRIE_NONE)
+            edge_add(top, lead, child);
+    }
+    return trie_intern(ps, top);
+}
+
+// The node that matches a character of the set being built: a bracket
+// set when all are single bytes, else a trie.
+int32_t wide_set_node(parser &ps)
+{
+    int32_t trie = wide_trie(ps);
+    if (trie < 0) {
+        // An empty set matches nothing, like an empty byte set.
+        if (ps.error != 0 || ps.set_count == ps.set_capacity) {
+            ps.error = ps.error != 0 ? ps.error : REG_ESPACE;
+            return -1;
+        }
+        ps.sets[ps.set_count] = {};
+        return new_node(ps, NODE_SET, static_cast<int32_t>(ps.set_count++));
+    }
+    const trie_node &top = ps.trie_nodes[trie];
+    const trie_edge &first = ps.trie_edges[top.first];
+    if (top.count == 1 && first.child == TRIE_END)
+        return new_node(ps, NODE_SET, first.set);
+    return new_node(ps, NODE_WIDE, trie);
+}
+
+// '.' in the UTF-8 locale: any character (but a newline under REG_NEWLINE).
+int32_t wide_any(parser &ps)
+{
+    wide_begin(ps);
+    ps.wide.any = true;
+    ps.wide.no_newline = ps.newline;
+    return wide_set_node(ps);
+}
+
+// A character of the UTF-8 pattern at ps.p, stepped over: its value, or
+// -1 (nothing stepped over) when the bytes there are no character.
+int32_t take_wide_char(parser &ps)
+{
+    size_t available = 0;
+    while (available < 4 && ps.p[available] != '\0')
+        ++available;
+    uint32_t c;
+    size_t n = utf8_decode(ps.p, available, &c);
+    if (n == DECODE_INVALID || n == DECODE_INCOMPLETE)
+        return -1;
+    ps.p += n;
+    return static_cast<int32_t>(c);
+}
+
+// ---- bracket expressions ----
+//
+// In the C locale a bracket expression is a set of bytes; in the UTF-8
+// locale a set of characters, built in ps.wide.
+
+struct bracket_build {
+    regex_set *set;  // the C locale's
+};
+
+void bracket_add_range(parser &ps, bracket_build &b, uint32_t low, uint32_t high)
+{
+    if (ps.utf8) {
+        wide_add_range(ps, low, high);
+        return;
+    }
+    for (uint32_t c = low; c <= high; ++c)
+        set_add(*b.set, c);
+}
+
+// Adds the class named by the length bytes at name; false with the error
+// set when there is none.
+bool bracket_add_class(parser &ps, bracket_build &b, const unsigned char *name, size_t length)
+{
+    const char *text = reinterpret_cast<const char *>(name);
+    if (!ps.utf8) {
+        class_test test = find_class(text, length);
+        if (test == nullptr) {
+            ps.error = REG_ECTYPE;
+            return false;
+        }
+        for (unsigned c = 1; c < 256; ++c)
+            if (test(static_cast<int>(c)))
+                set_add(*b.set, c);
+        return true;
+    }
+    char buffer[16];
+    wctype_t type = 0;
+    if (length < sizeof buffer) {
+        memcpy(buffer, text, length);
+        buffer[length] = '\0';
+        type = wctype(buffer);
+    }
+    if (type == 0) {
+        ps.error = REG_ECTYPE;
+        return false;
+    }
+    ps.wide.classes |= static_cast<uint16_t>(type);
+    return true;
+}
+
+// One character of a bracket expression at ps.p, stepped over: a byte in
+// the C locale, a character in the UTF-8 one; -2 with the error set when
+// the bytes there are no character.
+int32_t bracket_char(parser &ps)
+{
+    if (!ps.utf8)
+        return *ps.p++;
+    int32_t c = take_wide_char(ps);
+    if (c < 0) {
+        ps.error = REG_ECOLLATE;
+        return -2;
+    }
+    return c;
+}
+
+// One bracket element after "[x" with x one of ':', '=', '.': adds a class,
+// or gives the single character an equivalence class or collating symbol
+// names.  Returns the character, -1 for a class, or -2 on error.
+int32_t bracket_special(parser &ps, bracket_build &b, unsigned char mark)
 {
     const unsigned char *text = ps.p;
     const unsigned char *close = find_closer(text, mark);
@@ -96,22 +438,48 @@ int bracket_special(parser &ps, regex_set &set, unsigned char mark)
     }
     size_t length = static_cast<size_t>(close - text);
     ps.p = close + 2;
-    if (mark == ':') {
-        class_test test = find_class(reinterpret_cast<const char *>(text), length);
-        if (test == nullptr) {
-            ps.error = REG_ECTYPE;
-            return -2;
-        }
-        for (unsigned b = 1; b < 256; ++b)
-            if (test(static_cast<int>(b)))
-                set_add(set, b);
-        return -1;
-    }
-    if (length != 1) {
+    if (mark == ':')
+        return bracket_add_class(ps, b, text, length) ? -1 : -2;
+    const unsigned char *after = ps.p;
+    ps.p = text;
+    int32_t c = length == 0 ? -2 : bracket_char(ps);
+    bool one = ps.p == close;
+    ps.p = after;
+    if (c < 0 || !one) {
         ps.error = REG_ECOLLATE;
         return -2;
     }
-    return text[0];
+    return c;
+}
+
+// The node of the finished set: either case of each member under
+// REG_ICASE, the complement for a '^'.
+int32_t bracket_node(parser &ps, bracket_build &b, bool negate)
+{
+    if (ps.utf8) {
+        ps.wide.icase = ps.icase;
+        ps.wide.negate = negate;
+        ps.wide.no_newline = negate && ps.newline;
+        return wide_set_node(ps);
+    }
+    regex_set &set = *b.set;
+    if (ps.icase) {
+        for (unsigned c = 'A'; c <= 'Z'; ++c) {
+            if (regex_set_has(set, static_cast<unsigned char>(c)) ||
+                regex_set_has(set, static_cast<unsigned char>(c + 32))) {
+                set_add(set, c);
+                set_add(set, c + 32);
+            }
+        }
+    }
+    if (negate) {
+        for (uint32_t &word : set.bits)
+            word = ~word;
+        if (ps.newline)
+            set.bits['\n' >> 5] &= ~(1u << ('\n' & 31));
+    }
+    set.bits[0] &= ~1u;  // the terminating NUL is never part of a subject
+    return new_node(ps, NODE_SET, static_cast<int32_t>(ps.set_count++));
 }
 
 // Parses a bracket expression after its '['; the index of its set node.
@@ -121,8 +489,10 @@ int32_t parse_bracket(parser &ps)
         ps.error = REG_ESPACE;
         return -1;
     }
-    regex_set &set = ps.sets[ps.set_count];
-    set = {};
+    bracket_build b = {&ps.sets[ps.set_count]};
+    *b.set = {};
+    if (ps.utf8)
+        wide_begin(ps);
     bool negate = *ps.p == '^';
     if (negate)
         ++ps.p;
@@ -136,70 +506,52 @@ int32_t parse_bracket(parser &ps)
         if (c == ']' && !first)
             break;
         first = false;
-        int low;
+        int32_t low;
         bool range_ok = true;
         if (c == '[' && (ps.p[1] == ':' || ps.p[1] == '=' || ps.p[1] == '.')) {
             unsigned char mark = ps.p[1];
             ps.p += 2;
-            low = bracket_special(ps, set, mark);
-            if (low == -2)
-                return -1;
+            low = bracket_special(ps, b, mark);
             range_ok = mark == '.';
         } else {
-            low = c;
-            ++ps.p;
+            low = bracket_char(ps);
         }
+        if (low == -2)
+            return -1;
         if (ps.p[0] == '-' && ps.p[1] != ']' && ps.p[1] != '\0') {
             if (!range_ok || low < 0) {
                 ps.error = REG_ERANGE;
                 return -1;
             }
             ++ps.p;
-            int high;
+            int32_t high;
             if (ps.p[0] == '[' && ps.p[1] == '.') {
                 ps.p += 2;
-                high = bracket_special(ps, set, '.');
-                if (high == -2)
-                    return -1;
+                high = bracket_special(ps, b, '.');
             } else if (ps.p[0] == '[' && (ps.p[1] == ':' || ps.p[1] == '=')) {
                 ps.error = REG_ERANGE;
                 return -1;
             } else {
-                high = *ps.p++;
+                high = bracket_char(ps);
             }
+            if (high == -2)
+                return -1;
             if (high < low) {
                 ps.error = REG_ERANGE;
                 return -1;
             }
-            for (int b = low; b <= high; ++b)
-                set_add(set, static_cast<unsigned>(b));
+            bracket_add_range(ps, b, static_cast<uint32_t>(low), static_cast<uint32_t>(high));
             // A range's end starts no second range.
             if (ps.p[0] == '-' && ps.p[1] != ']') {
                 ps.error = REG_ERANGE;
                 return -1;
             }
         } else if (low >= 0) {
-            set_add(set, static_cast<unsigned>(low));
+            bracket_add_range(ps, b, static_cast<uint32_t>(low), static_cast<uint32_t>(low));
         }
     }
     ++ps.p;  // the closing ']'
-    if (ps.icase) {
-        for (unsigned b = 'A'; b <= 'Z'; ++b) {
-            if (regex_set_has(set, static_cast<unsigned char>(b)) ||
-                regex_set_has(set, static_cast<unsigned char>(b + 32))) {
-                set_add(set, b);
-                set_add(set, b + 32);
-            }
-        }
-    }
-    if (negate) {
-        for (uint32_t &word : set.bits)
-            word = ~word;
-        if (ps.newline)
-            set.bits['\n' >> 5] &= ~(1u << ('\n' & 31));
-    }
-    set.bits[0] &= ~1u;  // the terminating NUL is never part of a subject
-    return new_node(ps, NODE_SET, static_cast<int32_t>(ps.set_count++));
+    return bracket_node(ps, b, negate);
 }
 
 // ---- the grammar ----
@@ -227,8 +579,43 @@ bool at_branch_end(const parser &ps)
     return *ps.p == '\0' || operator_at(ps, ps.p, '|') || (ps.depth > 0 && operator_at(ps, ps.p, ')'));
 }
 
+// A character of the UTF-8 pattern beyond ASCII, whose first byte at
+// ps.p - 1 was taken: its bytes in sequence, or under REG_ICASE a set of
+// it and its other cases.  An invalid byte stands for itself.
+int32_t wide_literal(parser &ps)
+{
+    --ps.p;
+    int32_t c = take_wide_char(ps);
+    if (c < 0)
+        return new_node(ps, NODE_CHAR, *ps.p++);
+    uint32_t u = static_cast<uint32_t>(c);
+    if (ps.icase && (lower_case_of(u, true) != u || upper_case_of(u, true) != u)) {
+        wide_begin(ps);
+        wide_add(ps, u);
+        ps.wide.icase = true;
+        return wide_set_node(ps);
+    }
+    char bytes[4];
+    int length = utf8_encode(u, bytes);
+    int32_t sequence = new_node(ps, NODE_CONCAT);
+    int32_t last = -1;
+    for (int i = 0; i < length && sequence >= 0; ++i) {
+        int32_t byte = new_node(ps, NODE_CHAR, static_cast<unsigned char>(bytes[i]));
+        if (byte < 0)
+            return -1;
+        if (last < 0)
+            ps.nodes[sequence].child = byte;
+        else
+            ps.nodes[last].next = byte;
+        last = byte;
+    }
+    return sequence;
+}
+
 int32_t literal(parser &ps, unsigned char c)
 {
+    if (ps.utf8 && c >= 0x80)
+        return wide_literal(ps);
     if (ps.icase && isalpha(c))
         return new_node(ps, NODE_FOLD, tolower(c));
     return new_node(ps, NODE_CHAR, c);
@@ -399,7 +786,7 @@ int32_t parse_atom(parser &ps, bool branch_start)
     ++ps.p;
     switch (c) {
     case '.':
-        return new_node(ps, NODE_ANY);
+        return ps.utf8 ? wide_any(ps) : new_node(ps, NODE_ANY);
     case '[':
         return parse_bracket(ps);
     case '^':
@@ -515,6 +902,20 @@ int32_t capped_times(int32_t a, int32_t n)
     return a > TOO_BIG / n ? TOO_BIG : a * n;
 }
 
+// The code of a trie: its edges as the branches of an alternation, each
+// its byte set and then its child's code.
+int32_t trie_size(const parser &ps, int32_t id)
+{
+    const trie_node &n = ps.trie_nodes[id];
+    int32_t total = 0;
+    for (int32_t i = 0; i < n.count; ++i) {
+        const trie_edge &e = ps.trie_edges[n.first + i];
+        int32_t edge = capped_add(1, e.child >= 0 ? trie_size(ps, e.child) : 0);
+        total = capped_add(total, capped_add(edge, i + 1 < n.count ? 2 : 0));
+    }
+    return total;
+}
+
 int32_t size_of(const parser &ps, int32_t at)
 {
     const node &n = ps.nodes[at];
@@ -544,6 +945,8 @@ int32_t size_of(const parser &ps, int32_t at)
         }
         return capped_add(capped_times(body, n.a), capped_times(capped_add(body, 1), n.b - n.a));
     }
+    case NODE_WIDE:
+        return trie_size(ps, n.a);
     default:
         return 1;
     }
@@ -625,6 +1028,41 @@ void emit_repeat(emitter &em, const node &n)
     }
 }
 
+// Each branch but the last: a split to the next branch, the branch, and a
+// jump to the end; the jumps are chained through .arg and patched here
+// once the end is known.
+void patch_jumps(emitter &em, int32_t pending)
+{
+    while (pending >= 0) {
+        int32_t previous = em.code[pending].arg;
+        em.code[pending].arg = 0;
+        em.code[pending].jump = em.at - pending;
+        pending = previous;
+    }
+}
+
+void emit_trie(emitter &em, int32_t id)
+{
+    const trie_node &n = em.ps->trie_nodes[id];
+    int32_t pending = -1;
+    for (int32_t i = 0; i < n.count; ++i) {
+        const trie_edge &e = em.ps->trie_edges[n.first + i];
+        bool last = i + 1 == n.count;
+        int32_t split = em.at;
+        if (!last)
+            put(em, RX_SPLIT);
+        put(em, RX_SET, e.set);
+        if (e.child >= 0)
+            emit_trie(em, e.child);
+        if (!last) {
+            put(em, RX_JUMP, pending);
+            pending = em.at - 1;
+            em.code[split].jump = em.at - split;
+        }
+    }
+    patch_jumps(em, pending);
+}
+
 void emit(emitter &em, int32_t at)
 {
     const node &n = em.ps->nodes[at];
@@ -654,9 +1092,7 @@ void emit(emitter &em, int32_t at)
             emit(em, c);
         return;
     case NODE_ALTERNATE: {
-        // Each branch but the last: a split to the next branch, the branch,
-        // and a jump to the end; the jumps are patched once the end is known.
-        int32_t pending = -1;  // chain of jumps to the end through .arg
+        int32_t pending = -1;
         for (int32_t c = n.child; c >= 0; c = em.ps->nodes[c].next) {
             if (em.ps->nodes[c].next < 0) {
                 emit(em, c);
@@ -669,16 +1105,14 @@ void emit(emitter &em, int32_t at)
             pending = em.at - 1;
             em.code[split].jump = em.at - split;
         }
-        while (pending >= 0) {
-            int32_t previous = em.code[pending].arg;
-            em.code[pending].arg = 0;
-            em.code[pending].jump = em.at - pending;
-            pending = previous;
-        }
+        patch_jumps(em, pending);
         return;
     }
     case NODE_REPEAT:
         emit_repeat(em, n);
+        return;
+    case NODE_WIDE:
+        emit_trie(em, n.a);
         return;
     }
 }
@@ -750,6 +1184,29 @@ void classify_bytes(regex_program &prog)
     prog.classes = count;
 }
 
+// Whether a pattern reads differently when its characters are UTF-8
+// ones: when it has a '.', a bracket or a byte beyond ASCII.
+bool needs_characters(const char *pattern)
+{
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(pattern); *p != '\0'; ++p)
+        if (*p == '.' || *p == '[' || *p >= 0x80)
+            return true;
+    return false;
+}
+
+// The property block of the code points that are no character, whose
+// classes and cases need not be looked up one by one (a plane that holds
+// no character has it).
+uint16_t empty_property_block()
+{
+    constexpr uint32_t UNASSIGNED = 0x50000;
+    uint16_t block = PROPERTY_BLOCK_OF[UNASSIGNED / PROPERTY_BLOCK];
+    for (uint32_t i = 0; i < PROPERTY_BLOCK; ++i)
+        if (PROPERTY_INDEX[block * PROPERTY_BLOCK + i] != 0)
+            return UINT16_MAX;
+    return block;
+}
+
 int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
 {
     int32_t body = size_of(ps, root);
@@ -801,22 +1258,42 @@ extern "C" {
     // and group nodes, which need at most three per byte; every bracket
     // expression takes at least two bytes.  Long patterns are parsed in the
     // working memory regexec also uses.
-    size_t node_capacity = 3 * length + 4;
+    // In the UTF-8 locale (which changes nothing for a pattern of ASCII
+    // without '.' or brackets) a character may take a node per byte
+    // besides its own; a set is built from ranges, at most one per byte,
+    // into tries of at most TRIE_CAPACITY nodes, edges and bracket sets.
+    bool utf8 = current_locale_is_utf8() && needs_characters(pattern);
+    size_t node_capacity = (utf8 ? 4 : 3) * length + 4;
     size_t set_capacity = length / 2 + 1;
+    size_t trie_capacity = utf8 ? TRIE_CAPACITY : 0;
+    size_t range_capacity = utf8 ? length + 1 : 0;
+    set_capacity += trie_capacity;
     node local_nodes[LOCAL_NODES];
     regex_set local_sets[LOCAL_SETS];
     node *nodes = local_nodes;
     regex_set *sets = local_sets;
+    wide_range *ranges = nullptr;
+    trie_node *trie_nodes = nullptr;
+    trie_edge *trie_edges = nullptr;
     if (node_capacity > LOCAL_NODES || set_capacity > LOCAL_SETS) {
         if (length > SIZE_MAX / 64)
             return REG_ESPACE;
         size_t node_bytes = regex_round_up(node_capacity * sizeof(node));
-        unsigned char *work = regex_work_memory(node_bytes + set_capacity * sizeof(regex_set));
+        size_t set_bytes = regex_round_up(set_capacity * sizeof(regex_set));
+        size_t range_bytes = regex_round_up(range_capacity * sizeof(wide_range));
+        size_t trie_bytes = regex_round_up(trie_capacity * sizeof(trie_node));
+        unsigned char *work = regex_work_memory(node_bytes + set_bytes + range_bytes + 2 * trie_bytes);
         if (work == nullptr)
             return REG_ESPACE;
         regex_automaton_owner = 0;
         nodes = reinterpret_cast<node *>(work);
-        sets = reinterpret_cast<regex_set *>(work + node_bytes);
+        work += node_bytes;
+        sets = reinterpret_cast<regex_set *>(work);
+        work += set_bytes;
+        ranges = reinterpret_cast<wide_range *>(work);
+        work += range_bytes;
+        trie_nodes = reinterpret_cast<trie_node *>(work);
+        trie_edges = reinterpret_cast<trie_edge *>(work + trie_bytes);
     } else {
         node_capacity = LOCAL_NODES;
         set_capacity = LOCAL_SETS;
@@ -825,7 +1302,10 @@ extern "C" {
                  (cflags & REG_EXTENDED) != 0,
                  (cflags & REG_ICASE) != 0,
                  (cflags & REG_NEWLINE) != 0,
-                 nodes, 0, node_capacity, sets, 0, set_capacity, 0, 0, 0, 0, false};
+                 utf8,
+                 nodes, 0, node_capacity, sets, 0, set_capacity, 0, 0, 0, 0, false,
+                 {}, ranges, 0, empty_property_block(),
+                 trie_nodes, 0, trie_edges, 0, trie_capacity};
     int32_t root = parse_alternation(ps);
     int result = ps.error;
     if (result == 0 && *ps.p != '\0')

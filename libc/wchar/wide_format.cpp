@@ -50,6 +50,19 @@ void flush_to_wide_memory(wide_sink *w)
     sink->len = 0;
 }
 
+// The wide characters bytes of the engine's output make: in UTF-8 one for
+// each byte that does not continue a character, else one for each byte.
+size_t characters_in(const char *bytes, size_t n, bool utf8)
+{
+    if (!utf8)
+        return n;
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
 void flush_to_stream(format_sink *sink)
 {
     auto *w = reinterpret_cast<wide_sink *>(sink);
@@ -57,9 +70,7 @@ void flush_to_stream(format_sink *sink)
         flush_to_wide_memory(w);
         return;
     }
-    for (size_t i = 0; i < sink->len; ++i)
-        if (!w->utf8 || (static_cast<unsigned char>(sink->buf[i]) & 0xC0) != 0x80)
-            ++w->characters;
+    w->characters += characters_in(sink->buf, sink->len, w->utf8);
     if (sink->len != 0 && !sink->stopped && fwrite(sink->buf, 1, sink->len, w->stream) != sink->len)
         sink->stopped = 1;
     sink->len = 0;
@@ -279,9 +290,191 @@ void store_count(wide_sink &w, const wide_directive &d, va_list ap)
     }
 }
 
-// Runs the format with C's layout; -1 on an error, else 0.
-int run_c_layout(byte_engine engine, wide_sink &w, const char *format, va_list ap)
+// ---- the library's own layout for the wide forms ----
+//
+// Its engine lays out %c, %s, %lc and %ls as it always does (its null
+// texts, its UTF-8 for %lc and %ls, code points without a UTF-8 form left
+// out, a negative '*' precision as 0), but the width and a %s precision
+// count the wide characters of the output instead of its bytes.
+
+// A directive the library's own engine reads as %c, %s, %lc or %ls: no
+// '*' width (its engine takes '*' for the conversion) and only its lengths.
+bool is_own_text_directive(const wide_directive &d)
 {
+    bool own_length = d.length == C_NONE || d.length == C_L || d.length == C_LL || d.length == C_Z;
+    return (d.conversion == 's' || d.conversion == 'c') && own_length && !d.width_star;
+}
+
+// A chunk sink that only counts the characters its bytes make.
+struct counting_sink {
+    format_sink sink;
+    bool utf8;
+    size_t characters;
+};
+
+void flush_counting(format_sink *sink)
+{
+    auto *c = reinterpret_cast<counting_sink *>(sink);
+    c->characters += characters_in(sink->buf, sink->len, c->utf8);
+    sink->len = 0;
+}
+
+// The bytes of the first limit characters of multibyte text s (fewer at
+// its null); no byte past the last of them is read.
+size_t bytes_of_characters(const char *s, size_t limit, bool utf8)
+{
+    size_t i = 0;
+    for (size_t n = 0; n < limit && s[i] != '\0'; ++n) {
+        int length = utf8 ? utf8_sequence_length(static_cast<unsigned char>(s[i])) : 1;
+        ++i;
+        for (int k = 1; k < length && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++k)
+            ++i;
+    }
+    return i;
+}
+
+// Writes "%" [.precision] length conversion into out: the directive
+// without its flags and width, which the caller lays out.
+void unpadded_directive(const wide_directive &d, long precision, char *out)
+{
+    char *p = out;
+    *p++ = '%';
+    if (precision >= 0) {
+        char digits[24];
+        int n = 0;
+        do
+            digits[n++] = static_cast<char>('0' + precision % 10);
+        while ((precision /= 10) != 0);
+        *p++ = '.';
+        while (n > 0)
+            *p++ = digits[--n];
+    }
+    if (d.length == C_L || d.length == C_LL)
+        *p++ = 'l';
+    if (d.length == C_LL)
+        *p++ = 'l';
+    if (d.length == C_Z)
+        *p++ = 'z';
+    *p++ = d.conversion;
+    *p = '\0';
+}
+
+// A %c, %s, %lc or %ls of the library's own rules: the engine's text for
+// it, padded with spaces to the width in characters.
+int put_own_text_directive(byte_engine engine, wide_sink &w, const wide_directive &d, va_list ap)
+{
+    long precision = d.precision;
+    if (d.precision_star) {
+        int given = va_arg(ap, int);
+        precision = given < 0 ? 0 : given;
+    }
+    const void *text = nullptr;
+    if (d.conversion == 's') {
+        va_list peek;
+        va_copy(peek, ap);
+        text = va_arg(peek, const void *);
+        va_end(peek);
+    }
+    bool narrow = d.length == C_NONE;
+    if (precision >= 0 && d.conversion == 's' && narrow && text != nullptr)
+        precision = static_cast<long>(
+            bytes_of_characters(static_cast<const char *>(text), static_cast<size_t>(precision), w.utf8));
+    char directive[DIRECTIVE_MAX];
+    unpadded_directive(d, precision, directive);
+
+    char scratch[64];
+    counting_sink counter = {};
+    counter.sink.kind = SINK_CHUNK;
+    counter.sink.buf = scratch;
+    counter.sink.size = sizeof scratch;
+    counter.sink.flush = flush_counting;
+    counter.utf8 = w.utf8;
+    va_list copy;
+    va_copy(copy, ap);
+    int r = engine(&counter.sink, directive, copy);
+    va_end(copy);
+    counter.sink.flush(&counter.sink);
+    if (r < 0)
+        return -1;
+
+    // No padding where the engine gives none: a %lc it leaves out, and
+    // the null text of a null %ls.
+    size_t n = counter.characters;
+    bool unpadded = (n == 0 && d.conversion == 'c') || (d.conversion == 's' && !narrow && text == nullptr);
+    size_t width = d.width > 0 ? static_cast<size_t>(d.width) : 0;
+    size_t pad = !unpadded && width > n ? width - n : 0;
+    if (!d.minus)
+        sink_repeat(&w.sink, ' ', pad);
+    va_copy(copy, ap);
+    r = engine(&w.sink, directive, copy);
+    va_end(copy);
+    if (d.minus)
+        sink_repeat(&w.sink, ' ', pad);
+    skip_value(d, ap);
+    return r < 0 ? -1 : 0;
+}
+
+// %s, %ls, %c, %lc and %n by C's rules for the wide forms.
+bool is_c_layout_directive(const wide_directive &d) { return is_text_directive(d) || d.conversion == 'n'; }
+
+int put_c_layout_directive(byte_engine, wide_sink &w, const wide_directive &given, va_list ap)
+{
+    if (given.conversion == 'n') {
+        store_count(w, given, ap);
+        return 0;
+    }
+    wide_directive d = given;
+    int width = d.width;
+    int precision = d.precision;
+    if (d.width_star) {
+        width = va_arg(ap, int);
+        if (width < 0) {
+            d.minus = true;
+            width = width == INT_MIN ? INT_MAX : -width;
+        }
+    }
+    if (d.precision_star)
+        precision = va_arg(ap, int);
+    return put_text_directive(w, d, width, precision, ap) ? 0 : -1;
+}
+
+// Which directives a layout lays out itself, and how.
+struct layout_rules {
+    bool (*takes)(const wide_directive &d);
+    int (*put)(byte_engine engine, wide_sink &w, const wide_directive &d, va_list ap);
+};
+
+constexpr layout_rules OWN_RULES = {is_own_text_directive, put_own_text_directive};
+constexpr layout_rules C_RULES = {is_c_layout_directive, put_c_layout_directive};
+
+// Any other directive goes to the engine on its own, from a copy of the
+// arguments, which then step over what it took.
+int put_engine_directive(byte_engine engine, wide_sink &w, const wide_directive &d, const char *start,
+                         const char *end, va_list ap)
+{
+    char directive[DIRECTIVE_MAX];
+    memcpy(directive, start, static_cast<size_t>(end - start));
+    directive[end - start] = '\0';
+    va_list copy;
+    va_copy(copy, ap);
+    int r = engine(&w.sink, directive, copy);
+    va_end(copy);
+    if (r < 0)
+        return -1;
+    if (d.width_star)
+        (void)va_arg(ap, int);
+    if (d.precision_star)
+        (void)va_arg(ap, int);
+    skip_value(d, ap);
+    return 0;
+}
+
+// Runs the format directive by directive; a directive the runner cannot
+// read (numbered arguments, a letter no rules know, a cut-off end) goes to
+// the engine with the rest of the format.  -1 on an error, else 0.
+int run_layout(byte_engine engine, wide_layout layout, wide_sink &w, const char *format, va_list ap)
+{
+    const layout_rules &rules = layout == wide_layout::c_rules ? C_RULES : OWN_RULES;
     const char *p = format;
     while (*p != '\0') {
         const char *literal = p;
@@ -294,52 +487,12 @@ int run_c_layout(byte_engine engine, wide_sink &w, const char *format, va_list a
         const char *end = parse_directive(p + 1, d);
         if (end == nullptr)
             return engine(&w.sink, p, ap) < 0 ? -1 : 0;
-        if (d.conversion == 'n') {
-            store_count(w, d, ap);
-            p = end;
-            continue;
-        }
-        int width = d.width;
-        int precision = d.precision;
-        if (is_text_directive(d)) {
-            if (d.width_star) {
-                width = va_arg(ap, int);
-                if (width < 0) {
-                    d.minus = true;
-                    width = width == INT_MIN ? INT_MAX : -width;
-                }
-            }
-            if (d.precision_star)
-                precision = va_arg(ap, int);
-            if (!put_text_directive(w, d, width, precision, ap))
-                return -1;
-            p = end;
-            continue;
-        }
-        char directive[DIRECTIVE_MAX];
-        memcpy(directive, p, static_cast<size_t>(end - p));
-        directive[end - p] = '\0';
-        va_list copy;
-        va_copy(copy, ap);
-        int r = engine(&w.sink, directive, copy);
-        va_end(copy);
+        int r = rules.takes(d) ? rules.put(engine, w, d, ap) : put_engine_directive(engine, w, d, p, end, ap);
         if (r < 0)
             return -1;
-        if (d.width_star)
-            (void)va_arg(ap, int);
-        if (d.precision_star)
-            (void)va_arg(ap, int);
-        skip_value(d, ap);
         p = end;
     }
     return 0;
-}
-
-int run_layout(byte_engine engine, wide_layout layout, wide_sink &w, const char *format, va_list ap)
-{
-    if (layout == wide_layout::c_rules)
-        return run_c_layout(engine, w, format, ap);
-    return engine(&w.sink, format, ap) < 0 ? -1 : 0;
 }
 
 }  // namespace

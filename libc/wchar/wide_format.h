@@ -22,11 +22,11 @@ char *narrow_format(const wchar_t *format, char *local);
 
 using byte_engine = int (*)(format_sink *sink, const char *format, va_list ap);
 
-// How the directives are laid out: all by the engine (the library's own
-// rules), or with C's rules for the wide forms, where the width and
-// precision of %s, %ls, %c and %lc count wide characters and %n stores
-// the wide characters written so far; each other directive then goes to
-// the engine on its own.
+// How %s, %ls, %c and %lc are laid out; each other directive goes to the
+// engine on its own.  engine: the library's own engine lays them out, but
+// their width and a %s precision count the wide characters of its output.
+// c_rules: C's rules for the wide forms, the width and precision counting
+// wide characters, and %n storing the wide characters written so far.
 enum class wide_layout { engine, c_rules };
 
 // vfwprintf: the engine's bytes go to the stream as they are (they are

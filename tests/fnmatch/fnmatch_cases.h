@@ -100,6 +100,50 @@ constexpr row ROWS[] = {
     {"*/b", "a/b/c", FNM_LEADING_DIR | P, 0},
 };
 
+// In the C.UTF-8 locale: '?', '*' and brackets take characters.  é is
+// C3 A9, É C3 89, ж D0 B6, Ж D0 96, € E2 82 AC, 𝄞 F0 9D 84 9E.
+constexpr int F = FNM_CASEFOLD;
+
+constexpr row UTF8_ROWS[] = {
+    {"?", "\xC3\xA9", 0, 0},
+    {"??", "\xC3\xA9", 0, N},
+    {"?", "\xF0\x9D\x84\x9E", 0, 0},
+    {"a?b", "a\xE2\x82\xAC" "b", 0, 0},
+    {"*\xC3\xA9", "x\xC3\xA9\xC3\xA9", 0, 0},
+    {"*?\xA9", "x\xC3\xA9", 0, N},
+    {"[\xC3\xA9]", "\xC3\xA9", 0, 0},
+    {"[\xC3\xA9]", "\xA9", 0, N},
+    {"[!\xC3\xA9]", "\xC3\xA9", 0, N},
+    {"[!\xC3\xA9]", "\xD0\xB6", 0, 0},
+    {"[\xC3\xA0-\xC3\xBF]", "\xC3\xA9", 0, 0},
+    {"[\xC3\xA0-\xC3\xBF]", "\xD0\xB6", 0, N},
+    {"[a-\xD0\xB6]", "\xC3\x89", 0, 0},
+    {"[\xE2\x82\xAC-\xF0\x9D\x84\x9E]", "\xD0\xB6", 0, N},
+    {"[\xE2\x82\xAC-\xF0\x9D\x84\x9E]", "\xF0\x9F\x98\x80", 0, N},
+    {"[\xE2\x82\xAC-\xF0\x9F\x98\x80]", "\xF0\x9D\x84\x9E", 0, 0},
+    {"[[:alpha:]][[:alpha:]]", "\xC3\xA9\xD0\xB6", 0, 0},
+    {"[[:upper:]]", "\xD0\x96", 0, 0},
+    {"[[:upper:]]", "\xD0\xB6", 0, N},
+    {"[[:upper:]]", "\xD0\xB6", F, 0},
+    {"[[:punct:]]", "\xE2\x82\xAC", 0, 0},
+    {"[[.\xC3\xA9.]]", "\xC3\xA9", 0, 0},
+    {"[[.\xC3\xA9\xC3\xA9.]]", "\xC3\xA9", 0, N},
+    {"\xC3\xA9", "\xC3\x89", F, 0},
+    {"\xD0\x96*", "\xD0\xB6x", F, 0},
+    {"[\xC3\x80-\xC3\x9E]", "\xC3\xA9", F, 0},
+    {"[!\xC3\xA9]", "\xC3\x89", F, N},
+    // A byte that begins no character is one of its own: only itself or a
+    // star takes it.
+    {"?", "\xA9", 0, N},
+    {"[!a]", "\xFF", 0, N},
+    {"*", "\xC3\xC3", 0, 0},
+    {"a*b", "a\xC3" "b", 0, 0},
+    {"\xC3", "\xC3", 0, 0},
+    {"\xC3?", "\xC3\xA9", 0, N},
+    {"?\xA9", "\xC3\xA9", 0, N},
+};
+
+
 }  // namespace fnmatch_cases
 
 #endif

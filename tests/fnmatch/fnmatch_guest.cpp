@@ -1,7 +1,9 @@
 // Answers the cases fnmatch_compare sends on standard input: a line is the
 // flags in decimal (the host's values: see fnmatch_compare), the pattern
-// and the name in hexadecimal; the answer is fnmatch's result.
+// and the name in hexadecimal; the answer is fnmatch's result.  Bit 5 of
+// the flags asks for the C.UTF-8 locale.
 #include <fnmatch.h>
+#include <locale.h>
 
 #include "tests/harness/compare_guest.h"
 
@@ -23,6 +25,7 @@ bool answer(char *line)
     for (int i = 0; i < 5; ++i)
         if (bits & (1L << i))
             flags |= FLAGS[i];
+    setlocale(LC_CTYPE, (bits & 32) ? "C.UTF-8" : "C");
     put_decimal(fnmatch(fields[1], fields[2], flags));
     return true;
 }

@@ -2,6 +2,7 @@
 // against long names, which a matcher that backtracks over every star
 // would take exponential time for (a hang is caught by the test's timeout).
 #include <fnmatch.h>
+#include <locale.h>
 #include <string.h>
 
 #include "tests/fnmatch/fnmatch_cases.h"
@@ -15,6 +16,19 @@ TEST(table_of_patterns_and_names)
         th::set_case(r.pattern);
         CHECK_EQ(fnmatch(r.pattern, r.name, r.flags), r.result);
     }
+}
+
+TEST(characters_in_the_utf8_locale)
+{
+    CHECK(setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
+    for (const row &r : UTF8_ROWS) {
+        th::set_case(r.pattern);
+        CHECK_EQ(fnmatch(r.pattern, r.name, r.flags), r.result);
+    }
+    setlocale(LC_CTYPE, "C");
+    // In the C locale the same bytes are bytes.
+    CHECK_EQ(fnmatch("??", "\xC3\xA9", 0), 0);
+    CHECK_EQ(fnmatch("?", "\xA9", 0), 0);
 }
 
 TEST(many_stars_against_long_names_finish)

@@ -113,7 +113,7 @@ bool known_difference(const iso_cases::test_case &c, const std::string &library_
     if (at == std::string::npos)
         return false;
     auto is_digit = [&](size_t i) { return i < f.size() && f[i] >= '0' && f[i] <= '9'; };
-    size_t q = f.find_first_not_of("-+ #0", at + 1);
+    size_t q = f.find_first_not_of("-+ #0'I", at + 1);
     if (f.substr(at, q - at).find('#') == std::string::npos)
         return false;
     int stars_before = 0;
@@ -202,7 +202,7 @@ bool known_numbered_width(const iso_cases::test_case &c, const std::string &libr
             directive = false;
         plain += f[i++];
     }
-    std::string zero_flag = f.substr(at, f.find_first_not_of("-+ #0123456789$", at + 1) - at);
+    std::string zero_flag = f.substr(at, f.find_first_not_of("-+ #0'I123456789$", at + 1) - at);
     if (zero_flag.find('0') == std::string::npos)
         return false;
     iso_cases::test_case p = c;

@@ -6,9 +6,14 @@
 // without REG_ICASE, REG_NEWLINE, REG_NOTBOL and REG_NOTEOL.  Only
 // patterns the host compiles are sent; syntax the two libraries may read
 // differently (back-references, empty alternatives, stacked repetitions
-// in basic syntax) is not generated.
+// in basic syntax) is not generated.  A third of the patterns are
+// compiled and matched in the C.UTF-8 locale (flag U), with characters of
+// two, three and four bytes among the literals, bracket elements and
+// subjects.  Bytes that make no character are left to regex_utf8_test:
+// the host has its own reading of them.
 //
 //   regex_compare HOSTKERNEL GUEST [PATTERNS [SEED]]
+#include <locale.h>
 #include <regex.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -70,6 +75,10 @@ class generator {
                 c.flags += "L";
                 c.eflags |= REG_NOTEOL;
             }
+            wide_ = pick(0, 2) == 0;
+            if (wide_)
+                c.flags += "U";
+            setlocale(LC_CTYPE, wide_ ? "C.UTF-8" : "C");
             extended_ = c.extended;
             c.pattern = (pick(0, 4) == 0 ? "^" : "") + alternation(0) + (pick(0, 4) == 0 ? "$" : "");
             regex_t re;
@@ -91,6 +100,13 @@ class generator {
 
     std::string bracket()
     {
+        // é É ж Ж € 𝄞
+        static const char *const WIDE_SETS[] = {
+            "[\xC3\xA9b]", "[^\xC3\xA9]", "[\xC3\xA0-\xC3\xBF]", "[^a-\xD0\xB6]", "[[:alpha:]]",
+            "[^[:lower:]]", "[[:upper:]\xE2\x82\xAC]", "[[:punct:]]", "[\xE2\x82\xAC-\xF0\x9D\x84\x9E]",
+            "[[.\xC3\xA9.]a]", "[^[:alpha:]]", "[\xD0\x96" "a]"};
+        if (wide_)
+            return WIDE_SETS[pick(0, sizeof WIDE_SETS / sizeof WIDE_SETS[0] - 1)];
         static const char *const SETS[] = {"[ab]", "[^a]", "[a-c]", "[^b-c]", "[]a]", "[a-]",
                                            "[[:alpha:]]", "[^[:lower:]]", "[[:upper:]b]",
                                            "[[.a.]c]", "[[=b=]]", "[A-Z]"};
@@ -100,6 +116,11 @@ class generator {
     std::string atom(int depth)
     {
         long k = pick(0, depth < 3 ? 9 : 6);
+        if (k <= 3 && wide_) {
+            static const char *const WIDE_LITERALS[] = {"a", "b", "\xC3\xA9", "\xC3\x89", "\xD0\xB6",
+                                                        "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
+            return WIDE_LITERALS[pick(0, sizeof WIDE_LITERALS / sizeof WIDE_LITERALS[0] - 1)];
+        }
         if (k <= 3)
             return std::string(1, "abcA"[pick(0, 3)]);
         if (k == 4)
@@ -156,17 +177,27 @@ class generator {
         static const char LETTERS[] = "aabbcAB";
         std::string s;
         long n = pick(0, 12);
-        for (long i = 0; i < n; ++i)
-            s += (newline && pick(0, 6) == 0) ? '\n' : LETTERS[pick(0, sizeof LETTERS - 2)];
+        static const char *const WIDE_LETTERS[] = {"a", "b", "\xC3\xA9", "\xC3\x89", "\xD0\xB6",
+                                                   "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "!"};
+        for (long i = 0; i < n; ++i) {
+            if (newline && pick(0, 6) == 0)
+                s += '\n';
+            else if (wide_)
+                s += WIDE_LETTERS[pick(0, sizeof WIDE_LETTERS / sizeof WIDE_LETTERS[0] - 1)];
+            else
+                s += LETTERS[pick(0, sizeof LETTERS - 2)];
+        }
         return s;
     }
 
     std::mt19937_64 rng_;
     bool extended_ = false;
+    bool wide_ = false;
 };
 
 std::string host_answer(const test_case &c)
 {
+    setlocale(LC_CTYPE, c.flags.find('U') != std::string::npos ? "C.UTF-8" : "C");
     regex_t re;
     int rc = regcomp(&re, c.pattern.c_str(), c.cflags);
     if (rc != 0)
@@ -210,6 +241,12 @@ int main(int argc, char **argv)
             return 2;
         host_compare::compare_answers(
             run.output, cases.size(), [&](size_t i) { return host_answer(cases[i]); },
+            [&](size_t i, const std::string &got, const std::string &) {
+                // A class's characters take some 1,300 instructions in
+                // the UTF-8 locale, so a few classes in intervals can pass
+                // the program's limit.
+                return cases[i].flags.find('U') != std::string::npos && got == "C" + std::to_string(REG_ESPACE);
+            },
             [&](size_t i, const std::string &got, const std::string &want) {
                 printf("MISMATCH flags \"%s\" pattern \"%s\"\n  library: %s\n  host:    %s\n",
                        cases[i].flags.c_str(), printable(cases[i].pattern).c_str(), got.c_str(), want.c_str());
@@ -219,5 +256,6 @@ int main(int argc, char **argv)
         if (!host_compare::guest_succeeded(run))
             break;
     }
+    printf("%ld patterns in the UTF-8 locale over the size limit\n", t.known);
     return host_compare::comparison_result(t.compared, o.count, t.mismatches, run);
 }

@@ -1,10 +1,11 @@
 // Matches the cases regex_compare sends on standard input.  A line is the
 // flags (letters: E extended, I ignore case, N newline, B not at the
-// beginning of a line, L not at the end), the pattern in hexadecimal and
+// beginning of a line, L not at the end, U in the C.UTF-8 locale), the pattern in hexadecimal and
 // one or more subjects in hexadecimal, tab-separated; the answer is one
 // field per subject: regexec's result and, for a match, the offsets of
 // the whole match ("0:1:4"), or "C" and regcomp's result.  A subject
 // for which regexec without pmatch gives another result is marked "X".
+#include <locale.h>
 #include <regex.h>
 
 #include "tests/harness/compare_guest.h"
@@ -22,6 +23,7 @@ bool answer(char *line)
     if (n < 3)
         return false;
     int cflags = 0, eflags = 0;
+    const char *locale = "C";
     for (const char *f = fields[0]; *f != '\0'; ++f) {
         switch (*f) {
         case 'E': cflags |= REG_EXTENDED; break;
@@ -29,12 +31,14 @@ bool answer(char *line)
         case 'N': cflags |= REG_NEWLINE; break;
         case 'B': eflags |= REG_NOTBOL; break;
         case 'L': eflags |= REG_NOTEOL; break;
+        case 'U': locale = "C.UTF-8"; break;
         default: return false;
         }
     }
     for (int i = 1; i < n; ++i)
         if (!decode_hex(fields[i]))
             return false;
+    setlocale(LC_CTYPE, locale);
     regex_t re;
     int rc = regcomp(&re, fields[1], cflags);
     if (rc != 0) {

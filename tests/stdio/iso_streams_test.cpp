@@ -295,6 +295,62 @@ TEST(fseek_from_the_current_position_counts_a_pushed_back_byte)
     fclose(m);
 }
 
+// The error indicator records a failed read or write only: a position the
+// kernel refuses, or a descriptor that has none, leaves it as it was, while
+// output that cannot be written before a seek still sets it.
+TEST(a_refused_position_leaves_the_error_indicator_alone)
+{
+    FILE *f = file_holding("/tmp/e", 10, "r+");
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), 'a');
+    struct {
+        long offset;
+        int whence;
+    } const refused[] = {{-5, SEEK_SET}, {-50, SEEK_CUR}, {-50, SEEK_END}, {0, 7}};
+    for (size_t i = 0; i < sizeof refused / sizeof refused[0]; ++i) {
+        th::set_case(static_cast<long>(i));
+        errno = 0;
+        CHECK_EQ(fseek(f, refused[i].offset, refused[i].whence), -1);
+        CHECK_EQ(errno, EINVAL);
+        CHECK_EQ(ferror(f), 0);
+    }
+    CHECK_EQ(ftell(f), 1);
+    CHECK_EQ(fgetc(f), 'b');
+    fpos_t at;
+    CHECK_EQ(fseek(f, -50, SEEK_CUR), -1);
+    CHECK_EQ(fgetpos(f, &at), 0);
+    CHECK_EQ(ferror(f), 0);
+    fclose(f);
+
+    int ends[2];
+    CHECK_EQ(pipe(ends), 0);
+    FILE *p = fdopen(ends[0], "r");
+    CHECK(p != nullptr);
+    if (p == nullptr)
+        return;
+    errno = 0;
+    CHECK_EQ(ftell(p), -1);
+    CHECK_EQ(errno, ESPIPE);
+    CHECK_EQ(fseek(p, 0, SEEK_SET), -1);
+    CHECK_EQ(fgetpos(p, &at), -1);
+    CHECK_EQ(ferror(p), 0);
+
+    // Pending output the kernel refuses is a failed write.
+    FILE *w = fdopen(ends[1], "w");
+    CHECK(w != nullptr);
+    if (w != nullptr) {
+        CHECK_EQ(fputc('x', w), 'x');
+        CHECK(th::inject("write:error=EIO"));
+        CHECK_EQ(fseek(w, 0, SEEK_SET), -1);
+        CHECK_EQ(errno, EIO);
+        CHECK_EQ(ferror(w), 1);
+        th::inject_clear();
+        fclose(w);
+    }
+    fclose(p);
+}
+
 // In an append mode every write goes to the end of the data, wherever the
 // position was moved.
 TEST(fmemopen_in_an_append_mode_writes_at_the_end_of_the_data)

@@ -174,3 +174,34 @@ TEST(nothing_is_read_in_a_page_the_object_does_not_touch)
         }
     }
 }
+
+TEST(memchr_reads_nothing_past_a_match_before_an_inaccessible_page)
+{
+    // The object runs from `start` to its match and ends right before an
+    // inaccessible page; the count reaches past it.  Starts in the page
+    // before the last one and in the last one, the match anywhere in the
+    // last 200 bytes, so every way of ending a group, a page and a tail
+    // meets the inaccessible page.
+    unsigned char *area = static_cast<unsigned char *>(th::guard_buffer(2 * 4096));
+    CHECK(area != nullptr);
+    if (area == nullptr)
+        return;
+    unsigned char *end = area + 2 * 4096;
+    static const size_t starts[] = {4096 + 300, 4096 + 200, 4096 + 67, 4096 + 64, 4096 + 1, 4096, 4095, 4033, 3000};
+    for (size_t from_end : starts) {
+        unsigned char *start = end - from_end;
+        for (size_t gap = 1; gap <= 200 && gap <= from_end; ++gap) {
+            th::set_case(long(from_end * 1000 + gap));
+            st::fill(reinterpret_cast<char *>(start), 'y', from_end);
+            unsigned char *match = end - gap;
+            *match = 'z';
+            size_t len = static_cast<size_t>(match - start) + 1;
+            CHECK(memchr(start, 'z', len) == match);
+            CHECK(memchr(start, 'z', len + 63) == match);
+            CHECK(memchr(start, 'z', len + 4096) == match);
+            CHECK(memchr(start, 'z', ~static_cast<size_t>(0)) == match);
+            CHECK(memrchr(start, 'z', from_end) == match);
+            CHECK(memrchr(start, 'y', from_end) == (gap == 1 ? match - 1 : end - 1));
+        }
+    }
+}
