@@ -36,6 +36,11 @@ namespace std {
 [[noreturn]] void __throw_future_error(int code);
 [[noreturn]] void __throw_bad_function_call();
 
+// A failed check of -D_GLIBCXX_ASSERTIONS: one line with where and what,
+// then abort's status.
+[[noreturn]] void __glibcxx_assert_fail(const char *file, int line, const char *function,
+                                        const char *condition) noexcept;
+
 using terminate_handler = void (*)();
 terminate_handler set_terminate(terminate_handler handler) noexcept;
 terminate_handler get_terminate() noexcept;

@@ -1,7 +1,8 @@
 // Where the compiler's C++ headers would throw: programs for the OS are
 // built without exceptions, so each of these ends the program with one line
 // on descriptor 2, the exception's type and what it would have said, and
-// abort's status.  std::terminate ends it the same way.
+// abort's status.  std::terminate and the headers' own checks
+// (-D_GLIBCXX_ASSERTIONS) end it the same way.
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -113,6 +114,22 @@ namespace std {
     va_start(args, format);
     libc::add_formatted(&text, format, args);
     va_end(args);
+    libc::end_with_message(&text);
+}
+
+[[gnu::weak]] void __glibcxx_assert_fail(const char *file, int line, const char *function,
+                                         const char *condition) noexcept
+{
+    char line_text[512];
+    libc::message text = {line_text, sizeof line_text, 0};
+    libc::message_add(&text, file);
+    libc::message_add(&text, ":");
+    libc::message_add_signed(&text, line);
+    libc::message_add(&text, ": ");
+    libc::message_add(&text, function);
+    libc::message_add(&text, ": Assertion '");
+    libc::message_add(&text, condition);
+    libc::message_add(&text, "' failed.");
     libc::end_with_message(&text);
 }
 

@@ -162,6 +162,11 @@ bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_
 // Gives back the byte the scanf family read last when the stream's buffer
 // no longer holds it: ungetc.
 void stream_unread(FILE *stream, int c);
+// Gives back the n bytes of one character the scanf family read and did
+// not take, when the stream's buffer no longer holds them; false when the
+// stream cannot keep them.  By the library's own rules it never can: a
+// stream keeps one pushed-back byte.
+bool stream_unread_character(FILE *stream, const unsigned char *bytes, size_t n);
 
 }  // namespace libc
 

@@ -141,6 +141,17 @@ TEST(set_multiset_and_multimap_order_and_count_their_elements)
     CHECK_STR(found.c_str(), "bc");
 }
 
+bool is_prime(size_t n)
+{
+    if (n < 2)
+        return false;
+    for (size_t d = 2; d * d <= n; ++d) {
+        if (n % d == 0)
+            return false;
+    }
+    return true;
+}
+
 TEST(unordered_map_rehashes_as_it_grows_and_finds_every_key)
 {
     std::unordered_map<std::string, int> table;
@@ -163,8 +174,16 @@ TEST(unordered_map_rehashes_as_it_grows_and_finds_every_key)
     }
     CHECK_EQ(wrong, 0);
     CHECK(table.find("20000") == table.end());
+    CHECK(is_prime(table.bucket_count()));
     table.rehash(100000);
     CHECK(table.bucket_count() >= 100000u);
+    CHECK(table.bucket_count() < 200000u);
+    CHECK(is_prime(table.bucket_count()));
+    table.max_load_factor(0.25f);
+    CHECK(table.load_factor() <= 0.25f);
+    table.reserve(30000);
+    CHECK(table.bucket_count() >= 120000u);
+    CHECK(is_prime(table.bucket_count()));
     CHECK_EQ(table.at("123"), 123);
     std::unordered_set<int> numbers;
     for (int i = 0; i < 1000; ++i)

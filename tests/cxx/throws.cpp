@@ -26,6 +26,8 @@ int main(int argc, char **argv)
     std::vector<int> three(3);
     if (scenario == "at") {
         three.at(argc + 3);
+    } else if (scenario == "substr") {
+        say(scenario.substr(scenario.size() + argc).c_str());
     } else if (scenario == "length") {
         three.reserve(three.max_size() + argc);
     } else if (scenario == "stoi") {

@@ -42,7 +42,7 @@ if [ "$part" = prefix ]; then
     for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
         bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
         lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc lib/libc-iso.a \
-        lib/pkgconfig/oslibc-iso.pc; do
+        lib/pkgconfig/oslibc-iso.pc lib/oslibc/include/bits/os_defines.h lib/oslibc/include/syscall.h; do
         [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
     done
     echo "sysroot: PASS"
