@@ -664,10 +664,11 @@ conversion_result scan_set_bytes(field &f, const byte_set &set, void *target, bo
 // Gives back the n bytes of a character the field read and did not take.
 // A string steps back over them, a stream whose buffer still holds them
 // steps back in it, and a pushed-back wide character is pending again.
-// Otherwise only one byte could go back as the stream's pushed-back byte:
-// the wide forms keep the character as the stream's pushed-back wide
-// character instead (when it has none), and for the byte forms its bytes
-// are lost to the program.  (A character none of whose kind the set holds
+// Otherwise the stream may keep them (stream_unread_character); if not,
+// only one byte could go back as the stream's pushed-back byte: the wide
+// forms keep the character as the stream's pushed-back wide character
+// instead (when it has none), and for the byte forms its bytes are lost to
+// the program.  (A character none of whose kind the set holds
 // ends the field at its first byte, which goes back on any stream.)
 void unread_character(field &f, const unsigned char *bytes, int n, uint32_t c, bool all_from_buffer)
 {
@@ -685,6 +686,8 @@ void unread_character(field &f, const unsigned char *bytes, int n, uint32_t c, b
         s.text -= n;
     } else if (all_from_buffer && s.stream->pos >= static_cast<unsigned long>(n)) {
         s.stream->pos -= static_cast<unsigned long>(n);
+        s.stream->eof = 0;
+    } else if (stream_unread_character(s.stream, bytes, static_cast<size_t>(n))) {
         s.stream->eof = 0;
     } else if (s.count_characters && s.stream->wide_unget == 0) {
         s.stream->wide_unget = c + 1;

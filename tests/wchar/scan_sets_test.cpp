@@ -113,8 +113,9 @@ TEST(a_buffered_stream_keeps_the_whole_character_unread)
 }
 
 // Without a buffer only one byte can go back: the wide forms keep the
-// character as the stream's pushed-back wide character; the byte forms
-// lose it (a character ended at its first byte goes back as before).
+// character as the stream's pushed-back wide character; by the library's
+// own rules the byte forms lose it, while C's rules make a buffer for its
+// bytes (a character ended at its first byte goes back as before).
 TEST(an_unbuffered_stream_keeps_what_it_can)
 {
     CHECK(setlocale(LC_ALL, "C.UTF-8") != nullptr);
@@ -133,6 +134,10 @@ TEST(an_unbuffered_stream_keeps_what_it_can)
         return;
     CHECK_EQ(fscanf(f, "%l[\xc3\xa0-\xc3\xa9]", item), 1);
     CHECK(wcscmp(item, L"\u00e0") == 0);
+#if UNBUFFERED_STREAMS_KEEP_A_CHARACTER
+    CHECK_EQ(fgetc(f), 0xC3);
+    CHECK_EQ(fgetc(f), 0xBC);
+#endif
     CHECK_EQ(fgetc(f), '!');
     CHECK_EQ(fscanf(f, "%l[!]", item), 0);  // stops at the euro's first byte
     CHECK_EQ(fgetc(f), 0xE2);
