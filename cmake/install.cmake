@@ -13,6 +13,10 @@ include(GNUInstallDirs)
 
 install(DIRECTORY ${OSLIBC_SOURCE_DIR}/libc/include/ DESTINATION include
   FILES_MATCHING PATTERN "*.h")
+# The OS's configuration of the compiler's C++ headers (the wrapper puts it
+# ahead of them).
+install(DIRECTORY ${OSLIBC_SOURCE_DIR}/libc/cxx/include/ DESTINATION lib/oslibc/include
+  FILES_MATCHING PATTERN "*.h")
 install(TARGETS oslibc ARCHIVE DESTINATION lib)
 foreach(layer IN LISTS OSLIBC_LAYERS)
   install(TARGETS oslibc_${layer} ARCHIVE DESTINATION lib)
@@ -47,10 +51,10 @@ function(oslibc_wrapper name language compiler variable extra_flags)
   list(JOIN link_flags " " WRAPPER_LINK_FLAGS)
   if(language STREQUAL "C++")
     set(WRAPPER_CXX yes)
-    list(JOIN OS_CXX_HEADER_FLAGS " " WRAPPER_CXX_HEADER_FLAGS)
+    list(JOIN OS_CXX_INCLUDE_DIRS " " WRAPPER_CXX_INCLUDE_DIRS)
   else()
     set(WRAPPER_CXX no)
-    set(WRAPPER_CXX_HEADER_FLAGS "")
+    set(WRAPPER_CXX_INCLUDE_DIRS "")
   endif()
   configure_file(${OSLIBC_SOURCE_DIR}/toolchain/wrapper.in
     ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${name} @ONLY)

@@ -80,19 +80,26 @@ set(OS_APP_PRINTF_BUILTIN_FLAGS
 set(OS_PREDEFINE_FLAGS -U__linux__ -U__linux -U__gnu_linux__ -Ulinux -D__oslibc__=1
   CACHE INTERNAL "Predefined macros of the OS target")
 
-# C++ programs may use the compiler's header-only C++ headers: its C++
-# include directories come after the library's headers, so <stdlib.h> and
-# the other C headers stay the library's own, and the compiler's per-system
-# settings (which expect another C library) are left out.  The library
+# C++ programs may use the compiler's C++ headers: its C++
+# include directories come first, then the library's headers, so that its
+# <cstdlib> and the rest reach the library's <stdlib.h> with #include_next.
+# Ahead of them, libc/cxx/include holds the OS's bits/os_defines.h in place
+# of the compiler's, which is written for Linux's C library.  The library
 # itself uses none of them.
-set(cxx_header_flags -D_GLIBCXX_OS_DEFINES)
+set(cxx_include_dirs)
 foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-  if(dir MATCHES "/c\\+\\+/[^/]+$")
-    list(APPEND cxx_header_flags -idirafter${dir})
+  if(dir MATCHES "/c\\+\\+/[^/]+(/backward)?$")
+    list(APPEND cxx_include_dirs ${dir})
   endif()
 endforeach()
-set(OS_CXX_HEADER_FLAGS ${cxx_header_flags} CACHE INTERNAL
-  "The compiler's C++ headers for programs for the OS")
+set(OS_CXX_INCLUDE_DIRS ${cxx_include_dirs} CACHE INTERNAL
+  "The compiler's C++ include directories, for programs for the OS")
+# Named as include directories they must come out on the command line,
+# which CMake leaves out for the compiler's implicit ones: for this tree's
+# programs they are not implicit (they are compiled -nostdinc).
+list(REMOVE_ITEM CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES ${cxx_include_dirs})
+set(OS_CXX_HEADER_DIRS ${OSLIBC_SOURCE_DIR}/libc/cxx/include ${cxx_include_dirs} CACHE INTERNAL
+  "The include directories ahead of the library's for the C++ programs of this tree")
 
 set(OS_LINK_FLAGS
   -nostdlib
@@ -142,7 +149,8 @@ function(os_program name)
   set(sources ${P_UNPARSED_ARGUMENTS})
   add_executable(${name} ${sources})
   os_target_settings(${name})
-  target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${OS_CXX_HEADER_FLAGS}>")
+  target_include_directories(${name} BEFORE PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:${OS_CXX_HEADER_DIRS}>")
   target_link_options(${name} PRIVATE ${OS_LINK_FLAGS} -Wl,-T,${OS_LINKER_SCRIPT}
     -Wl,--no-undefined)
   if(P_HEAP)

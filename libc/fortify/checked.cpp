@@ -183,8 +183,12 @@ extern "C" {
     return fgets(s, n, stream);
 }
 
+// Without a known size there is nothing to check: a count that overflows
+// is then the plain fread's own failure.
 [[gnu::weak]] size_t __fread_chk(void *ptr, size_t ptrlen, size_t size, size_t nmemb, FILE *stream)
 {
+    if (ptrlen == static_cast<size_t>(-1))
+        return fread(ptr, size, nmemb, stream);
     size_t bytes;
     if (__builtin_mul_overflow(size, nmemb, &bytes))
         libc::buffer_overflow();

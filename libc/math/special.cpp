@@ -370,12 +370,8 @@ double y_of(double x, int order)
         return pole_error<double>(true);
     if (!is_finite(x))
         return 0.0;
-    if (order == 1 && x < 0x1p-990) {  // -2/(pi x) alone
-        double r = -TWO_OVER_PI.hi / x;
-        if (is_infinite(r))
-            set_errno(ERANGE);
-        return r;
-    }
+    if (order == 1 && x < 0x1p-990)  // -2/(pi x) alone, scaled so nothing overflows early
+        return finish(dd_neg(dd_div_d(TWO_OVER_PI, x * 0x1p600)), 600);
     return finish(bessel_y(x, order));
 }
 

@@ -871,9 +871,15 @@ struct bt_entry {
 struct bt_run {
     const regex_program *prog;
     const subject *s;
-    int32_t *regs;       // 2 per group from group 1, then the loop registers
+    // 2 per group from group 1, then the loop registers, then for each
+    // group the clock at its latest start.
+    int32_t *regs;
     int32_t *best;
+    int32_t *reported;   // a match's offsets as reported
+    int32_t *enclosing;  // per group from 1, the nearest group around it, or 0
     int32_t group_width;
+    int32_t clock_regs;  // where the start clocks begin
+    int32_t clock;       // counts the group starts passed
     bt_entry *stack;
     size_t depth;
     long budget;
@@ -910,6 +916,28 @@ bool same_text(const bt_run &run, int32_t at, int32_t from, int32_t length)
             return false;
     }
     return true;
+}
+
+// The offsets of the match the registers hold, as reported: a
+// back-reference to a group nested in a repeated one matches what the
+// group last matched, even in an earlier iteration, but the offsets
+// reported are those within the outer group's last iteration, so a group
+// that last started before the group around it did is reported unset.
+void bt_report(bt_run &run)
+{
+    int32_t *out = run.reported;
+    memcpy(out, run.regs, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+    for (int32_t g = 1; 2 * g <= run.group_width; ++g) {
+        int32_t outer = run.enclosing[g];
+        if (outer == 0)
+            continue;
+        bool stale = out[2 * outer - 2] < 0 ||
+                     run.regs[run.clock_regs + g - 1] < run.regs[run.clock_regs + outer - 1];
+        if (stale) {
+            out[2 * g - 2] = -1;
+            out[2 * g - 1] = -1;
+        }
+    }
 }
 
 // Tries every way of matching from start, keeping the longest (and among
@@ -963,7 +991,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             int32_t reg = in.arg - 2;
             if (!bt_set(run, reg, pos))
                 return false;
-            if ((reg & 1) == 0 && !bt_set(run, reg + 1, -1))
+            if ((reg & 1) == 0 && (!bt_set(run, reg + 1, -1) || !bt_set(run, run.clock_regs + reg / 2, ++run.clock)))
                 return false;
             ++pc;
             break;
@@ -1007,11 +1035,12 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             }
             break;
         case RX_MATCH:
+            if (need_offsets)
+                bt_report(run);
             if (pos > run.best_end ||
-                (pos == run.best_end && need_offsets &&
-                 offsets_before(run.regs, run.best, run.group_width))) {
+                (pos == run.best_end && need_offsets && offsets_before(run.reported, run.best, run.group_width))) {
                 run.best_end = pos;
-                memcpy(run.best, run.regs, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+                memcpy(run.best, run.reported, static_cast<size_t>(run.group_width) * sizeof(int32_t));
             }
             if (any_match || (!need_offsets && pos == s.length))
                 return true;
@@ -1047,46 +1076,50 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
     }
 }
 
-// A back-reference to a group nested in a repeated one matches what the
-// group last matched, even in an earlier iteration; the offsets reported
-// are those within the outer group's last iteration, so a group that began
-// before it is reported unset.
-void bt_drop_earlier_iterations(const regex_program &prog, int32_t *groups, int32_t width)
+// The nearest group around each group (0 for none), from the program's
+// group starts, each of which names the groups nested in it.
+void bt_find_enclosing(const regex_program &prog, int32_t *enclosing)
 {
+    for (int32_t g = 0; g <= prog.groups; ++g)
+        enclosing[g] = 0;
+    // An outer group's start comes before its inner groups', so the
+    // nearest is the last to claim a group.
     for (int32_t i = 0; i < prog.count; ++i) {
         const regex_instr &in = prog.code[i];
-        if (in.op != RX_SAVE || (in.arg & 1) != 0 || in.arg - 2 >= width)
+        if (in.op != RX_SAVE || (in.arg & 1) != 0)
             continue;
-        int32_t outer = in.arg - 2;
-        int32_t end = outer + 2 + 2 * in.jump;
-        for (int32_t slot = outer + 2; slot < end && slot < width; slot += 2) {
-            if (groups[outer] < 0 || groups[slot] < groups[outer]) {
-                groups[slot] = -1;
-                groups[slot + 1] = -1;
-            }
-        }
+        int32_t outer = in.arg / 2;
+        for (int32_t g = outer + 1; g <= outer + in.jump && g <= prog.groups; ++g)
+            enclosing[g] = outer;
     }
 }
 
 size_t bt_bytes(const regex_program &prog)
 {
-    size_t regs = static_cast<size_t>(2 * prog.groups + prog.loop_regs);
-    return 2 * regex_round_up(regs * sizeof(int32_t)) + regex_round_up(REGEX_STACK * sizeof(bt_entry));
+    size_t regs = static_cast<size_t>(3 * prog.groups + prog.loop_regs);
+    return 3 * regex_round_up(regs * sizeof(int32_t)) + regex_round_up(static_cast<size_t>(prog.groups + 1) * sizeof(int32_t)) +
+           regex_round_up(REGEX_STACK * sizeof(bt_entry));
 }
 
 int bt_search(const regex_program &prog, call_memory &mem, const subject &s, bool any_match,
               bool need_offsets, int32_t *so, int32_t *eo, int32_t **groups)
 {
     int32_t group_width = 2 * prog.groups;
-    int32_t reg_count = group_width + prog.loop_regs;
+    int32_t reg_count = group_width + prog.loop_regs + prog.groups;
     unsigned char *at = mem.rest;
     bt_run run;
     run.prog = &prog;
     run.s = &s;
     run.regs = carve<int32_t>(&at, static_cast<size_t>(reg_count));
     run.best = carve<int32_t>(&at, static_cast<size_t>(reg_count));
+    run.reported = carve<int32_t>(&at, static_cast<size_t>(reg_count));
+    run.enclosing = carve<int32_t>(&at, static_cast<size_t>(prog.groups + 1));
     run.stack = carve<bt_entry>(&at, REGEX_STACK);
     run.group_width = group_width;
+    run.clock_regs = group_width + prog.loop_regs;
+    run.clock = 0;
+    if (need_offsets)
+        bt_find_enclosing(prog, run.enclosing);
     run.budget = REGEX_BUDGET;
     run.exhausted = false;
     for (int32_t start = 0; start <= s.length; ++start) {
@@ -1144,8 +1177,6 @@ extern "C" {
         int result = bt_search(*prog, mem, s, nmatch == 0, reported > 0, &so, &eo, &groups);
         if (result != 0)
             return result;
-        if (reported > 0)
-            bt_drop_earlier_iterations(*prog, groups, width);
     } else {
         int found = dfa_search(*prog, mem, s, nmatch == 0, &so, &eo);
         if (found < 0)

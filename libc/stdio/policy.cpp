@@ -22,4 +22,6 @@ namespace libc {
 
 [[gnu::weak]] void stream_unread(FILE *stream, int c) { ungetc(c, stream); }
 
+[[gnu::weak]] bool stream_unread_character(FILE *, const unsigned char *, size_t) { return false; }
+
 }  // namespace libc

@@ -1,5 +1,6 @@
 // The scanf engine: C's whole grammar of directives over a source that
-// gives one byte at a time and takes back at most one.
+// gives one byte at a time and takes back one (a whole character for the
+// sets of characters below).
 //
 // Each conversion reads the longest sequence within its width that is, or
 // begins, a valid input item, and pushes back the byte that ended it; an
@@ -34,7 +35,10 @@ int source_get(scan_source &s)
     if (s.at_end)
         return EOF;
     int c;
-    if (s.stream == nullptr) {
+    s.from_pending = s.pending_taken < s.pending_length;
+    if (s.from_pending) {
+        c = s.pending[s.pending_taken++];
+    } else if (s.stream == nullptr) {
         c = *s.text;
         if (c == '\0') {
             s.at_end = true;
@@ -71,7 +75,9 @@ void source_unget(scan_source &s, int c)
         return;
     if (counts(s, c))
         --s.consumed;
-    if (s.stream == nullptr)
+    if (s.from_pending)
+        --s.pending_taken;
+    else if (s.stream == nullptr)
         --s.text;
     else if (s.from_buffer)
         step_back(s.stream);
@@ -484,6 +490,73 @@ const unsigned char *parse_scanset(const unsigned char *p, byte_set &set)
     return p + 1;
 }
 
+// ---- sets of characters ----
+//
+// In UTF-8 a %l[ set, and any %[ set of the wide forms, is a set of
+// characters: the set's text between its '[' (and '^') and its closing
+// ']' is read as UTF-8 each time a character is tested, a '-' between two
+// characters in rising order standing for those from one to the other.
+struct char_set {
+    const unsigned char *begin;  // the first character of the set
+    const unsigned char *end;    // its closing ']'
+    bool invert;
+};
+
+// The character at p (advanced past it); a byte that begins none stands
+// for no character any input can be.
+uint32_t set_character(const unsigned char *&p, const unsigned char *end)
+{
+    uint32_t c;
+    mbstate_t state = {0, 0};
+    size_t r = decode_with_state(&c, reinterpret_cast<const char *>(p), static_cast<size_t>(end - p), &state, true);
+    if (r == DECODE_INVALID || r == DECODE_INCOMPLETE || r == 0) {
+        ++p;
+        return 0x110000 + *(p - 1);
+    }
+    p += r;
+    return c;
+}
+
+// Whether the characters the set lists (before any '^' applies) include
+// one from lo to hi.
+bool set_lists_any(const char_set &set, uint32_t lo, uint32_t hi)
+{
+    const unsigned char *p = set.begin;
+    bool first = true;
+    uint32_t previous = 0;
+    while (p < set.end) {
+        if (*p == '-' && !first && p + 1 < set.end) {
+            ++p;
+            uint32_t last = set_character(p, set.end);
+            bool met = previous <= last ? previous <= hi && last >= lo
+                                        : ('-' >= lo && '-' <= hi) || (last >= lo && last <= hi);
+            if (met)
+                return true;
+            previous = last;
+            continue;
+        }
+        previous = set_character(p, set.end);
+        if (previous >= lo && previous <= hi)
+            return true;
+        first = false;
+    }
+    return false;
+}
+
+bool char_set_has(const char_set &set, uint32_t c) { return set_lists_any(set, c, c) != set.invert; }
+
+// True when no character that begins with byte lead can be in the set, so
+// the field ends at that byte and it alone goes back.
+bool set_refuses_lead(const char_set &set, unsigned char lead, int length)
+{
+    if (set.invert || length == 1)
+        return false;
+    int shift = 6 * (length - 1);
+    uint32_t payload = lead & (0x7Fu >> length);
+    uint32_t lo = payload << shift;
+    return !set_lists_any(set, lo, lo + (uint32_t(1) << shift) - 1);
+}
+
 // Where the characters of a %c, %s or %[ item go: the bytes as they are,
 // or with 'l' wide characters, each decoded from its bytes in the current
 // locale as mbrtowc would (so in C each byte is its own code point).
@@ -588,6 +661,91 @@ conversion_result scan_set_bytes(field &f, const byte_set &set, void *target, bo
     return CONVERTED;
 }
 
+// Gives back the n bytes of a character the field read and did not take.
+// A string steps back over them, a stream whose buffer still holds them
+// steps back in it, and a pushed-back wide character is pending again.
+// Otherwise the stream may keep them (stream_unread_character); if not,
+// only one byte could go back as the stream's pushed-back byte: the wide
+// forms keep the character as the stream's pushed-back wide character
+// instead (when it has none), and for the byte forms its bytes are lost to
+// the program.  (A character none of whose kind the set holds
+// ends the field at its first byte, which goes back on any stream.)
+void unread_character(field &f, const unsigned char *bytes, int n, uint32_t c, bool all_from_buffer)
+{
+    scan_source &s = *f.source;
+    if (n == 1) {
+        source_unget(s, bytes[0]);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (counts(s, bytes[i]))
+            --s.consumed;
+    if (s.from_pending) {
+        s.pending_taken = static_cast<unsigned char>(s.pending_taken - n);
+    } else if (s.stream == nullptr) {
+        s.text -= n;
+    } else if (all_from_buffer && s.stream->pos >= static_cast<unsigned long>(n)) {
+        s.stream->pos -= static_cast<unsigned long>(n);
+        s.stream->eof = 0;
+    } else if (stream_unread_character(s.stream, bytes, static_cast<size_t>(n))) {
+        s.stream->eof = 0;
+    } else if (s.count_characters && s.stream->wide_unget == 0) {
+        s.stream->wide_unget = c + 1;
+        s.stream->eof = 0;
+    }
+    s.from_buffer = false;
+}
+
+// %l[ and the wide forms' %[ in UTF-8: the characters of the set, at least
+// one, then a terminator; stored as wide characters with 'l', else as
+// their bytes.
+conversion_result scan_set_characters(field &f, const char_set &set, void *target, bool wide)
+{
+    char_store store = new_char_store(target, wide);
+    const bool bytes_count = !f.source->count_characters;
+    int c = field_next(f);
+    if (c == EOF)
+        return INPUT_FAILURE;
+    for (; c != EOF; c = field_next(f)) {
+        unsigned char bytes[4] = {static_cast<unsigned char>(c)};
+        bool all_from_buffer = f.source->from_buffer;
+        int n = utf8_sequence_length(bytes[0]);
+        if (n == 0 || set_refuses_lead(set, bytes[0], n)) {
+            field_end(f, c);
+            break;
+        }
+        for (int i = 1; i < n; ++i) {
+            if (bytes_count)
+                ++f.left;
+            int next = field_next(f);
+            if (!is_continuation(next)) {
+                field_end(f, next);
+                errno = EILSEQ;
+                return MATCHING_FAILURE;
+            }
+            all_from_buffer = all_from_buffer && f.source->from_buffer;
+            bytes[i] = static_cast<unsigned char>(next);
+        }
+        uint32_t value;
+        mbstate_t state = {0, 0};
+        if (decode_with_state(&value, reinterpret_cast<const char *>(bytes), static_cast<size_t>(n), &state, true) !=
+            static_cast<size_t>(n)) {
+            errno = EILSEQ;
+            return MATCHING_FAILURE;
+        }
+        if (!char_set_has(set, value)) {
+            unread_character(f, bytes, n, value, all_from_buffer);
+            break;
+        }
+        for (int i = 0; i < n; ++i)
+            store_byte(store, bytes[i]);
+    }
+    if (store.count == 0)
+        return MATCHING_FAILURE;
+    store_terminator(store);
+    return CONVERTED;
+}
+
 byte_set non_space_set()
 {
     byte_set set = {{~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)}};
@@ -679,7 +837,12 @@ conversion_result convert(scan_source &s, const directive &d, const unsigned cha
         const unsigned char *end = parse_scanset(p + 1, set);
         if (end == nullptr)
             return MATCHING_FAILURE;
+        const unsigned char *begin = p + 1;
         p = end - 1;
+        if (current_locale_is_utf8() && (wide || s.count_characters)) {
+            bool invert = *begin == '^';
+            return scan_set_characters(f, {begin + (invert ? 1 : 0), end - 1, invert}, target, wide);
+        }
         return scan_set_bytes(f, set, target, wide);
     }
     default:

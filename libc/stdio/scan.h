@@ -1,5 +1,5 @@
 // The scanf engine and the input it reads: a string or a stream, taken a
-// byte at a time with at most one byte given back.
+// byte at a time, with one byte, or one character of a set, given back.
 #ifndef LIBC_STDIO_SCAN_H
 #define LIBC_STDIO_SCAN_H
 
@@ -17,14 +17,23 @@ struct scan_source {
     // The wide scanf forms over UTF-8 text: consumed counts characters
     // (bytes that do not continue one).
     bool count_characters;
+    // The multibyte form of a wide character pushed back on the stream
+    // (ungetwc), read before the stream's own bytes.
+    unsigned char pending[4];
+    unsigned char pending_length;
+    unsigned char pending_taken;
+    bool from_pending;  // the last byte taken came from pending
 };
 
 inline scan_source scan_string_source(const char *text)
 {
-    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false, false, false};
+    return {reinterpret_cast<const unsigned char *>(text), nullptr, 0, false, false, false, {}, 0, 0, false};
 }
 
-inline scan_source scan_stream_source(FILE *stream) { return {nullptr, stream, 0, false, false, false}; }
+inline scan_source scan_stream_source(FILE *stream)
+{
+    return {nullptr, stream, 0, false, false, false, {}, 0, 0, false};
+}
 
 // Runs format over the source: the number of assignments made, or EOF
 // when the input failed before the first conversion completed.

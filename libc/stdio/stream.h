@@ -133,11 +133,12 @@ int stream_getc(FILE *stream);
 int stream_put(FILE *stream, int c, size_t &held);
 void stream_take_back(FILE *stream, size_t &held);
 
-// The internal forms of fseek, ftell and fmemopen, which the public ones
-// forward to.
+// The internal forms of fseek, ftell, fmemopen and freopen, which the
+// public ones forward to.
 int stream_seek(FILE *stream, long offset, int whence);
 long stream_tell(FILE *stream);
 FILE *memstream_open_fixed(void *buf, size_t size, const char *mode);
+FILE *stream_reopen(const char *path, const char *mode, FILE *stream);
 
 // How streams buffer and move bytes.  These are replaceable (a link-time
 // layer brings its own): each has the library's rule here.
@@ -161,6 +162,11 @@ bool stream_put_direct(FILE *stream, const unsigned char *bytes, size_t n, size_
 // Gives back the byte the scanf family read last when the stream's buffer
 // no longer holds it: ungetc.
 void stream_unread(FILE *stream, int c);
+// Gives back the n bytes of one character the scanf family read and did
+// not take, when the stream's buffer no longer holds them; false when the
+// stream cannot keep them.  By the library's own rules it never can: a
+// stream keeps one pushed-back byte.
+bool stream_unread_character(FILE *stream, const unsigned char *bytes, size_t n);
 
 }  // namespace libc
 

@@ -45,6 +45,33 @@ char *narrow_input(const wchar_t *text, char *local)
     return out;
 }
 
+// A wide character pushed back by ungetwc is the first the scan reads, as
+// its multibyte form (one the locale cannot encode is dropped).
+void take_pushed_back_character(scan_source &source, FILE *stream)
+{
+    if (stream->wide_unget == 0)
+        return;
+    uint32_t c = stream->wide_unget - 1;
+    stream->wide_unget = 0;
+    char bytes[4];
+    int n = encode_character(c, bytes, current_locale_is_utf8());
+    for (int i = 0; i < n; ++i)
+        source.pending[i] = static_cast<unsigned char>(bytes[i]);
+    source.pending_length = static_cast<unsigned char>(n);
+}
+
+// A pushed-back character the scan did not take stays pushed back.
+void give_back_untouched_character(const scan_source &source, FILE *stream)
+{
+    if (source.pending_length == 0 || source.pending_taken != 0 || stream->wide_unget != 0)
+        return;
+    mbstate_t state = {0, 0};
+    uint32_t c;
+    if (decode_with_state(&c, reinterpret_cast<const char *>(source.pending), source.pending_length, &state,
+                          current_locale_is_utf8()) == source.pending_length)
+        stream->wide_unget = c + 1;
+}
+
 }  // namespace
 }  // namespace libc
 
@@ -67,8 +94,6 @@ extern "C" {
     return libc::scan_engine(source, narrow, ap);
 }
 
-// A wide character pushed back by ungetwc goes back as its byte when it
-// has one; one of several bytes is lost to the scan.
 [[gnu::weak]] int vfwscanf(FILE *stream, const wchar_t *format, va_list ap)
 {
     if (stream == nullptr || format == nullptr || fwide(stream, 1) <= 0) {
@@ -79,16 +104,12 @@ extern "C" {
     char *narrow = libc::narrow_format(format, local_format);
     if (narrow == nullptr)
         return EOF;
-    if (stream->wide_unget != 0) {
-        char bytes[4];
-        uint32_t c = stream->wide_unget - 1;
-        stream->wide_unget = 0;
-        if (libc::encode_character(c, bytes, libc::current_locale_is_utf8()) == 1)
-            ungetc(static_cast<unsigned char>(bytes[0]), stream);
-    }
     libc::scan_source source = libc::scan_stream_source(stream);
     source.count_characters = libc::current_locale_is_utf8();
-    return libc::scan_engine(source, narrow, ap);
+    libc::take_pushed_back_character(source, stream);
+    int result = libc::scan_engine(source, narrow, ap);
+    libc::give_back_untouched_character(source, stream);
+    return result;
 }
 
 [[gnu::weak]] int vwscanf(const wchar_t *format, va_list ap) { return vfwscanf(stdin, format, ap); }

@@ -1,6 +1,7 @@
 // The checked variants within their bounds: a call that just fits its
 // buffer does what the plain function does, and an unknown size
 // ((size_t)-1) is never a reason to stop.
+#include <errno.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,6 +69,12 @@ TEST(input_calls_that_just_fit_their_buffer)
     CHECK_EQ(strcmp(buf, " one\n"), 0);
     CHECK_EQ(__fread_chk(buf, sizeof buf, 2, 2, in), 2u);
     CHECK_EQ(memcmp(buf, "rest", 4), 0);
+    // A count that overflows is the plain fread's failure when the
+    // buffer's size is unknown.
+    errno = 0;
+    CHECK_EQ(__fread_chk(buf, UNKNOWN, 0x8000000000000001ul, 2, in), 0u);
+    CHECK_EQ(errno, EOVERFLOW);
+    CHECK_EQ(ferror(in), 1);
     CHECK_EQ(fclose(in), 0);
     char path[PATH_MAX];
     CHECK(__realpath_chk("/tmp/../tmp", path, sizeof path) == path);

@@ -42,7 +42,7 @@ if [ "$part" = prefix ]; then
     for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
         bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
         lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc lib/libc-iso.a \
-        lib/pkgconfig/oslibc-iso.pc; do
+        lib/pkgconfig/oslibc-iso.pc lib/oslibc/include/bits/os_defines.h lib/oslibc/include/syscall.h; do
         [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
     done
     echo "sysroot: PASS"
@@ -52,6 +52,10 @@ fi
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp -R "$here/common" "$here/make-project" "$here/cmake-project" "$scratch/"
+# What the C++ program on the compiler's containers prints when built for
+# the host: its builds for the OS must print the same.
+g++ -O2 -o "$scratch/containers-native" "$scratch/common/containers.cpp"
+"$scratch/containers-native" >"$scratch/common/containers.expected"
 
 # build_projects NAME CC CXX FLAGS: the CMake project through the toolchain
 # file and the Makefile project, built with that compiler and those flags,
@@ -74,6 +78,7 @@ build_projects() {
     expect_output "hello, world: 8 bits, 1024" "$scratch/make-$label/hello" world
     expect_output "shapes: total area 23, 2 destroyed" "$scratch/make-$label/shapes"
     expect_output "$(cat "$scratch/common/families.expected")" "$scratch/make-$label/families"
+    expect_output "$(cat "$scratch/common/containers.expected")" "$scratch/make-$label/containers"
 }
 
 hardened="-fstack-protector-strong -D_FORTIFY_SOURCE=2 -O2"

@@ -197,3 +197,14 @@ gcc -o "$scratch/hello-pc" "$common/hello.c" $flags
 status=0
 "$scratch/hello-pc" 2>/dev/null || status=$?
 [ "$status" -eq "$linux_status" ] || fail "a program linked with pkg-config's flags ended on Linux with $status"
+
+step "C++ with the compiler's containers and algorithms prints what a native build prints"
+native=$(cat "$common/containers.expected")
+for cxx in g++ clang++; do
+    OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" --oslibc-iso -O2 -o "$scratch/containers-$cxx" \
+        "$common/containers.cpp"
+    expect_output "$native" "$scratch/containers-$cxx"
+    OSLIBC_CXX=$cxx "$prefix/bin/oslibc-c++" --oslibc-iso -std=c++20 -O0 -o "$scratch/containers-$cxx-20" \
+        "$common/containers.cpp"
+    expect_output "$native" "$scratch/containers-$cxx-20"
+done

@@ -341,6 +341,10 @@ int main(int argc, char **argv)
         return 2;
     const char *only = argc > 5 ? argv[5] : nullptr;
     bool verbose = getenv("MATH_COMPARE_VERBOSE") != nullptr;  // every answer not MPFR's
+    // MATH_COMPARE_SWEEP=STRIDE: the one-argument float functions take every
+    // STRIDE-th bit pattern (from SEED mod STRIDE on) instead of random ones.
+    const char *sweep = getenv("MATH_COMPARE_SWEEP");
+    uint64_t sweep_stride = sweep ? strtoull(sweep, nullptr, 0) : 0;
     std::mt19937_64 g(o.seed);
     struct planned {
         const function *f;
@@ -352,9 +356,16 @@ int main(int argc, char **argv)
         if (only && strcmp(only, f.name) != 0)
             continue;
         const format &fmt = format_of(f.kind);
-        for (long i = 0; i < o.count; ++i) {
+        bool sweeping = sweep_stride != 0 && f.kind == shape::f1;
+        long count = sweeping ? static_cast<long>((1ULL << 32) / sweep_stride) : o.count;
+        for (long i = 0; i < count; ++i) {
             case_args c = make_case(f, g, static_cast<int>(i));
             c.mode = (i % 8 == 7) ? 1 + static_cast<int>(g() % 3) : 0;
+            if (sweeping) {  // every stride-th bit pattern, to nearest
+                uint32_t bits = static_cast<uint32_t>(i * sweep_stride + o.seed % sweep_stride);
+                memcpy(c.bytes[0], &bits, 4);
+                c.mode = 0;
+            }
             cases.push_back({&f, c});
             input += f.name;
             for (int a = 0; a < arity(f.kind); ++a)

@@ -21,7 +21,21 @@ struct entry {
     void *function;
 };
 
-#define MATH_ENTRY(name, kind, cr) {#name, shape::kind, reinterpret_cast<void *>(&name)},
+// The function of each shape's type: with the compiler's C++ <math.h> a name
+// such as sin also names its float and long double overloads.
+template <shape kind> struct function_of;
+template <> struct function_of<shape::d1> { using type = double (*)(double); };
+template <> struct function_of<shape::d2> { using type = double (*)(double, double); };
+template <> struct function_of<shape::d3> { using type = double (*)(double, double, double); };
+template <> struct function_of<shape::f1> { using type = float (*)(float); };
+template <> struct function_of<shape::f2> { using type = float (*)(float, float); };
+template <> struct function_of<shape::f3> { using type = float (*)(float, float, float); };
+template <> struct function_of<shape::l1> { using type = long double (*)(long double); };
+template <> struct function_of<shape::l2> { using type = long double (*)(long double, long double); };
+
+#define MATH_ENTRY(name, kind, cr)                                                  \
+    {#name, shape::kind,                                                            \
+     reinterpret_cast<void *>(static_cast<function_of<shape::kind>::type>(&name))},
 const entry entries[] = {MATH_FUNCTION_LIST(MATH_ENTRY)};
 
 bool parse_bits(const char *text, unsigned char *out, size_t n)

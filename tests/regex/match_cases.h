@@ -150,6 +150,15 @@ constexpr row ROWS[] = {
     {"\\(x\\)\\{0\\}y\\1", 0, "xyx", 0, REG_NOMATCH, 0, {}},
     {"^\\(.*\\)\\1$", 0, "abcabc", 0, 0, 2, {0, 6, 0, 3}},
     {"\\(a\\|b\\)\\1", 0, "abb", 0, 0, 2, {1, 3, 1, 2}},
+    // With a back-reference, a group nested in a repeated one reports its
+    // part in the last iteration (none here), and the parse in which it
+    // takes part is preferred, as without one.
+    {"(a(x*)|b)+(Q*)\\3", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 2, 2}},
+    {"(a(x*)|b)+(Q*)", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 2, 2}},
+    {"((b*)|c){2}\\2", E, "c", 0, 0, 3, {0, 1, 0, 1, -1, -1}},
+    {"((b*)|c){2}", E, "c", 0, 0, 3, {0, 1, 0, 1, -1, -1}},
+    {"(a|(a))*(Q*)\\3", E, "aa", 0, 0, 4, {0, 2, 1, 2, 1, 2, 2, 2}},
+    {"(a|(a))*(Q*)", E, "aa", 0, 0, 4, {0, 2, 1, 2, 1, 2, 2, 2}},
     // The extensions of basic syntax: \+, \? and \|.
     {"a\\+", 0, "baa", 0, 0, 1, {1, 3}},
     {"ab\\?c", 0, "ac", 0, 0, 1, {0, 2}},

@@ -204,6 +204,36 @@ TEST(a_stream_buffer_holds_at_least_4_kib)
     fclose(f);
 }
 
+// freopen opens the file anew, as fopen would: a file is fully buffered
+// whatever the stream's buffering was before, and a stream left without a
+// buffer gets one again.
+TEST(freopen_buffers_the_new_file_as_fopen_would)
+{
+    for (int before = 0; before < 3; ++before) {
+        th::set_case(before);
+        FILE *f = file_holding("/tmp/r1", 0, "w");
+        if (f == nullptr)
+            return;
+        if (before == 1)
+            CHECK_EQ(setvbuf(f, nullptr, _IOLBF, 0), 0);
+        else if (before == 2)
+            CHECK_EQ(setvbuf(f, nullptr, _IONBF, 0), 0);
+        CHECK(freopen("/tmp/r2", "w", f) == f);
+        CHECK_EQ(f->buf_mode, _IOFBF);
+        CHECK(f->buf != nullptr);
+        if (f->buf != nullptr)
+            CHECK_GE(f->buf_size, LEAST_BUFFER);
+        th::calls_reset();
+        CHECK_EQ(fputs("one\n", f), 4);
+        CHECK_EQ(fputs("two\n", f), 4);
+        CHECK_EQ(fx::writes_on(f->fd), 0);
+        CHECK_EQ(fclose(f), 0);
+        char text[16];
+        CHECK_EQ(fx::read_file("/tmp/r2", text, sizeof text), 8);
+        CHECK_STR(text, "one\ntwo\n");
+    }
+}
+
 // With the buffer empty, a run larger than the buffer is one write or one
 // read of the whole run; with bytes pending, the buffer is filled and
 // written first.
@@ -293,6 +323,62 @@ TEST(fseek_from_the_current_position_counts_a_pushed_back_byte)
     CHECK_EQ(fseek(m, 2, SEEK_CUR), 0);
     CHECK_EQ(fgetc(m), 'c');
     fclose(m);
+}
+
+// The error indicator records a failed read or write only: a position the
+// kernel refuses, or a descriptor that has none, leaves it as it was, while
+// output that cannot be written before a seek still sets it.
+TEST(a_refused_position_leaves_the_error_indicator_alone)
+{
+    FILE *f = file_holding("/tmp/e", 10, "r+");
+    if (f == nullptr)
+        return;
+    CHECK_EQ(fgetc(f), 'a');
+    struct {
+        long offset;
+        int whence;
+    } const refused[] = {{-5, SEEK_SET}, {-50, SEEK_CUR}, {-50, SEEK_END}, {0, 7}};
+    for (size_t i = 0; i < sizeof refused / sizeof refused[0]; ++i) {
+        th::set_case(static_cast<long>(i));
+        errno = 0;
+        CHECK_EQ(fseek(f, refused[i].offset, refused[i].whence), -1);
+        CHECK_EQ(errno, EINVAL);
+        CHECK_EQ(ferror(f), 0);
+    }
+    CHECK_EQ(ftell(f), 1);
+    CHECK_EQ(fgetc(f), 'b');
+    fpos_t at;
+    CHECK_EQ(fseek(f, -50, SEEK_CUR), -1);
+    CHECK_EQ(fgetpos(f, &at), 0);
+    CHECK_EQ(ferror(f), 0);
+    fclose(f);
+
+    int ends[2];
+    CHECK_EQ(pipe(ends), 0);
+    FILE *p = fdopen(ends[0], "r");
+    CHECK(p != nullptr);
+    if (p == nullptr)
+        return;
+    errno = 0;
+    CHECK_EQ(ftell(p), -1);
+    CHECK_EQ(errno, ESPIPE);
+    CHECK_EQ(fseek(p, 0, SEEK_SET), -1);
+    CHECK_EQ(fgetpos(p, &at), -1);
+    CHECK_EQ(ferror(p), 0);
+
+    // Pending output the kernel refuses is a failed write.
+    FILE *w = fdopen(ends[1], "w");
+    CHECK(w != nullptr);
+    if (w != nullptr) {
+        CHECK_EQ(fputc('x', w), 'x');
+        CHECK(th::inject("write:error=EIO"));
+        CHECK_EQ(fseek(w, 0, SEEK_SET), -1);
+        CHECK_EQ(errno, EIO);
+        CHECK_EQ(ferror(w), 1);
+        th::inject_clear();
+        fclose(w);
+    }
+    fclose(p);
 }
 
 // In an append mode every write goes to the end of the data, wherever the

@@ -53,9 +53,14 @@ TEST(strerror_r_cuts_the_text_to_the_buffer_with_erange)
     CHECK_EQ(strerror_r(ENOENT, buf, sizeof buf), ERANGE);
     CHECK_STR(buf, "No such");
     CHECK_EQ(strerror_r(ENOENT, buf, 0), ERANGE);
-    // A number without a text of its own is EINVAL, cut or not.
+    // A number without a text of its own is EINVAL, cut or not, and with
+    // no room at all.
     CHECK_EQ(strerror_r(9999, buf, sizeof buf), EINVAL);
     CHECK_STR(buf, "Unknown");
+    buf[0] = 'z';
+    CHECK_EQ(strerror_r(9999, buf, 0), EINVAL);
+    CHECK_EQ(strerror_r(-1, buf, 0), EINVAL);
+    CHECK_EQ(buf[0], 'z');
     CHECK_EQ(strerror_r(EPERM, nullptr, 8), EINVAL);
 }
 

@@ -27,7 +27,7 @@ TEST(wide_items_decode_utf8)
     const wchar_t want_t[] = {0x3B1, 0x3B2, 0};
     CHECK_MEM(t, want_t, sizeof want_t);
     CHECK_EQ(n, 15);  // bytes, as the byte functions count
-    // %l[: a character is in the set when its bytes are.
+    // %l[: a set of characters.
     wchar_t u[8];
     CHECK_EQ(sscanf("\xc3\xa9\xc3\xa9z", "%l[\xc3\xa9]", u), 1);
     const wchar_t want_u[] = {0xE9, 0xE9, 0};

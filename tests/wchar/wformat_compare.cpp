@@ -3,7 +3,8 @@
 // C.UTF-8, on COUNT generated formats of each: one directive with random
 // flags, width and precision amid text beyond ASCII, with integer, string,
 // wide-string, wide-character and floating arguments; and scans of
-// generated input for %d, %s, %ls and %lc with and without widths, with
+// generated input for %d, %s, %ls, %lc, %[ and %l[ (sets of multibyte
+// characters, ranges among them) with and without widths, with
 // %n after them.
 //
 // One difference is the host's fault: %Nlc with fewer than N characters
@@ -27,7 +28,8 @@ namespace {
 using host_compare::next_random;
 
 const char *const WORDS[] = {"plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" "5", "\xf0\x9f\x98\x80!", "a b", "",
-                             "x\xce\xb1\xce\xb2\xce\xb3y", "12345678901234"};
+                             "x\xce\xb1\xce\xb2\xce\xb3y", "12345678901234", "\xc3\xa0\xc3\xa9\xc3\xbc]-",
+                             "\xf0\x9f\x98\x85\xf0\x9f\x98\x90\xcf\x89"};
 const char *const LITERALS[] = {"", "=", "\xc3\xa9:", " \xe2\x82\xac ", "[\xf0\x9f\x98\x80]"};
 
 struct one_case {
@@ -93,14 +95,25 @@ std::string print_case(uint64_t &x)
     return std::string("p\t") + host_compare::hex(format) + "\t" + kind + "\t" + host_compare::hex(argument);
 }
 
+// Sets of characters for %[ and %l[: ranges of multibyte characters,
+// inverted sets, ']' first and '-' last.
+const char *const SETS[] = {"\xc3\xa0-\xc3\xa9", "^\xc3\xa9 ", "a-z\xc3\xa9", "\xce\xb1-\xcf\x89x",
+                            "]\xc3\xa9-", "\xf0\x9f\x98\x80-\xf0\x9f\x98\x8f!", "^\xe2\x82\xac",
+                            "\xc3\xa0-\xc3\xbf\xe2\x82\xac0-9"};
+
 std::string scan_case(uint64_t &x, bool *short_item)
 {
     uint64_t r = next_random(x);
-    const char kinds[] = "isSc";
-    char kind = kinds[r % 4];
+    const char kinds[] = "isScbB";
+    char kind = kinds[r % 6];
     std::string width = next_random(x) % 2 == 0 ? std::to_string(1 + next_random(x) % 4) : "";
     std::string format = (next_random(x) % 2 == 0 ? " %" : "%") + width;
-    format += kind == 'i' ? "d" : kind == 's' ? "s" : kind == 'S' ? "ls" : "lc";
+    if (kind == 'b' || kind == 'B') {
+        format += std::string(kind == 'B' ? "l[" : "[") + SETS[next_random(x) % 8] + "]";
+        kind = kind == 'B' ? 'S' : 's';
+    } else {
+        format += kind == 'i' ? "d" : kind == 's' ? "s" : kind == 'S' ? "ls" : "lc";
+    }
     format += "%n";
     std::string input;
     int pieces = 1 + static_cast<int>(next_random(x) % 3);
@@ -109,7 +122,7 @@ std::string scan_case(uint64_t &x, bool *short_item)
         if (p % 3 == 0)
             input += std::to_string(static_cast<int>(p % 20001) - 10000);
         else
-            input += WORDS[(p >> 8) % 8];
+            input += WORDS[(p >> 8) % 10];
         if ((p >> 16) % 2 == 0)
             input += " ";
     }

@@ -3,8 +3,9 @@
 // descriptor, and so does every run of an unbuffered stream: fread asks for
 // the whole rest of its request at each read, fwrite and fputs write theirs
 // in one call.  A byte a scanf-family call leaves unread on a stream without
-// a buffer waits in a buffer of one byte made for it, so the stream's one
-// pushed-back byte stays free for the program.
+// a buffer, or the bytes of a character it leaves unread, wait in a buffer
+// made for them, so the stream's one pushed-back byte stays free for the
+// program.
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -66,23 +67,41 @@ bool unbuffered(const FILE *stream) { return stream->buf == nullptr || stream->b
     return true;
 }
 
+namespace {
+
+// Gives a descriptor stream without a buffer one holding just these bytes,
+// as if read ahead; false when it has a buffer or there is no memory.
+bool wait_in_a_buffer(FILE *stream, const unsigned char *bytes, size_t n)
+{
+    if (stream->buf != nullptr || !is_descriptor_stream(stream))
+        return false;
+    unsigned char *held = static_cast<unsigned char *>(malloc(n));
+    if (held == nullptr)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        held[i] = bytes[i];
+    stream->buf = held;
+    stream->buf_size = n;
+    stream->buf_owned = 1;
+    stream->pos = 0;
+    stream->fill = n;
+    stream->last_op = 'r';
+    return true;
+}
+
+}  // namespace
+
 // Without memory for the one byte, it takes the push-back as before.
 [[gnu::weak]] void stream_unread(FILE *stream, int c)
 {
-    if (stream->buf == nullptr && is_descriptor_stream(stream)) {
-        unsigned char *one = static_cast<unsigned char *>(malloc(1));
-        if (one != nullptr) {
-            one[0] = static_cast<unsigned char>(c);
-            stream->buf = one;
-            stream->buf_size = 1;
-            stream->buf_owned = 1;
-            stream->pos = 0;
-            stream->fill = 1;
-            stream->last_op = 'r';
-            return;
-        }
-    }
-    ungetc(c, stream);
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (!wait_in_a_buffer(stream, &byte, 1))
+        ungetc(c, stream);
+}
+
+[[gnu::weak]] bool stream_unread_character(FILE *stream, const unsigned char *bytes, size_t n)
+{
+    return wait_in_a_buffer(stream, bytes, n);
 }
 
 }  // namespace libc

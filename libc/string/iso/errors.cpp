@@ -42,13 +42,14 @@ using namespace libc;
 [[gnu::weak]] char *strerror_l(int errnum, locale_t) { return strerror(errnum); }
 
 // As much of the text as fits, always terminated: EINVAL for a number
-// without a text of its own, else ERANGE when the text was cut.
+// without a text of its own, else ERANGE when the text was cut (or there
+// was no room even for the terminator).
 [[gnu::weak]] int strerror_r(int errnum, char *buf, size_t buflen)
 {
     if (buf == nullptr)
         return EINVAL;
     if (buflen == 0)
-        return ERANGE;
+        return has_own_text(errnum) ? ERANGE : EINVAL;
     const char *text = error_text(errnum);
     size_t length = strlen(text);
     size_t copied = length < buflen ? length : buflen - 1;
