@@ -12,10 +12,14 @@
 //   on Linux, through the 32-bit entry: write(-1, 0, 0), which can only
 //     fail with EBADF (-9), descriptor -1 being no descriptor.
 // On Linux it then writes one line on descriptor 2 and exits with 126
-// through the same entry (write 4, exit 1).  Should those two ever run on
-// the OS, they are getpid and a write to descriptor -1 (in rdi), which
-// does nothing.  A Linux without 32-bit emulation ends the program at the
-// first `int 0x80` with SIGSEGV, before anything is done.
+// through the same entry (write 4, exit 1).  Neither can misfire on the
+// OS, should a kernel fault ever make the check answer -9 there: the OS
+// reads its arguments from rdi, rsi and rdx, so call 4 is getpid, which
+// writes nothing, and call 1 is write(-1, 0, 0), which fails with EBADF.
+// The exit then returns, which on Linux it never does, and the entry goes
+// on to _start as if the check had said "OS".  A Linux without 32-bit
+// emulation ends the program at the first `int 0x80` with SIGSEGV, before
+// anything is done.
 namespace libc {
 
 constexpr long LINUX_I386_WRITE = 4;
@@ -32,7 +36,7 @@ static long linux_i386_call(long number, long a1, long a2, long a3)
     long result;
     asm volatile("int $0x80"
                  : "=a"(result)
-                 : "a"(number), "b"(a1), "c"(a2), "d"(a3), "D"(-1L)
+                 : "a"(number), "b"(a1), "c"(a2), "d"(a3), "D"(-1L), "S"(0L)
                  : "memory");
     return result;
 }
@@ -46,7 +50,8 @@ static int guard_append(int used, const char *text)
 
 // The line names the program by argv[0], with control bytes shown as '?'
 // so that it stays one line, and cut at GUARD_NAME_MAX bytes.
-extern "C" [[noreturn, gnu::used, gnu::weak]] void __oslibc_linux_guard_refuse(long *initial_stack)
+// Returns only on the OS (see above).
+extern "C" [[gnu::used, gnu::weak]] void __oslibc_linux_guard_refuse(long *initial_stack)
 {
     int used = 0;
     const char *name = initial_stack[0] > 0 ? reinterpret_cast<const char *>(initial_stack[1]) : nullptr;
@@ -60,8 +65,6 @@ extern "C" [[noreturn, gnu::used, gnu::weak]] void __oslibc_linux_guard_refuse(l
     used = guard_append(used, "a program for the OS: run it with hostkernel\n");
     linux_i386_call(LINUX_I386_WRITE, 2, reinterpret_cast<long>(linux_guard_line), used);
     linux_i386_call(LINUX_I386_EXIT, LINUX_EXIT_STATUS, 0, 0);
-    for (;;)
-        asm volatile("hlt");
 }
 
 }  // namespace libc
@@ -79,6 +82,9 @@ extern "C" __attribute__((naked, noreturn, weak, section(".text.start"))) void _
         "cmp $-9, %rax\n\t"          // EBADF: Linux refused descriptor -1
         "jne _start\n\t"             // a process id: the OS or hostkernel
         "mov %rsp, %rdi\n\t"
+        "mov %rsp, %r12\n\t"        // callee-saved: the kernel's stack for _start
         "and $-16, %rsp\n\t"
-        "call __oslibc_linux_guard_refuse\n");
+        "call __oslibc_linux_guard_refuse\n\t"
+        "mov %r12, %rsp\n\t"        // the exit returned: this is the OS
+        "jmp _start\n");
 }

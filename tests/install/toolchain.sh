@@ -165,12 +165,14 @@ head -n 1 "$scratch/guarded.trace" | grep -q '^getpid() = [1-9][0-9]*$' ||
 [ "$(grep -c '^getpid()' "$scratch/guarded.trace")" -eq 1 ] || fail "more than one getpid"
 expect_output "hello, direct: 8 bits, 1024" --direct "$program" direct
 # Should the check ever take the OS for Linux, its two further calls are
-# getpid and a write to descriptor -1, and the program ends at hlt.
+# getpid and a write to descriptor -1, and the program then starts as usual.
 status=0
 "$prefix/bin/hostkernel" --trace --inject=getpid:retval=-9:when=1 \
-    "$program" >/dev/null 2>"$scratch/misfire.trace" || status=$?
-[ "$status" -ne 0 ] || fail "a misfiring check went on into the program"
-calls=$(grep -v '^hostkernel:' "$scratch/misfire.trace" | sed 's/(.*//')
+    "$program" misfired >"$scratch/misfire.out" 2>"$scratch/misfire.trace" || status=$?
+[ "$status" -eq 0 ] || fail "a misfiring check ended the program with $status"
+[ "$(cat "$scratch/misfire.out")" = "hello, misfired: 8 bits, 1024" ] ||
+    fail "after a misfiring check the program printed: $(cat "$scratch/misfire.out")"
+calls=$(grep -v '^hostkernel:' "$scratch/misfire.trace" | sed 's/(.*//' | head -n 3)
 [ "$calls" = "getpid
 getpid
 write" ] && grep -q '^write(-1, .*EBADF' "$scratch/misfire.trace" ||
