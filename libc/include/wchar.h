@@ -136,7 +136,9 @@ FILE *open_wmemstream(wchar_t **bufp, size_t *sizep);
 
 /* ---- wide formatted output: the printf engine of the program's rules
  * (the library's own, or C's under --oslibc-iso) over the format as
- * multibyte text; the output read back as wide characters ---- */
+ * multibyte text; the output read back as wide characters.  The widths
+ * of %s, %ls, %c and %lc, and their precisions, count wide characters
+ * ---- */
 int fwprintf(FILE *stream, const wchar_t *format, ...);
 int wprintf(const wchar_t *format, ...);
 int swprintf(wchar_t *s, size_t n, const wchar_t *format, ...);

@@ -124,6 +124,17 @@ int32_t new_node(parser &ps, node_kind kind, int32_t a = 0, int32_t b = 0)
     return static_cast<int32_t>(ps.node_count++);
 }
 
+// Adds child after *last, the last of parent's children so far (-1 for
+// none).
+void append_child(parser &ps, int32_t parent, int32_t *last, int32_t child)
+{
+    if (*last < 0)
+        ps.nodes[parent].child = child;
+    else
+        ps.nodes[*last].next = child;
+    *last = child;
+}
+
 bool is_simple(const node &n)
 {
     return n.kind == NODE_CHAR || n.kind == NODE_FOLD || n.kind == NODE_ANY || n.kind == NODE_SET;
@@ -603,11 +614,7 @@ int32_t wide_literal(parser &ps)
         int32_t byte = new_node(ps, NODE_CHAR, static_cast<unsigned char>(bytes[i]));
         if (byte < 0)
             return -1;
-        if (last < 0)
-            ps.nodes[sequence].child = byte;
-        else
-            ps.nodes[last].next = byte;
-        last = byte;
+        append_child(ps, sequence, &last, byte);
     }
     return sequence;
 }
@@ -858,11 +865,7 @@ int32_t parse_branch(parser &ps)
         if (ps.error != 0)
             return -1;
         start = anchor && !ps.extended && start;
-        if (last < 0)
-            ps.nodes[branch].child = atom;
-        else
-            ps.nodes[last].next = atom;
-        last = atom;
+        append_child(ps, branch, &last, atom);
     }
     return branch;
 }

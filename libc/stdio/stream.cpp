@@ -335,7 +335,7 @@ using namespace libc;
     return stream;
 }
 
-[[gnu::weak]] FILE *freopen(const char *path, const char *mode, FILE *stream)
+FILE *libc::stream_reopen(const char *path, const char *mode, FILE *stream)
 {
     if (stream == nullptr || mode == nullptr) {
         errno = EINVAL;
@@ -364,6 +364,11 @@ using namespace libc;
     stream->fd = fd;
     stream->flags |= stream_access_bits(mode, plus);
     return stream;
+}
+
+[[gnu::weak]] FILE *freopen(const char *path, const char *mode, FILE *stream)
+{
+    return stream_reopen(path, mode, stream);
 }
 
 [[gnu::weak]] int fflush(FILE *stream)

@@ -133,11 +133,12 @@ int stream_getc(FILE *stream);
 int stream_put(FILE *stream, int c, size_t &held);
 void stream_take_back(FILE *stream, size_t &held);
 
-// The internal forms of fseek, ftell and fmemopen, which the public ones
-// forward to.
+// The internal forms of fseek, ftell, fmemopen and freopen, which the
+// public ones forward to.
 int stream_seek(FILE *stream, long offset, int whence);
 long stream_tell(FILE *stream);
 FILE *memstream_open_fixed(void *buf, size_t size, const char *mode);
+FILE *stream_reopen(const char *path, const char *mode, FILE *stream);
 
 // How streams buffer and move bytes.  These are replaceable (a link-time
 // layer brings its own): each has the library's rule here.

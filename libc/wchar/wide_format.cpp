@@ -41,7 +41,12 @@ void flush_to_wide_memory(wide_sink *w)
         size_t r = decode_with_state(&c, sink->buf + i, 1, &w->state, w->utf8);
         if (r == DECODE_INCOMPLETE)
             continue;
-        if (r == DECODE_INVALID || fputwc(static_cast<wchar_t>(c), w->stream) == WEOF) {
+        if (r == DECODE_INVALID) {
+            errno = EILSEQ;
+            sink->stopped = 1;
+            break;
+        }
+        if (fputwc(static_cast<wchar_t>(c), w->stream) == WEOF) {
             sink->stopped = 1;
             break;
         }

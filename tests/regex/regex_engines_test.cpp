@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "tests/harness/harness.h"
+#include "tests/regex/test_random.h"
 
 namespace {
 
@@ -15,19 +16,7 @@ constexpr int PATTERNS = 4000;
 constexpr int SUBJECTS = 8;
 constexpr int MAX_GROUPS = 7;
 
-struct generator {
-    uint64_t state;
-
-    uint32_t next()
-    {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<uint32_t>(state >> 16);
-    }
-
-    int pick(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-};
+using test_random::generator;
 
 struct builder {
     generator *gen;

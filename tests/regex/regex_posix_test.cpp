@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "tests/harness/harness.h"
+#include "tests/regex/test_random.h"
 
 namespace {
 
@@ -48,16 +49,7 @@ struct pattern {
     bool truncated;
 };
 
-struct generator {
-    uint64_t state;
-    int pick(int n)
-    {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<int>((state >> 16) % static_cast<uint64_t>(n));
-    }
-};
+using test_random::generator;
 
 void put(pattern &p, const char *s)
 {

@@ -108,7 +108,7 @@ TEST(characters_not_bytes_in_the_utf8_locale)
     setlocale(LC_CTYPE, "C");
 }
 
-TEST(bad_brackets_in_the_utf8_locale)
+TEST(bad_brackets_and_the_size_limit_in_the_utf8_locale)
 {
     struct bad {
         const char *pattern;
@@ -120,12 +120,18 @@ TEST(bad_brackets_in_the_utf8_locale)
         {"[[.\xC3\xA9\xC3\xA9.]]", REG_ECOLLATE},
         {"[\xA9]", REG_ECOLLATE},
         {"[\xC3\xA9", REG_EBRACK},
+        // A class's trie is some 1,300 instructions of the 4096 allowed.
+        {"[[:alpha:]]{3}", 0},
+        {"[[:alpha:]]{4}", REG_ESPACE},
     };
     CHECK(setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
     for (const bad &b : BAD) {
         th::set_case(b.pattern);
         regex_t re;
-        CHECK_EQ(regcomp(&re, b.pattern, E), b.result);
+        int rc = regcomp(&re, b.pattern, E);
+        CHECK_EQ(rc, b.result);
+        if (rc == 0)
+            regfree(&re);
     }
     setlocale(LC_CTYPE, "C");
 }

@@ -204,6 +204,36 @@ TEST(a_stream_buffer_holds_at_least_4_kib)
     fclose(f);
 }
 
+// freopen opens the file anew, as fopen would: a file is fully buffered
+// whatever the stream's buffering was before, and a stream left without a
+// buffer gets one again.
+TEST(freopen_buffers_the_new_file_as_fopen_would)
+{
+    for (int before = 0; before < 3; ++before) {
+        th::set_case(before);
+        FILE *f = file_holding("/tmp/r1", 0, "w");
+        if (f == nullptr)
+            return;
+        if (before == 1)
+            CHECK_EQ(setvbuf(f, nullptr, _IOLBF, 0), 0);
+        else if (before == 2)
+            CHECK_EQ(setvbuf(f, nullptr, _IONBF, 0), 0);
+        CHECK(freopen("/tmp/r2", "w", f) == f);
+        CHECK_EQ(f->buf_mode, _IOFBF);
+        CHECK(f->buf != nullptr);
+        if (f->buf != nullptr)
+            CHECK_GE(f->buf_size, LEAST_BUFFER);
+        th::calls_reset();
+        CHECK_EQ(fputs("one\n", f), 4);
+        CHECK_EQ(fputs("two\n", f), 4);
+        CHECK_EQ(fx::writes_on(f->fd), 0);
+        CHECK_EQ(fclose(f), 0);
+        char text[16];
+        CHECK_EQ(fx::read_file("/tmp/r2", text, sizeof text), 8);
+        CHECK_STR(text, "one\ntwo\n");
+    }
+}
+
 // With the buffer empty, a run larger than the buffer is one write or one
 // read of the whole run; with bytes pending, the buffer is filled and
 // written first.

@@ -93,6 +93,17 @@ TEST(open_wmemstream_takes_the_wide_printf_forms_output_as_characters)
     CHECK_EQ(fwprintf(f, L"%d-%ls|%s|", 42, L"\u00fc\u20ac", "\xc3\xa9t\xc3\xa9"), 10);
     CHECK_EQ(fclose(f), 0);
     check_published(buf, size, L"42-\u00fc\u20ac|\u00e9t\u00e9|", 10);
+    // Output that makes no character in the locale is an error, as for
+    // swprintf; what came before it stays.
+    f = open_wmemstream(&buf, &size);
+    CHECK(f != nullptr);
+    if (f == nullptr)
+        return;
+    errno = 0;
+    CHECK_EQ(fwprintf(f, L"ok%c", 0xFF), -1);
+    CHECK_EQ(errno, EILSEQ);
+    CHECK_EQ(fclose(f), 0);
+    check_published(buf, size, L"ok", 2);
     setlocale(LC_ALL, "C");
 }
 

@@ -8,7 +8,9 @@
 // The standard input and output records start with a static buffer and
 // marked unsettled: their first buffered transfer settles the mode (and a
 // larger buffer when the file asks for one).  A program that chooses first
-// (setvbuf ...) keeps its choice.
+// (setvbuf ...) keeps its choice.  freopen opens its file as fopen does:
+// the stream buffers by what the new file is, with a buffer of its own if
+// it was left without one.
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -91,6 +93,25 @@ constinit FILE stdout_record = unsettled_record(1, STREAM_WRITE, stdout_buffer);
 }
 
 }  // namespace libc
+
+[[gnu::weak]] FILE *freopen(const char *path, const char *mode, FILE *stream)
+{
+    using namespace libc;
+    FILE *reopened = stream_reopen(path, mode, stream);
+    if (reopened == nullptr)
+        return nullptr;
+    size_t size;
+    stream_pick_buffering(reopened->fd, size, reopened->buf_mode);
+    if (reopened->buf == nullptr) {
+        unsigned char *buffer = static_cast<unsigned char *>(malloc(size));
+        if (buffer != nullptr) {
+            reopened->buf = buffer;
+            reopened->buf_size = size;
+            reopened->buf_owned = 1;
+        }
+    }
+    return reopened;
+}
 
 [[gnu::weak]] extern FILE *const stdin = &libc::stdin_record;
 [[gnu::weak]] extern FILE *const stdout = &libc::stdout_record;

@@ -3,10 +3,9 @@
 // (see blocks.h), and so bytes past what a result depends on, never outside
 // a page the object touches.  The terminator-bounded ones (strlen, strchr,
 // strcmp) look at each block before loading the next, so the terminator
-// ends the reading within its block.  memchr reads groups of blocks
-// within its n bytes and within the page it has reached (a match ends its
-// reading, so its object may end there); memrchr and memcmp, whose objects
-// hold all n bytes, anywhere within them.
+// ends the reading within its block, and so does a match memchr's; memchr
+// also reads groups of blocks within its n bytes and one page, memrchr and
+// memcmp, whose objects hold all n bytes, anywhere within them.
 #include <string.h>
 
 #include "libc/string/blocks.h"
@@ -68,102 +67,6 @@ bool any_of(const unsigned char *p, block want)
     return mask_of(found) != 0;
 }
 
-// Bit 16k + i set where byte i of the k-th of the `count` aligned blocks
-// from p equals want.
-template <size_t count>
-uint64_t masks_of(const unsigned char *p, block want)
-{
-    uint64_t m = 0;
-#pragma GCC unroll 4
-    for (size_t k = 0; k < count; ++k)
-        m |= static_cast<uint64_t>(equal_mask(load_aligned(p + k * BLOCK), want)) << (k * BLOCK);
-    return m;
-}
-
-// The same for the one to four aligned blocks from p that hold `bytes`
-// bytes (at most 64).
-uint64_t masks_of_up_to_four(const unsigned char *p, size_t bytes, block want)
-{
-    uint64_t m = equal_mask(load_aligned(p), want);
-    if (bytes > BLOCK)
-        m |= static_cast<uint64_t>(equal_mask(load_aligned(p + BLOCK), want)) << BLOCK;
-    if (bytes > 2 * BLOCK)
-        m |= static_cast<uint64_t>(equal_mask(load_aligned(p + 2 * BLOCK), want)) << (2 * BLOCK);
-    if (bytes > 3 * BLOCK)
-        m |= static_cast<uint64_t>(equal_mask(load_aligned(p + 3 * BLOCK), want)) << (3 * BLOCK);
-    return m;
-}
-
-// The bits below bit `count` (1 to 64), and from bit `count` (0 to 63) on.
-uint64_t bits_below(size_t count)
-{
-    return ~uint64_t{0} >> (64 - count);
-}
-
-uint64_t bits_from(size_t count)
-{
-    return ~uint64_t{0} << count;
-}
-
-// How many blocks from an aligned address hold `count` bytes.
-size_t blocks_holding(size_t count)
-{
-    return (count + BLOCK - 1) / BLOCK;
-}
-
-unsigned lowest_bit64(uint64_t m)
-{
-    return static_cast<unsigned>(__builtin_ctzll(m));
-}
-
-unsigned highest_bit64(uint64_t m)
-{
-    return 63u - static_cast<unsigned>(__builtin_clzll(m));
-}
-
-// The first and last bytes equal to want in four or eight aligned blocks
-// from p, which hold at least one.  Out of line, so the loops that find
-// the group keep only their combined comparison.
-[[gnu::noinline]] const unsigned char *first_in_four(const unsigned char *p, block want)
-{
-    return p + lowest_bit64(masks_of<4>(p, want));
-}
-
-[[gnu::noinline]] const unsigned char *first_in_eight(const unsigned char *p, block want)
-{
-    return any_of<4>(p, want) ? first_in_four(p, want) : first_in_four(p + 4 * BLOCK, want);
-}
-
-[[gnu::noinline]] const unsigned char *last_in_four(const unsigned char *p, block want)
-{
-    return p + highest_bit64(masks_of<4>(p, want));
-}
-
-[[gnu::noinline]] const unsigned char *last_in_eight(const unsigned char *p, block want)
-{
-    return any_of<4>(p + 4 * BLOCK, want) ? last_in_four(p + 4 * BLOCK, want) : last_in_four(p, want);
-}
-
-// memchr's first match in [p, stop), fewer than four blocks' worth from
-// the aligned p, in p's page, every whole block from first + BLOCK up to p
-// seen already; stop is the range's end or, a whole block, the page's.
-// The four blocks that end with stop's are looked at at once when they lie
-// in this page after the first block, else the blocks from p.
-const unsigned char *first_in_tail(const unsigned char *first, const unsigned char *p, const unsigned char *stop,
-                                   block want)
-{
-    const unsigned char *q = p + blocks_holding(static_cast<size_t>(stop - p)) * BLOCK - 4 * BLOCK;
-    uint64_t found;
-    if (q > first && left_in_page(q) >= 4 * BLOCK) {
-        found = masks_of<4>(q, want);
-    } else {
-        q = p;
-        found = masks_of_up_to_four(p, static_cast<size_t>(stop - p), want);
-    }
-    found &= bits_below(static_cast<size_t>(stop - q));
-    return found ? q + lowest_bit64(found) : nullptr;
-}
-
 }  // namespace
 
 }  // namespace libc
@@ -190,39 +93,50 @@ extern "C" {
     if (n == 0)
         return nullptr;
     const block want = splat(static_cast<unsigned char>(c));
-    const unsigned char *start = bytes(s), *first = block_of(start);
-    const size_t skip = static_cast<size_t>(start - first);
-    // Bytes of the range from its first block on (a count reaching past
-    // the address space means: until a match).
-    const size_t span = n < SIZE_MAX - skip ? n + skip : SIZE_MAX;
-    unsigned m = from_byte(equal_mask(load_aligned(first), want), skip);
-    if (span <= BLOCK)
-        m &= 0xffffu >> (BLOCK - span);
-    if (m || span <= BLOCK)
-        return m ? const_cast<unsigned char *>(first + lowest_bit(m)) : nullptr;
-    const unsigned char *p = first + BLOCK;
-    size_t left = span - BLOCK;
-    // A match ends memchr's reading, so the object may end there, before
-    // the range does: a page at a time, groups of eight and four blocks,
-    // then what is left of the range or the page.
+    const unsigned char *start = bytes(s), *p = block_of(start);
+    unsigned m = from_byte(equal_mask(load_aligned(p), want), static_cast<size_t>(start - p));
+    if (m) {
+        size_t at = lowest_bit(m) - static_cast<size_t>(start - p);
+        return at < n ? const_cast<unsigned char *>(start + at) : nullptr;
+    }
+    size_t seen = BLOCK - static_cast<size_t>(start - p);
+    if (n <= seen)
+        return nullptr;
+    // `left` bytes of the range from p on.  A match ends memchr's reading,
+    // so the object may end there, before the range does: groups of eight
+    // or four blocks are looked at at once only within the range and
+    // within p's page; single blocks where no group fits (near a page's or
+    // the range's end; the last block may reach past the range) and from
+    // a group that holds a match on.
+    size_t left = n - seen;
+    p += BLOCK;
+    bool groups = true;
     for (;;) {
-        size_t room = left < left_in_page(p) ? left : left_in_page(p);
-        const unsigned char *stop = p + room;
-        for (; stop - p >= 8 * static_cast<ptrdiff_t>(BLOCK); p += 8 * BLOCK)
-            if (any_of<8>(p, want))
-                return const_cast<unsigned char *>(first_in_eight(p, want));
-        for (; stop - p >= 4 * static_cast<ptrdiff_t>(BLOCK); p += 4 * BLOCK)
-            if (any_of<4>(p, want))
-                return const_cast<unsigned char *>(first_in_four(p, want));
-        if (p != stop) {
-            const unsigned char *found = first_in_tail(first, p, stop, want);
-            if (found)
-                return const_cast<unsigned char *>(found);
+        if (groups) {
+            size_t room = left < left_in_page(p) ? left : left_in_page(p);
+            const unsigned char *before = p, *groups_end = p + room / (8 * BLOCK) * (8 * BLOCK);
+            while (p != groups_end && !any_of<8>(p, want))
+                p += 8 * BLOCK;
+            left -= static_cast<size_t>(p - before);
+            if (p != groups_end || left < 4 * BLOCK) {
+                groups = false;
+            } else if (left_in_page(p) >= 4 * BLOCK) {
+                if (!any_of<4>(p, want)) {
+                    p += 4 * BLOCK;
+                    left -= 4 * BLOCK;
+                    continue;
+                }
+                groups = false;
+            }
         }
-        if (room == left)
+        if (left == 0)
             return nullptr;
-        left -= room;
-        p = stop;
+        if ((m = equal_mask(load_aligned(p), want)) != 0)
+            return lowest_bit(m) < left ? const_cast<unsigned char *>(p + lowest_bit(m)) : nullptr;
+        if (left <= BLOCK)
+            return nullptr;
+        p += BLOCK;
+        left -= BLOCK;
     }
 }
 
@@ -234,29 +148,23 @@ extern "C" {
     const block want = splat(static_cast<unsigned char>(c));
     const unsigned char *start = bytes(s), *last = start + (n - 1);
     const unsigned char *first = block_of(start), *p = block_of(last);
-    const size_t skip = static_cast<size_t>(start - first);
     unsigned m = equal_mask(load_aligned(p), want) & (0xffffu >> (BLOCK - 1 - static_cast<size_t>(last - p)));
-    if (p == first)
-        m = from_byte(m, skip);
-    if (m || p == first)
-        return m ? const_cast<unsigned char *>(p + highest_bit(m)) : nullptr;
-    // The object holds all n bytes, so any block of the range may be read:
-    // whole groups below p and above the first block, eight, then four at
-    // a time, until one holds a match; then the one to four blocks from
-    // the first one up to p, as the first four blocks of the range when
-    // it has as many (those from p on are seen already).
-    const bool four_blocks = p - first >= 3 * static_cast<ptrdiff_t>(BLOCK);
-    for (; p - first > 8 * static_cast<ptrdiff_t>(BLOCK); p -= 8 * BLOCK)
-        if (any_of<8>(p - 8 * BLOCK, want))
-            return const_cast<unsigned char *>(last_in_eight(p - 8 * BLOCK, want));
-    for (; p - first > 4 * static_cast<ptrdiff_t>(BLOCK); p -= 4 * BLOCK)
-        if (any_of<4>(p - 4 * BLOCK, want))
-            return const_cast<unsigned char *>(last_in_four(p - 4 * BLOCK, want));
-    const size_t below = static_cast<size_t>(p - first);
-    uint64_t found = four_blocks ? masks_of<4>(first, want) & bits_below(below)
-                                 : masks_of_up_to_four(first, below, want);
-    found &= bits_from(skip);
-    return found ? const_cast<unsigned char *>(first + highest_bit64(found)) : nullptr;
+    for (;;) {
+        if (p == first)
+            m = from_byte(m, static_cast<size_t>(start - p));
+        if (m)
+            return const_cast<unsigned char *>(p + highest_bit(m));
+        if (p == first)
+            return nullptr;
+        p -= BLOCK;
+        // Eight, then four blocks after the first one at once, until a
+        // group holds a match.
+        while (static_cast<size_t>(p - first) >= 8 * BLOCK && !any_of<8>(p - 7 * BLOCK, want))
+            p -= 8 * BLOCK;
+        if (static_cast<size_t>(p - first) >= 4 * BLOCK && !any_of<4>(p - 3 * BLOCK, want))
+            p -= 4 * BLOCK;
+        m = equal_mask(load_aligned(p), want);
+    }
 }
 
 [[gnu::weak]] int memcmp(const void *a, const void *b, size_t n)
