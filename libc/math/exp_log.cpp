@@ -35,6 +35,22 @@ bool log_fast_scaled(double x, dd factor, double *out)
     return rounds_surely(v, bound, out);
 }
 
+// The exponentials' ends: NaN, +-infinity, overflow above high and
+// underflow below low (exp2 gives high 1024: its x >= high overflow, the
+// others' x > high); false in between.
+bool exp_ends(double x, double high, bool high_included, double low, double *out)
+{
+    if (is_nan(x))
+        *out = x + x;
+    else if (x > high || (high_included && x == high))
+        *out = is_finite(x) ? overflow<double>(false) : x;
+    else if (x < low)
+        *out = is_finite(x) ? underflow<double>(false) : 0.0;
+    else
+        return false;
+    return true;
+}
+
 // e^t rounded through the fast path, where t carries an absolute error of
 // at most error and the bound decides the rounding.
 bool exp_fast_of(dd t, double error, double *out, bool negative = false)
@@ -139,18 +155,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x > 0x1.62e42fefa39efp+9) {
-        if (!is_finite(x))
-            return x;
-        return overflow<double>(false);
-    }
-    if (x < -0x1.74910d52d3052p+9) {
-        if (!is_finite(x))
-            return 0.0;
-        return underflow<double>(false);
-    }
+    double end;
+    if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
+        return end;
     if (x < 0x1p-54 && x > -0x1p-54)
         return 1.0 + x;
     int k;
@@ -164,18 +171,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp2(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x >= 1024) {
-        if (!is_finite(x))
-            return x;
-        return overflow<double>(false);
-    }
-    if (x < -1075) {
-        if (!is_finite(x))
-            return 0.0;
-        return underflow<double>(false);
-    }
+    double end;
+    if (exp_ends(x, 1024, true, -1075, &end))
+        return end;
     if (x < 0x1p-54 && x > -0x1p-54)
         return 1.0 + x;
     double r;
@@ -189,18 +187,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp10(double x)
 {
-    if (is_nan(x))
-        return x + x;
-    if (x > 308.3) {
-        if (!is_finite(x))
-            return x;
-        return overflow<double>(false);
-    }
-    if (x < -323.7) {
-        if (!is_finite(x))
-            return 0.0;
-        return underflow<double>(false);
-    }
+    double end;
+    if (exp_ends(x, 308.3, false, -323.7, &end))
+        return end;
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 + x;
     double r;

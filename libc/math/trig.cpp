@@ -40,6 +40,23 @@ dd tan_of(double x)
     return tan_reduced(r, q);
 }
 
+// asin x (acos false) or acos x for 0 < |x| < 1 through atan_fast, when
+// its bound decides the rounding.
+bool inverse_sine_fast(double x, bool acos_wanted, double *out)
+{
+    double a = x < 0 ? -x : x;
+    dd c = complement({a, 0});
+    dd v;
+    if (!acos_wanted) {
+        v = with_sign(atan_fast(dd_div({a, 0}, c)), x < 0);
+    } else {
+        v = atan_fast(dd_div(c, {a, 0}));
+        if (x < 0)
+            v = dd_add(tables::PI, dd_neg(v));
+    }
+    return rounds_surely(v, relative_bound(v), out);
+}
+
 int exponent_of(double x)
 {
     uint64_t b = bits_of(x) & ~(1ULL << 63);
@@ -142,6 +159,9 @@ using namespace libc;
         return domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, 1));
+    double r;
+    if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
+        return r;
     return finish(asin_dd({x, 0}));
 }
 
@@ -153,6 +173,9 @@ using namespace libc;
         return domain_error<double>();
     if (x == 1)
         return 0.0;
+    double r;
+    if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
+        return r;
     return finish(acos_dd({x, 0}));
 }
 
