@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "iso_host_errors.h"
+#include "tests/format/capture.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -84,4 +85,46 @@ TEST(perror_prints_the_text_strerror_gives)
         got += n;
     close(fds[0]);
     CHECK_STR(out, "x: Unknown error 200\nNo such file or directory\n");
+}
+
+// perror's line reaches an unbuffered stderr in one write, however long
+// the prefix, so it cannot interleave with another process's output.
+TEST(perror_writes_its_line_in_one_write)
+{
+    char long_prefix[600];
+    memset(long_prefix, 'p', sizeof long_prefix - 1);
+    long_prefix[sizeof long_prefix - 1] = '\0';
+    const char *prefixes[] = {"open", nullptr, "", long_prefix};
+    for (const char *prefix : prefixes) {
+        th::set_case(prefix == long_prefix ? "a 599-byte prefix" : prefix == nullptr ? "null" : prefix);
+        fmt_test::capture c = fmt_test::capture_begin(2, "/tmp/iso_perror.txt");
+        errno = ENOENT;
+        perror(prefix);
+        hk_call_record write_call = {};
+        bool written = th::find_call(fmt_test::CALL_WRITE, 0, write_call);
+        long writes = th::count_calls(fmt_test::CALL_WRITE);
+        char got[700];
+        size_t length = fmt_test::capture_end(c, got, sizeof got);
+        CHECK_EQ(writes, 1);
+        CHECK(written);
+        CHECK_EQ(write_call.args[0], 2);
+        CHECK_EQ(write_call.args[2], static_cast<long>(length));
+        size_t prefix_length = prefix == nullptr || prefix[0] == '\0' ? 0 : strlen(prefix) + 2;
+        CHECK_STR(got + prefix_length, "No such file or directory\n");
+    }
+}
+
+// A write that fails marks stderr's error indicator, as before.
+TEST(perror_marks_stderr_when_its_write_fails)
+{
+    int saved = dup(2);
+    close(2);
+    clearerr(stderr);
+    errno = EPERM;
+    perror("x");
+    bool marked = ferror(stderr) != 0;
+    dup2(saved, 2);
+    close(saved);
+    clearerr(stderr);
+    CHECK(marked);
 }
