@@ -6,7 +6,7 @@
 #                              whole ahead of libc.a when chosen
 #   PREFIX/lib/os.ld           the linker script of every program
 #   PREFIX/lib/cmake/oslibc/   the CMake package and toolchain file
-#   PREFIX/lib/pkgconfig/      oslibc.pc
+#   PREFIX/lib/pkgconfig/      oslibc.pc, oslibc-iso.pc and their -c++ modules
 #   PREFIX/bin/                hostkernel, oslibc-cc, oslibc-c++, oslibc-gdb
 #   PREFIX/share/oslibc/       the gdb command file
 include(GNUInstallDirs)
@@ -97,3 +97,27 @@ string(APPEND OSLIBC_ISO_PC_FLAGS " -D__OSLIBC_ISO__=1")
 configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc-iso.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-iso.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/oslibc-iso.pc DESTINATION lib/pkgconfig)
+
+# oslibc-c++.pc and oslibc-iso-c++.pc: the same for C++, with the compiler's
+# C++ headers in the order oslibc-c++ gives them.
+set(PC_CXX_INCLUDE_FLAGS "")
+foreach(dir IN LISTS OS_CXX_INCLUDE_DIRS)
+  string(APPEND PC_CXX_INCLUDE_FLAGS " -isystem ${dir}")
+endforeach()
+string(STRIP "${PC_CXX_INCLUDE_FLAGS}" PC_CXX_INCLUDE_FLAGS)
+function(oslibc_cxx_pc c_module rules heap_size malloc layers flags)
+  set(PC_C_MODULE ${c_module})
+  set(PC_DESCRIPTION_RULES "${rules}")
+  set(PC_HEAP_SIZE ${heap_size})
+  set(PC_MALLOC ${malloc})
+  set(PC_LAYERS "${layers}")
+  set(PC_CXX_FLAGS "${flags}")
+  configure_file(${OSLIBC_SOURCE_DIR}/toolchain/oslibc-c++.pc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${c_module}-c++.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/toolchain/${c_module}-c++.pc DESTINATION lib/pkgconfig)
+endfunction()
+list(JOIN cxx_flags " " pc_cxx_flags)
+oslibc_cxx_pc(oslibc "" 262144 bump ""
+  "${pc_cxx_flags} ${printf_flags} -fno-printf-return-value")
+oslibc_cxx_pc(oslibc-iso " with C's and POSIX's rules" 67108864 general "\${libdir}/libc-iso.a "
+  "${pc_cxx_flags} -D__OSLIBC_ISO__=1")

@@ -42,7 +42,8 @@ if [ "$part" = prefix ]; then
     for f in include/stdio.h lib/libc.a lib/libc-bump.a lib/libc-general.a lib/os.ld bin/hostkernel bin/oslibc-cc bin/oslibc-c++ \
         bin/oslibc-gdb share/oslibc/oslibc.gdb lib/cmake/oslibc/oslibc-config.cmake \
         lib/cmake/oslibc/oslibc-toolchain.cmake lib/pkgconfig/oslibc.pc lib/libc-iso.a \
-        lib/pkgconfig/oslibc-iso.pc lib/oslibc/include/bits/os_defines.h lib/oslibc/include/syscall.h; do
+        lib/pkgconfig/oslibc-iso.pc lib/pkgconfig/oslibc-c++.pc lib/pkgconfig/oslibc-iso-c++.pc \
+        lib/oslibc/include/bits/os_defines.h lib/oslibc/include/syscall.h; do
         [ -e "$prefix/$f" ] || fail "the sysroot lacks $f"
     done
     echo "sysroot: PASS"
@@ -145,6 +146,15 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --define-variable=hea
 gcc -o "$scratch/heap-pc" "$scratch/common/heap.c" $flags
 expect_output "heap: 2000000 bytes given" "$scratch/heap-pc" 2000000
 expect_output "heap: 2100000 bytes refused" "$scratch/heap-pc" 2100000
+# C++ has modules of its own: the compiler's C++ headers ahead of the library's.
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc-c++)
+# shellcheck disable=SC2086
+g++ -O2 -o "$scratch/shapes-pc" "$scratch/common/shapes.cpp" $flags
+expect_output "shapes: total area 23, 2 destroyed" "$scratch/shapes-pc"
+flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs oslibc-iso-c++)
+# shellcheck disable=SC2086
+g++ -O2 -o "$scratch/containers-iso-pc" "$scratch/common/containers.cpp" $flags
+expect_output "$(cat "$scratch/common/containers.expected")" "$scratch/containers-iso-pc"
 
 step the arena size chosen with --oslibc-heap, and bad sizes refused in one line
 "$prefix/bin/oslibc-cc" -o "$scratch/heap" "$scratch/common/heap.c"

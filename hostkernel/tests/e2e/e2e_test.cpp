@@ -394,6 +394,26 @@ TEST(EndToEnd, MapCoversEveryPathTakingCall)
     EXPECT_TRUE(has(exec.out, "argv: /hk-guest-root/fx\nargv: start\n")) << exec.out << exec.err;
 }
 
+// The trace file holds every call made before a fatal signal, as the trace
+// on stderr does.
+TEST(EndToEnd, TraceFileKeepsEveryLineWhenASignalEndsTheProgram)
+{
+    std::string dir = scratch_dir();
+    for (const char *mode : {"--trapped", "--direct"}) {
+        Outcome to_file = run({mode, "--trace=" + dir + "/trace", FIXTURE, "callsthensegv"});
+        EXPECT_EQ(to_file.status, 128 + 11) << mode;
+        std::string trace = read_file(dir + "/trace");
+        EXPECT_TRUE(has(trace, "getpid() = ")) << mode << trace;
+        EXPECT_TRUE(has(trace, "getppid() = ")) << mode << trace;
+        EXPECT_TRUE(has(trace, "write(1, \"before the fault\\n\", 17) = 17\n")) << mode << trace;
+        Outcome to_stderr = run({mode, "--trace", FIXTURE, "callsthensegv"});
+        std::string stderr_trace = to_stderr.err.substr(0, to_stderr.err.find("hostkernel: "));
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'),
+                  std::count(stderr_trace.begin(), stderr_trace.end(), '\n'))
+            << mode << trace << stderr_trace;
+    }
+}
+
 TEST(EndToEnd, SignalDuringACallEndsTheProgramAtItsGate)
 {
     Outcome o = run({FIXTURE, "alarm"});
