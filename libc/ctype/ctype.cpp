@@ -97,7 +97,7 @@ extern "C" {
 [[gnu::weak]] int isascii(int c) { return (c & ~0x7f) == 0; }
 [[gnu::weak]] int toascii(int c) { return c & 0x7f; }
 
-// The only locale is the C locale, so the locale argument is not looked at.
+// The byte classes are ASCII's in every locale, so the locale argument is not looked at.
 [[gnu::weak]] int isalnum_l(int c, locale_t) { return isalnum(c); }
 [[gnu::weak]] int isalpha_l(int c, locale_t) { return isalpha(c); }
 [[gnu::weak]] int isblank_l(int c, locale_t) { return isblank(c); }

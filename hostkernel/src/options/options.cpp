@@ -230,9 +230,10 @@ const char *help_text()
     return R"HELP(Usage: hostkernel [options] PROGRAM [ARG...]
 
 Runs PROGRAM, a static x86-64 program for the OS, on this Linux machine as
-the OS kernel would: the program's `int 0x80` calls are trapped (syscall
-user dispatch, or seccomp where the kernel lacks it) and carried out here
-with the OS's call numbers.  The program's argv is
+the OS kernel would: the library's gates call hostkernel directly, every
+other `int 0x80` (or every call, under --trapped) is trapped (syscall user
+dispatch, or seccomp where the kernel lacks it), and each call is carried
+out here with the OS's call numbers.  The program's argv is
 PROGRAM followed by ARG...; its environment is hostkernel's own.
 
 Options (all before PROGRAM; `--` ends them):
