@@ -219,6 +219,12 @@ using namespace libc;
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? 1 : -1));
+    if (x < 700 && rounding_mode() == FE_TONEAREST) {
+        double r, bound;
+        dd fast = expm1_fast(x, &bound);
+        if (rounds_surely(fast, bound, &r))
+            return r;
+    }
     int k;
     dd v = expm1_parts(x, &k);
     return finish(v, k);

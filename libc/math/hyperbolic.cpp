@@ -19,6 +19,71 @@ dd log_twice(double a, int sign)
     return a < 0x1p500 ? dd_add_d(r, sign * 0.25 / (a * a)) : r;
 }
 
+// The fast paths, to nearest only (the other modes keep the double-double
+// evaluations' roundings): each answer is taken when its bound decides the
+// rounding, else false.
+
+// e^a / 2 for 40 <= a < 708, sinh's and cosh's value there.
+bool half_exp_fast(double a, bool negative, double *out)
+{
+    int k;
+    dd v = with_sign(exp_fast({a, 0}, &k), negative);
+    double r;
+    if (!rounds_surely(v, relative_bound(v), &r))
+        return false;
+    *out = r * pow2(k - 1);
+    return true;
+}
+
+// e^a and e^-a for 0 < a < 40, each within 2^-64 of itself.
+void exp_pair(double a, dd *plus, dd *minus)
+{
+    int k;
+    dd e = exp_fast({a, 0}, &k);
+    *plus = scaled(e, k);
+    e = exp_fast({-a, 0}, &k);
+    *minus = scaled(e, k);
+}
+
+// sinh a for 2^-26 <= a < 40: below 1/2 as (m + m / (m + 1)) / 2 with
+// m = e^a - 1 (both terms positive, each with at most m's error), above
+// as (e^a - e^-a) / 2, whose error is at most 2^-64 cosh a.
+bool sinh_fast(double a, bool negative, double *out)
+{
+    dd r;
+    double bound;
+    if (a < 0.5) {
+        dd m = expm1_fast(a, &bound);
+        r = half_of(dd_add(m, dd_div(m, dd_add_d(m, 1.0))));
+    } else {
+        dd plus, minus;
+        exp_pair(a, &plus, &minus);
+        r = half_of(dd_add(plus, dd_neg(minus)));
+        bound = (plus.hi + minus.hi) * 0x1p-65;
+    }
+    return rounds_surely(with_sign(r, negative), bound * 1.01 + r.hi * 0x1p-99, out);
+}
+
+// cosh a = (e^a + e^-a) / 2 for 2^-27 <= a < 40: a sum of two positive
+// terms, each within 2^-64 of itself.
+bool cosh_fast(double a, double *out)
+{
+    dd plus, minus;
+    exp_pair(a, &plus, &minus);
+    dd r = half_of(dd_add(plus, minus));
+    return rounds_surely(r, r.hi * 0x1.1p-64, out);
+}
+
+// tanh a = m / (m + 2) with m = e^2a - 1, for 2^-27 <= a <= 22: its
+// relative error is at most 2/(m + 2) times m's.
+bool tanh_fast(double a, bool negative, double *out)
+{
+    double bound;
+    dd m = expm1_fast(2 * a, &bound);
+    dd r = dd_div(m, dd_add_d(m, 2.0));
+    return rounds_surely(with_sign(r, negative), r.hi * (bound / m.hi * 1.01 + 0x1p-99), out);
+}
+
 }  // namespace
 
 }  // namespace libc
@@ -34,6 +99,10 @@ using namespace libc;
         return check_tiny(nudge(x, 1));
     if (a > 710.5)
         return overflow<double>(x < 0);
+    double fast;
+    if (rounding_mode() == FE_TONEAREST &&
+        (a < 40 ? sinh_fast(a, x < 0, &fast) : a < 708 && half_exp_fast(a, x < 0, &fast)))
+        return fast;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
@@ -53,6 +122,10 @@ using namespace libc;
         return a == 0 ? 1.0 : nudge(1.0, 1);
     if (a > 710.5)
         return overflow<double>(false);
+    double fast;
+    if (rounding_mode() == FE_TONEAREST &&
+        (a < 40 ? cosh_fast(a, &fast) : a < 708 && half_exp_fast(a, false, &fast)))
+        return fast;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
@@ -70,6 +143,9 @@ using namespace libc;
         return is_finite(x) ? nudge(x < 0 ? -1.0 : 1.0, -1) : (x < 0 ? -1.0 : 1.0);
     if (a < 0x1p-27)
         return check_tiny(nudge(x, -1));
+    double fast;
+    if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
+        return fast;
     return finish(with_sign(tanh_moderate({a, 0}), x < 0));
 }
 

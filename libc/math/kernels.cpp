@@ -59,6 +59,33 @@ dd exp_fast(dd x, int *k)
     return fast_two_sum(sum.hi, lo);
 }
 
+dd expm1_fast(double x, double *bound)
+{
+    if (x < 0x1.62e42fefa39efp-8 && x > -0x1.62e42fefa39efp-8) {
+        // x + x^2/2 exactly, then x^3 (1/6 + x/24 + ... + x^5/8!) in
+        // double: that part is below 2^-15 x and its few roundings stay
+        // below 2^-67 x, the terms left out below 2^-78 x.
+        dd square = two_prod(x, x);
+        const dd *c = inverse_factorial;
+        double q = c[8].hi;
+        for (int d = 7; d >= 3; --d)
+            q = c[d].hi + x * q;
+        double tail = x * square.hi * q;
+        dd head = fast_two_sum(x, 0.5 * square.hi);
+        dd r = fast_two_sum(head.hi, head.lo + (0.5 * square.lo + tail));
+        *bound = (r.hi < 0 ? -r.hi : r.hi) * 0x1p-64;
+        return r;
+    }
+    // e^x - 1 from e^x (to 2^-64 of itself), exactly subtracted.
+    int k;
+    dd e = exp_fast({x, 0}, &k);
+    dd v = scaled(e, k);
+    dd s = two_sum(v.hi, -1.0);
+    dd r = fast_two_sum(s.hi, s.lo + v.lo);
+    *bound = v.hi * 0x1.01p-64 + (r.hi < 0 ? -r.hi : r.hi) * 0x1p-100;
+    return r;
+}
+
 dd exp_kernel(dd x, int *k)
 {
     // x = n ln2/128 + r, |r| <= ln2/256.

@@ -37,6 +37,9 @@ dd log_fast(double x, double *bound);
 dd atan_fast(dd x);
 // sin and cos of |r| <= pi/4 with a relative error below 2^-66.
 void sincos_fast(dd r, dd *s, dd *c);
+// e^x - 1 for 2^-54 <= |x|, -40 <= x < 700, with an absolute error
+// below *bound.
+dd expm1_fast(double x, double *bound);
 // v rounded, when both ends of v +- bound round alike; false when they do
 // not.
 inline bool rounds_surely(dd v, double bound, double *out)
