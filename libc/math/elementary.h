@@ -48,27 +48,26 @@ inline dd tanh_moderate(dd a)
 }
 
 // asinh a for 0 < a <= 2^28: log1p(a + a^2 / (1 + sqrt(1 + a^2))).
-inline dd asinh_moderate(dd a)
+inline dd asinh_argument(dd a)
 {
     dd square = dd_mul(a, a);
     dd root = dd_sqrt(dd_add_d(square, 1.0));
-    return log1p_kernel(dd_add(dd_div(square, dd_add_d(root, 1.0)), a));
+    return dd_add(dd_div(square, dd_add_d(root, 1.0)), a);
 }
+inline dd asinh_moderate(dd a) { return log1p_kernel(asinh_argument(a)); }
 
 // acosh x for 1 < x <= 2^28: log1p((x-1) + sqrt((x-1)(x+1))).
-inline dd acosh_moderate(dd x)
+inline dd acosh_argument(dd x)
 {
     dd t = dd_add_d(x, -1.0);
     dd root = dd_sqrt(dd_mul(t, dd_add_d(x, 1.0)));
-    return log1p_kernel(dd_add(t, root));
+    return dd_add(t, root);
 }
+inline dd acosh_moderate(dd x) { return log1p_kernel(acosh_argument(x)); }
 
 // atanh a for 0 < a < 1: log1p(2a / (1 - a)) / 2.
-inline dd atanh_moderate(dd a)
-{
-    dd u = dd_div({2 * a.hi, 2 * a.lo}, dd_add_d(dd_neg(a), 1.0));
-    return half_of(log1p_kernel(u));
-}
+inline dd atanh_argument(dd a) { return dd_div({2 * a.hi, 2 * a.lo}, dd_add_d(dd_neg(a), 1.0)); }
+inline dd atanh_moderate(dd a) { return half_of(log1p_kernel(atanh_argument(a))); }
 
 // atan t for t >= 0.
 inline dd atan_any(dd t)

@@ -277,6 +277,12 @@ using namespace libc;
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
+    if (x < 0x1p1000 && rounding_mode() == FE_TONEAREST) {
+        double r, bound;
+        dd fast = log1p_fast({x, 0}, &bound);
+        if (rounds_surely(fast, bound, &r))
+            return r;
+    }
     return finish(log1p_kernel({x, 0}));
 }
 

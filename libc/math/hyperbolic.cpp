@@ -84,6 +84,19 @@ bool tanh_fast(double a, bool negative, double *out)
     return rounds_surely(with_sign(r, negative), r.hi * (bound / m.hi * 1.01 + 0x1p-99), out);
 }
 
+// log1p(u), halved when halves, rounded with its sign, u computed in double-double
+// (to about 2^-100 of itself, which moves log1p(u) by as little relative
+// to it).
+bool log1p_of_fast(dd u, bool halves, bool negative, double *out)
+{
+    double bound;
+    dd r = log1p_fast(u, &bound);
+    bound = bound * 1.01 + r.hi * 0x1p-95;
+    if (halves)
+        return rounds_surely(with_sign(half_of(r), negative), bound * 0.5, out);
+    return rounds_surely(with_sign(r, negative), bound, out);
+}
+
 }  // namespace
 
 }  // namespace libc
@@ -156,8 +169,13 @@ using namespace libc;
     double a = x < 0 ? -x : x;
     if (a < 0x1p-26)
         return check_tiny(nudge(x, -1));
-    dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
-    return finish(with_sign(r, x < 0));
+    if (a > 0x1p28)
+        return finish(with_sign(log_twice(a, 1), x < 0));
+    dd u = asinh_argument({a, 0});
+    double fast;
+    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, x < 0, &fast))
+        return fast;
+    return finish(with_sign(log1p_kernel(u), x < 0));
 }
 
 [[gnu::weak]] double acosh(double x)
@@ -170,7 +188,13 @@ using namespace libc;
         return 0.0;
     if (!is_finite(x))
         return x;
-    return finish(x > 0x1p28 ? log_twice(x, -1) : acosh_moderate({x, 0}));
+    if (x > 0x1p28)
+        return finish(log_twice(x, -1));
+    dd u = acosh_argument({x, 0});
+    double fast;
+    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, false, &fast))
+        return fast;
+    return finish(log1p_kernel(u));
 }
 
 [[gnu::weak]] double atanh(double x)
@@ -184,7 +208,11 @@ using namespace libc;
         return pole_error<double>(x < 0);
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
-    return finish(with_sign(atanh_moderate({a, 0}), x < 0));
+    dd u = atanh_argument({a, 0});
+    double fast;
+    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, true, x < 0, &fast))
+        return fast;
+    return finish(with_sign(half_of(log1p_kernel(u)), x < 0));
 }
 
 [[gnu::weak]] float sinhf(float x)
