@@ -101,6 +101,25 @@ dd atan2_parts(double y, double x, int *k)
     return y_negative ? dd_neg(r) : r;
 }
 
+// atan2(y, x) through atan_fast for finite x and y within 2^-1000 ...
+// 2^1000 in size (so that the division stays clear of overflow and
+// underflow) whose exponents differ by at most 60, to nearest, when its
+// bound decides the rounding.  The quotient's few units of 2^-104 move atan by no more,
+// relative to it; pi - atan(q) is at least pi/2, so the subtraction keeps
+// atan_fast's relative bound.
+bool atan2_fast(double y, double x, double *out)
+{
+    double ay = y < 0 ? -y : y, ax = x < 0 ? -x : x;
+    int d = exponent_of(ay) - exponent_of(ax);
+    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p1000 || ax > 0x1p1000)
+        return false;
+    dd v = atan_fast(dd_div({ay, 0}, {ax, 0}));
+    if (x < 0)
+        v = dd_add(tables::PI, dd_neg(v));
+    v = with_sign(v, y < 0);
+    return rounds_surely(v, relative_bound(v), out);
+}
+
 }  // namespace
 
 }  // namespace libc
@@ -208,6 +227,9 @@ using namespace libc;
     double direct;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
+    double fast;
+    if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
+        return fast;
     int k;
     dd r = atan2_parts(y, x, &k);
     return finish(r, k);
