@@ -120,6 +120,59 @@ bool atan2_fast(double y, double x, double *out)
     return rounds_surely(v, relative_bound(v), out);
 }
 
+// x - q pi/2 as *r for a float's value x, |x| < 2^20, when it is at least
+// 2^-28: pi/2's first two parts times q are exact and so is the first
+// subtraction, so *r is within half its last bit plus 2^-82 (the parts
+// left out) of the exact value.
+bool reduce_float(double x, double *r, int *q)
+{
+    double a = x < 0 ? -x : x;
+    if (a <= 0x1.921fb54442d18p-1) {
+        *r = x;
+        *q = 0;
+        return true;
+    }
+    if (a >= 0x1p20)
+        return false;
+    long n = static_cast<long>(a * 0x1.45f306dc9c883p-1 + 0.5);  // 2/pi
+    double dn = static_cast<double>(n);
+    dd v = two_sum(a - dn * tables::PI_2_PARTS[0], -dn * tables::PI_2_PARTS[1]);
+    double reduced = v.hi + (v.lo - dn * tables::PI_2_PARTS[2]);
+    if (reduced < 0x1p-28 && reduced > -0x1p-28)
+        return false;
+    int quadrant = static_cast<int>(n & 3);
+    *r = x < 0 ? -reduced : reduced;
+    *q = x < 0 ? (4 - quadrant) & 3 : quadrant;
+    return true;
+}
+
+// sin (which 0) or cos (which 1) of a float's value x, to nearest:
+// Taylor's series to r^17 and r^18 in double on the reduced argument,
+// within 2^-50 of the value (the terms left out are below 2^-66), taken
+// when both ends of a 2^-46 bound round to one float.
+bool sin_or_cos_float_fast(double x, int which, float *out)
+{
+    double r;
+    int q;
+    if ((x < 0x1p-20 && x > -0x1p-20) || !reduce_float(x, &r, &q))
+        return false;
+    const dd *c = tables::inverse_factorial;
+    double r2 = r * r;
+    double s = c[17].hi, t = -c[18].hi;
+    for (int k = 7; k >= 1; --k)
+        s = ((k & 1) ? -c[2 * k + 1].hi : c[2 * k + 1].hi) + r2 * s;
+    for (int k = 8; k >= 2; --k)
+        t = ((k & 1) ? -c[2 * k].hi : c[2 * k].hi) + r2 * t;
+    double sine = r + r * r2 * s;
+    double cosine = 1.0 + (-0.5 * r2 + r2 * r2 * t);
+    double values[4] = {sine, cosine, -sine, -cosine};
+    double v = values[(q + which) & 3];
+    double bound = (v < 0 ? -v : v) * 0x1p-46;
+    float low = static_cast<float>(v - bound), high = static_cast<float>(v + bound);
+    *out = low;
+    return low == high;
+}
+
 }  // namespace
 
 }  // namespace libc
@@ -241,6 +294,9 @@ using namespace libc;
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
         return x;
+    float fast;
+    if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 0, &fast))
+        return fast;
     return to_float(sin_or_cos(x, 0));
 }
 
@@ -250,6 +306,9 @@ using namespace libc;
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
         return 1.0f;
+    float fast;
+    if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 1, &fast))
+        return fast;
     return to_float(sin_or_cos(x, 1));
 }
 
