@@ -201,8 +201,10 @@ dd log1p_fast(dd u, double *bound)
     z.lo += m_lo * log_inverse[i];
     w = z.hi;
     double q = log1p_tail(w);
+    // z.lo, up to 2^-53 with x's low part, is carried through
+    // 1/(1 + w) ~ 1 - w + w^2: the w^3 z.lo left out stays below 2^-76.
     dd square = two_prod(w, w);
-    double rest = z.lo - 0.5 * square.lo - w * z.lo + w * square.hi * q;
+    double rest = z.lo * (1 - w + square.hi) - 0.5 * square.lo + w * square.hi * q;
     dd series = fast_two_sum(w, -0.5 * square.hi);
     double de = e;
     dd scaled = two_sum(de * LN2_PARTS[0], log_of_inverse[i].hi);
