@@ -164,6 +164,25 @@ print(table("zeta_over_k", [mpf(0), mpf(0)] + [zeta(k) / k for k in range(2, 41)
 print(table("zeta_minus_1_over_k", [mpf(0), mpf(0)] + [(zeta(k) - 1) / k for k in range(2, 41)],
             "(zeta(k) - 1) / k, for log gamma near 2"))
 
+
+from mpmath import hermite, erf
+
+
+def erf_centre(i):
+    return mpf(0) if i == 0 else (mpf(i) + mpf(0.5)) / 4
+
+
+# erf's Taylor coefficients erf^(n)(c)/n! at the centre c of each quarter of
+# [0, 4) (0 for the first): erf^(n)(c) = 2/sqrt(pi) (-1)^(n-1) H_(n-1)(c) e^-c^2.
+# Degree 16 leaves out less than 2^-51 of erf over each quarter.
+print("// erf's Taylor coefficients, degree 0 to 16, at 0 and at (i + 1/2)/4")
+print("inline constexpr double erf_taylor[16][17] = {")
+for i in range(16):
+    c = erf_centre(i)
+    row = [erf(c)] + [2 / sqrt(pi) * (-1) ** (n - 1) * hermite(n - 1, c) * exp(-c * c) / math.factorial(n)
+                      for n in range(1, 17)]
+    print("    {" + ", ".join(hexd(float(v)) for v in row) + "},")
+print("};")
 print()
 print("}  // namespace libc::fp::tables")
 print()

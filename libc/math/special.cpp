@@ -64,6 +64,24 @@ dd erf_parts(dd a, bool complement, int *k)
     return dd_add_d(dd_neg(scaled(c, e)), 1.0);
 }
 
+// erf of a float's value x, 0 < |x| < 4, in double: Taylor's series of
+// degree 16 about the centre c of |x|'s quarter of [0, 4) (about 0 in the
+// first), with t = |x| - c exact. The terms left out are below 2^-51 of
+// erf, and |t| <= 1/4 keeps the coefficients' and Horner's roundings to a
+// few 2^-53 of it, so the float the result rounds to is within
+// 0.5 + 2^-20 ulp of erf.
+double erf_of_float(double x)
+{
+    double a = x < 0 ? -x : x;
+    int i = static_cast<int>(a * 4);
+    double t = a - (i == 0 ? 0.0 : (i + 0.5) * 0.25);
+    const double *c = tables::erf_taylor[i];
+    double p = c[16];
+    for (int n = 15; n >= 0; --n)
+        p = c[n] + t * p;
+    return x < 0 ? -p : p;
+}
+
 // ---- gamma ----
 
 // log gamma(w) by Stirling's series, w >= 20.
@@ -521,7 +539,14 @@ using namespace libc;
 [[gnu::weak]] double lgamma_r(double x, int *sign) { return lgamma_of(x, sign); }
 [[gnu::weak]] double lgamma(double x) { return lgamma_of(x, &signgam); }
 
-[[gnu::weak]] float erff(float x) { return static_cast<float>(erf(x)); }
+[[gnu::weak]] float erff(float x)
+{
+    if (x != x || x == 0 || rounding_mode() != FE_TONEAREST)
+        return static_cast<float>(erf(x));
+    if (x >= 4 || x <= -4)
+        return static_cast<float>(nudge(x < 0 ? -1.0 : 1.0, -1));
+    return static_cast<float>(erf_of_float(x));
+}
 [[gnu::weak]] float erfcf(float x) { return static_cast<float>(erfc(x)); }
 [[gnu::weak]] float tgammaf(float x) { return static_cast<float>(tgamma(x)); }
 [[gnu::weak]] float lgammaf_r(float x, int *sign) { return static_cast<float>(lgamma_of(x, sign)); }
