@@ -183,6 +183,32 @@ for i in range(16):
                       for n in range(1, 17)]
     print("    {" + ", ".join(hexd(float(v)) for v in row) + "},")
 print("};")
+
+
+# The same for erf in double, on eighths of [0, 6) to degree 15 (less than
+# 2^-61 of erf left out over each eighth); degrees 0 and 1 as double-doubles.
+def erf_centre_8(i):
+    return mpf(0) if i == 0 else (mpf(i) + mpf(0.5)) / 8
+
+
+def erf_coefficient(n, c):
+    if n == 0:
+        return erf(c)
+    return 2 / sqrt(pi) * (-1) ** (n - 1) * hermite(n - 1, c) * exp(-c * c) / math.factorial(n)
+
+
+print("// erf's Taylor coefficients of degree 0 and 1 at 0 and at (i + 1/2)/8")
+print("inline constexpr dd erf_head_8[48][2] = {")
+for i in range(48):
+    c = erf_centre_8(i)
+    print("    {%s, %s}," % (dd_line(erf_coefficient(0, c)), dd_line(erf_coefficient(1, c))))
+print("};")
+print("// erf's Taylor coefficients of degree 2 to 15 at 0 and at (i + 1/2)/8")
+print("inline constexpr double erf_tail_8[48][14] = {")
+for i in range(48):
+    c = erf_centre_8(i)
+    print("    {" + ", ".join(hexd(float(erf_coefficient(n, c))) for n in range(2, 16)) + "},")
+print("};")
 print()
 print("}  // namespace libc::fp::tables")
 print()

@@ -82,6 +82,28 @@ double erf_of_float(double x)
     return x < 0 ? -p : p;
 }
 
+// erf x for 2^-28 <= |x| < 6, to nearest: Taylor's series of degree 15
+// about the centre c of |x|'s eighth of [0, 6) (about 0 in the first), with
+// t = |x| - c exact. Degrees 0 and 1 are taken in double-double; the rest,
+// in double, is below 2^-6 of erf (|t| <= 1/16 beyond the first eighth,
+// t^2 <= 1/64 in it), so its roundings add about 2^-57 of erf, and the
+// terms left out are below 2^-61: the result is within 0.51 ulp.
+double erf_near(double x)
+{
+    double a = x < 0 ? -x : x;
+    int i = static_cast<int>(a * 8);
+    double t = a - (i == 0 ? 0.0 : (i + 0.5) * 0.125);
+    const double *c = tables::erf_tail_8[i];
+    double q = c[13];
+    for (int n = 12; n >= 0; --n)
+        q = c[n] + t * q;
+    dd linear = dd_mul_d(tables::erf_head_8[i][1], t);
+    linear.lo += t * t * q;
+    dd r = dd_add(tables::erf_head_8[i][0], linear);
+    double v = r.hi + r.lo;
+    return x < 0 ? -v : v;
+}
+
 // ---- gamma ----
 
 // log gamma(w) by Stirling's series, w >= 20.
@@ -510,6 +532,8 @@ using namespace libc;
             return x;
         return check_tiny(a < 0x1p-1000 ? x * TWO_OVER_SQRT_PI.hi : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
     }
+    if (a < 6 && rounding_mode() == FE_TONEAREST)
+        return erf_near(x);
     int k;
     dd r = erf_parts({a, 0}, false, &k);
     return finish(with_sign(r, x < 0), k);
