@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace host_compare {
 
@@ -83,6 +84,29 @@ inline std::string hex(const std::string &bytes)
         s += digits[b & 15];
     }
     return s;
+}
+
+// The bytes that hex() wrote.
+inline std::string unhex(const std::string &h)
+{
+    std::string s;
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    return s;
+}
+
+// A case line's tab-separated fields.
+inline std::vector<std::string> split_tabs(const std::string &line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == '\t') {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return fields;
 }
 
 // Printable ASCII as it is, every other byte (and '\') as \xNN.

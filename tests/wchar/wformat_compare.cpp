@@ -137,25 +137,12 @@ std::string scan_case(uint64_t &x, bool *short_item)
 // The host's answer to a case line, as the guest's (hexadecimal).
 std::string host_answer(const std::string &line)
 {
-    std::vector<std::string> f;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == '\t') {
-            f.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    auto unhex = [](const std::string &h) {
-        std::string s;
-        for (size_t i = 0; i + 1 < h.size(); i += 2)
-            s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-        return s;
-    };
+    std::vector<std::string> f = host_compare::split_tabs(line);
     char answer[4096];
     if (f[0] == "p")
-        wformat_answers::print(unhex(f[1]).c_str(), f[2][0], unhex(f[3]).c_str(), answer, sizeof answer);
+        wformat_answers::print(host_compare::unhex(f[1]).c_str(), f[2][0], host_compare::unhex(f[3]).c_str(), answer, sizeof answer);
     else
-        wformat_answers::scan(unhex(f[1]).c_str(), unhex(f[2]).c_str(), f[3][0], answer, sizeof answer);
+        wformat_answers::scan(host_compare::unhex(f[1]).c_str(), host_compare::unhex(f[2]).c_str(), f[3][0], answer, sizeof answer);
     return host_compare::hex(answer);
 }
 
@@ -194,14 +181,8 @@ int main(int argc, char **argv)
             return cases[i].short_item && got == host_compare::hex("0 -1 ");
         },
         [&](size_t i, const std::string &got, const std::string &wanted) {
-            auto unhex = [](const std::string &h) {
-                std::string s;
-                for (size_t k = 0; k + 1 < h.size(); k += 2)
-                    s += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
-                return s;
-            };
             printf("%s\n  library %s\n  host    %s\n", cases[i].line.c_str(),
-                   host_compare::printable(unhex(got)).c_str(), host_compare::printable(unhex(wanted)).c_str());
+                   host_compare::printable(host_compare::unhex(got)).c_str(), host_compare::printable(host_compare::unhex(wanted)).c_str());
         },
         &t);
     printf("%ld short %%lc items the host assigns\n", t.known);

@@ -43,27 +43,12 @@ std::string text_case(uint64_t &x)
     return std::string("p\t") + host_compare::hex(format) + "\t" + kind + "\t" + host_compare::hex(argument);
 }
 
-std::string unhex(const std::string &h)
-{
-    std::string s;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-    return s;
-}
-
 // The host's answer to a case line, as the guest's (hexadecimal).
 std::string host_answer(const std::string &line)
 {
-    std::vector<std::string> f;
-    size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == '\t') {
-            f.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
+    std::vector<std::string> f = host_compare::split_tabs(line);
     char answer[4096];
-    wformat_answers::print(unhex(f[1]).c_str(), f[2][0], unhex(f[3]).c_str(), answer, sizeof answer);
+    wformat_answers::print(host_compare::unhex(f[1]).c_str(), f[2][0], host_compare::unhex(f[3]).c_str(), answer, sizeof answer);
     return host_compare::hex(answer);
 }
 
@@ -97,7 +82,7 @@ int main(int argc, char **argv)
         run.output, cases.size(), [&](size_t i) -> const std::string & { return cases[i].answer; },
         [&](size_t i, const std::string &got, const std::string &wanted) {
             printf("%s\n  library %s\n  host    %s\n", cases[i].line.c_str(),
-                   host_compare::printable(unhex(got)).c_str(), host_compare::printable(unhex(wanted)).c_str());
+                   host_compare::printable(host_compare::unhex(got)).c_str(), host_compare::printable(host_compare::unhex(wanted)).c_str());
         },
         &t);
     return host_compare::comparison_result(t.compared, static_cast<long>(cases.size()), t.mismatches, run);
