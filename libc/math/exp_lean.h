@@ -44,11 +44,12 @@ inline double scale_of(int k) { return double_of(static_cast<uint64_t>(k + 1023)
 inline double times_pow2(double v, int k) { return double_of(bits_of(v) + (static_cast<uint64_t>(k) << 52)); }
 
 struct reduced {
-    double r, r_lo;  // r + r_lo = x - n ln2/128 within 2^-76
+    double r, r_lo;  // r + r_lo = x + x_lo - n ln2/128 within 2^-76
     long n;
 };
 
-// x + x_lo = n ln2/128 + r for |x| < 2^10 ln2, |x_lo| <= 2^-50 |x|.
+// x + x_lo = n ln2/128 + r + r_lo for |x| < 2^10 ln2, |x_lo| <= 2^-50 |x|;
+// |r_lo| <= 2^-58.7 + |x_lo|.
 //
 // t = x - n C1 is exact: n C1 is (|n| < 2^18, C1 of 29 bits), and when
 // n != 0, |x| >= ln2/256 > 2^-9, so x and n C1 are multiples of 2^-61
@@ -105,11 +106,11 @@ inline double exp_rest(const reduced &a)
     return a.r_lo + r * (a.r_lo + r * q);
 }
 
-// e^(x + x_lo) as hi + lo times 2^k, within 2^-68.2 + 2^-69.4 < 2^-67.6
-// of itself.
-template <bool Fma> inline scaled_value exp_value(double x, double x_lo)
+// e^x as hi + lo times 2^k, within 2^-68.2 + 2^-69.4 < 2^-67.6 of
+// itself.
+template <bool Fma> inline scaled_value exp_value(double x)
 {
-    reduced a = reduce(x, x_lo);
+    reduced a = reduce(x, 0);
     return rebuild<Fma>(a.n, a.r, exp_rest(a));
 }
 
@@ -132,7 +133,7 @@ inline double exp_bound(double hi) { return hi * 0x1p-67; }
 // e^x for 2^-54 <= |x| < 708, where e^x is normal.
 template <bool Fma> inline bool exp_of(double x, double *out)
 {
-    scaled_value v = exp_value<Fma>(x, 0);
+    scaled_value v = exp_value<Fma>(x);
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
@@ -152,11 +153,17 @@ template <bool Fma> inline bool exp2_of(double x, double *out)
 }
 
 // 10^x for 2^-56 <= |x| < 307: x ln10 as an exact product plus x LN10.lo
-// (an error below 2^-96 with |x ln10| < 707), then e^ of that.
+// (an error below 2^-96 with |x ln10| < 707), then e^ of that.  The low
+// part, up to 2^-44, is carried into r before the series, which takes
+// r_lo's products with r^2 for below 2^-60 r.
 template <bool Fma> inline bool exp10_of(double x, double *out)
 {
     dd t = product<Fma>(x, tables::LN10.hi);
-    scaled_value v = exp_value<Fma>(t.hi, t.lo + x * tables::LN10.lo);
+    reduced a = reduce(t.hi, t.lo + x * tables::LN10.lo);
+    dd r = fast_two_sum(a.r, a.r_lo);
+    a.r = r.hi;
+    a.r_lo = r.lo;
+    scaled_value v = rebuild<Fma>(a.n, a.r, exp_rest(a));
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
@@ -295,7 +302,7 @@ template <bool Fma> inline bool tanh_of(double a, bool negative, double *out)
     dd v;
     double bound;
     if (a >= 0.25) {
-        scaled_value e = exp_value<Fma>(2 * a, 0);
+        scaled_value e = exp_value<Fma>(2 * a);
         dd whole = fast_two_sum(e.hi, e.lo);  // the quotient needs lo below hi's last bit
         double s = scale_of(e.k);
         double big = whole.hi * s, low = whole.lo * s;
@@ -316,7 +323,7 @@ template <bool Fma> inline bool tanh_of(double a, bool negative, double *out)
 // there: e^-a / 2 is below 2^-115 of it.
 template <bool Fma> inline bool half_exp_of(double a, bool negative, double *out)
 {
-    scaled_value v = exp_value<Fma>(a, 0);
+    scaled_value v = exp_value<Fma>(a);
     double bound = exp_bound(v.hi);
     if (negative)
         v = {-v.hi, -v.lo, v.k};
