@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/exp_lean.h"
 
 namespace libc {
@@ -227,6 +228,9 @@ using namespace libc;
 
 [[gnu::weak]] float sinhf(float x)
 {
+    float quick;
+    if (float_fast::sinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -245,6 +249,9 @@ using namespace libc;
 
 [[gnu::weak]] float coshf(float x)
 {
+    float quick;
+    if (float_fast::coshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -267,6 +274,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanhf(float x)
 {
+    float quick;
+    if (float_fast::tanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -277,6 +287,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinhf(float x)
 {
+    float quick;
+    if (float_fast::asinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -286,6 +299,9 @@ using namespace libc;
 
 [[gnu::weak]] float acoshf(float x)
 {
+    float quick;
+    if (float_fast::acoshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -299,6 +315,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanhf(float x)
 {
+    float quick;
+    if (float_fast::atanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/fused.h"
 
 namespace libc {
@@ -310,6 +311,9 @@ using namespace libc;
 
 [[gnu::weak]] float sinf(float x)
 {
+    float quick;
+    if (float_fast::sinf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -322,6 +326,9 @@ using namespace libc;
 
 [[gnu::weak]] float cosf(float x)
 {
+    float quick;
+    if (float_fast::cosf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -334,6 +341,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanf(float x)
 {
+    float quick;
+    if (float_fast::tanf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -349,6 +359,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinf(float x)
 {
+    float quick;
+    if (float_fast::asinf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -360,6 +373,9 @@ using namespace libc;
 
 [[gnu::weak]] float acosf(float x)
 {
+    float quick;
+    if (float_fast::acosf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -371,6 +387,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanf(float x)
 {
+    float quick;
+    if (float_fast::atanf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x == 0)
@@ -382,6 +401,9 @@ using namespace libc;
 
 [[gnu::weak]] float atan2f(float y, float x)
 {
+    float quick;
+    if (float_fast::atan2f_fast(y, x, &quick))
+        return quick;
     dd special;
     bool direct_answer;
     float direct;
