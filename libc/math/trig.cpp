@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 
 namespace libc {
 
@@ -186,7 +187,7 @@ using namespace libc;
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
     bool decided;
-    return finish(sin_or_cos(x, 0, &decided));
+    return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
@@ -196,7 +197,7 @@ using namespace libc;
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
     bool decided;
-    return finish(sin_or_cos(x, 1, &decided));
+    return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
@@ -205,7 +206,7 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
-    return finish(tan_of(x));
+    return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
 [[gnu::weak]] void sincos(double x, double *s, double *c)
@@ -219,8 +220,8 @@ using namespace libc;
     int q = reduce_half_pi(x, &r);
     sincos_kernel(r, &sv, &cv);
     dd sines[4] = {sv, cv, dd_neg(sv), dd_neg(cv)};
-    *s = finish(sines[q & 3]);
-    *c = finish(sines[(q + 1) & 3]);
+    *s = finish_or_exact(sines[q & 3], cr_function::sin, x);
+    *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
 [[gnu::weak]] double asin(double x)
@@ -234,7 +235,7 @@ using namespace libc;
     double r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
-    return finish(asin_dd({x, 0}));
+    return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] double acos(double x)
@@ -248,7 +249,7 @@ using namespace libc;
     double r;
     if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
         return r;
-    return finish(acos_dd({x, 0}));
+    return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] double atan(double x)
@@ -270,7 +271,7 @@ using namespace libc;
             return rounded;
         r = atan_any({a, 0});
     }
-    return finish(x < 0 ? dd_neg(r) : r);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
 [[gnu::weak]] double atan2(double y, double x)
@@ -285,7 +286,7 @@ using namespace libc;
         return fast;
     int k;
     dd r = atan2_parts(y, x, &k);
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] float sinf(float x)
