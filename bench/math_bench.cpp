@@ -19,7 +19,9 @@
 #define MATH_BENCH_F1(X)                                                                        \
     X(expf, -80, 80) X(logf, 1e-30f, 1e30f) X(sinf, -10, 10) X(cosf, -10, 10) X(tanf, -10, 10)   \
     X(atanf, -100, 100) X(cbrtf, -1e10f, 1e10f) X(tanhf, -10, 10) X(erff, -5, 5)
-#define MATH_BENCH_L1(X) X(expl, -700, 700) X(logl, 1e-300, 1e300) X(sinl, -10, 10) X(atanl, -100, 100)
+#define MATH_BENCH_L1(X)                                                                         \
+    X(expl, -700, 700) X(exp2l, -1000, 1000) X(logl, 1e-300, 1e300) X(log2l, 1e-300, 1e300)      \
+    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100)
 
 #define DECLARE_D1(f, lo, hi) extern "C" double os_##f(double);
 #define DECLARE_D2(f, lo, hi) extern "C" double os_##f(double, double);
