@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
 namespace libc {
@@ -141,6 +142,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 708) && lean::exp_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
         return end;
@@ -157,6 +161,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp2(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 1022) && lean::exp2_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 1024, true, -1075, &end))
         return end;
@@ -173,6 +180,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp10(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-56, 307) && lean::exp10_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 308.3, false, -323.7, &end))
         return end;
@@ -189,6 +199,9 @@ using namespace libc;
 
 [[gnu::weak]] double expm1(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 700) && x > -40 && lean::expm1_lean(x, &lean))
+        return lean;
     if (is_nan(x))
         return x + x;
     if (x > 0x1.62e42fefa39efp+9) {

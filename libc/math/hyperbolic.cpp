@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
 namespace libc {
@@ -93,6 +94,9 @@ using namespace libc;
 
 [[gnu::weak]] double sinh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-26, 708) && lean::sinh_lean(x < 0 ? -x : x, x < 0, &lean))
+        return lean;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -114,6 +118,9 @@ using namespace libc;
 
 [[gnu::weak]] double cosh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-27, 708) && lean::cosh_lean(x < 0 ? -x : x, &lean))
+        return lean;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -137,6 +144,9 @@ using namespace libc;
 
 [[gnu::weak]] double tanh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-27, 22) && lean::tanh_lean(x < 0 ? -x : x, x < 0, &lean))
+        return lean;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;

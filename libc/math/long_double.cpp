@@ -6,6 +6,7 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/wide.h"
+#include "libc/math/x87_fast.h"
 
 namespace libc {
 
@@ -46,8 +47,10 @@ L circular(L x, int which)
     if (a <= 0.78L) {
         r = to_dd(x);
     } else {
-        unpacked u = unpack(a);
-        q = reduce_half_pi_wide(u.m, u.e, &r);
+        if (!(a < 0x1p28L && reduce_half_pi_l(a, &r, &q))) {
+            unpacked u = unpack(a);
+            q = reduce_half_pi_wide(u.m, u.e, &r);
+        }
         if (x < 0) {
             r = dd_neg(r);
             q = (4 - q) & 3;
@@ -66,6 +69,9 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-66L && a < 11350 && x87_rounds_to_nearest() && exp_fast_l(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x > 0 ? x : 0.0L;
     if (magnitude(x) < 0x1p-66L)
@@ -128,6 +134,11 @@ using namespace libc;
 
 [[gnu::weak]] long double logl(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (!f.negative && f.biased != 0 && f.biased != format<L>::EXP_MAX && (f.significand >> 63) != 0 &&
+        x87_rounds_to_nearest() && log_fast_l(f, &fast))
+        return fast;
     L special;
     if (log_special(x, &special))
         return special;
