@@ -4,6 +4,8 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/last_resort.h"
+#include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -19,21 +21,6 @@ dd log_abs(double x)
     if (a < 0x1p-1022)
         return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
     return log_kernel({a, 0});
-}
-
-// log x times factor (1, 1/ln 2 or 1/ln 10) rounded from the fast
-// evaluation, when its bound decides the rounding.
-bool log_fast_scaled(double x, dd factor, double *out)
-{
-    if (x < 0x1p-1022)
-        return false;
-    double bound;
-    dd v = log_fast(x, &bound);
-    if (factor.hi != 1) {
-        v = dd_mul(v, factor);
-        bound = bound * 1.5 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
-    }
-    return rounds_surely(v, bound, out);
 }
 
 // The exponentials' ends: NaN, +-infinity, overflow above high and
@@ -157,6 +144,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 708) && lean::exp_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
         return end;
@@ -173,6 +163,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp2(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 1022) && lean::exp2_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 1024, true, -1075, &end))
         return end;
@@ -189,6 +182,9 @@ using namespace libc;
 
 [[gnu::weak]] double exp10(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-56, 307) && lean::exp10_lean(x, &lean))
+        return lean;
     double end;
     if (exp_ends(x, 308.3, false, -323.7, &end))
         return end;
@@ -205,6 +201,9 @@ using namespace libc;
 
 [[gnu::weak]] double expm1(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-54, 700) && x > -40 && lean::expm1_lean(x, &lean))
+        return lean;
     if (is_nan(x))
         return x + x;
     if (x > 0x1.62e42fefa39efp+9) {
@@ -234,39 +233,45 @@ using namespace libc;
 
 [[gnu::weak]] double log(double x)
 {
+    rounded fast = lean_log(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, {1, 0}, &r))
-        return r;
     return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
 [[gnu::weak]] double log2(double x)
 {
+    uint64_t b = bits_of(x);
+    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0)  // 2^k, exactly k
+        return static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    rounded fast = lean_log2(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG2_E, &r))
-        return r;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
 [[gnu::weak]] double log10(double x)
 {
+    rounded fast = lean_log10(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG10_E, &r))
-        return r;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
 [[gnu::weak]] double log1p(double x)
 {
+    rounded fast = lean_log1p(x);
+    if (fast.decided)
+        return fast.value;
     if (is_nan(x))
         return x + x;
     if (x < -1)
@@ -279,12 +284,6 @@ using namespace libc;
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
-    if (x < 0x1p1000 && rounding_mode() == FE_TONEAREST) {
-        double r, bound;
-        dd fast = log1p_fast({x, 0}, &bound);
-        if (rounds_surely(fast, bound, &r))
-            return r;
-    }
     return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 

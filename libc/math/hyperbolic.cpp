@@ -4,6 +4,8 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/last_resort.h"
+#include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -85,19 +87,6 @@ bool tanh_fast(double a, bool negative, double *out)
     return rounds_surely(with_sign(r, negative), r.hi * (bound / m.hi * 1.01 + 0x1p-99), out);
 }
 
-// log1p(u), halved when halves, rounded with its sign, u computed in double-double
-// (to about 2^-100 of itself, which moves log1p(u) by as little relative
-// to it).
-bool log1p_of_fast(dd u, bool halves, bool negative, double *out)
-{
-    double bound;
-    dd r = log1p_fast(u, &bound);
-    bound = bound * 1.01 + r.hi * 0x1p-95;
-    if (halves)
-        return rounds_surely(with_sign(half_of(r), negative), bound * 0.5, out);
-    return rounds_surely(with_sign(r, negative), bound, out);
-}
-
 }  // namespace
 
 }  // namespace libc
@@ -106,6 +95,9 @@ using namespace libc;
 
 [[gnu::weak]] double sinh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-26, 708) && lean::sinh_lean(x < 0 ? -x : x, x < 0, &lean))
+        return lean;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -127,6 +119,9 @@ using namespace libc;
 
 [[gnu::weak]] double cosh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-27, 708) && lean::cosh_lean(x < 0 ? -x : x, &lean))
+        return lean;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -150,6 +145,9 @@ using namespace libc;
 
 [[gnu::weak]] double tanh(double x)
 {
+    double lean;
+    if (lean::magnitude_within(x, 0x1p-27, 22) && lean::tanh_lean(x < 0 ? -x : x, x < 0, &lean))
+        return lean;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -165,6 +163,9 @@ using namespace libc;
 
 [[gnu::weak]] double asinh(double x)
 {
+    rounded fast = lean_asinh(x);
+    if (fast.decided)
+        return fast.value;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -173,14 +174,14 @@ using namespace libc;
     if (a > 0x1p28)
         return finish_or_exact(with_sign(log_twice(a, 1), x < 0), cr_function::asinh, x);
     dd u = asinh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, x < 0, &fast))
-        return fast;
     return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] double acosh(double x)
 {
+    rounded fast = lean_acosh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -192,14 +193,14 @@ using namespace libc;
     if (x > 0x1p28)
         return finish_or_exact(log_twice(x, -1), cr_function::acosh, x);
     dd u = acosh_argument({x, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, false, &fast))
-        return fast;
     return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
 [[gnu::weak]] double atanh(double x)
 {
+    rounded fast = lean_atanh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -210,9 +211,6 @@ using namespace libc;
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
     dd u = atanh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, true, x < 0, &fast))
-        return fast;
     return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 

@@ -2,11 +2,15 @@
 // arguments' bits in hexadecimal (tab-separated) and the rounding mode
 // (0 to nearest, 1 down, 2 up, 3 towards zero); the answer is the
 // result's bits, errno and the exception flags raised (as <fenv.h>'s bits).
+// With MATH_GUEST_NO_FMA set, the library takes its exact products from
+// Dekker's splitting, as on a processor without fused multiply-add.
 #include <errno.h>
 #include <fenv.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "libc/math/fp.h"
 #include "libc/math/last_resort.h"
 #include "tests/harness/compare_guest.h"
 #include "tests/math/math_functions.h"
@@ -183,4 +187,9 @@ bool answer(char *line)
 
 }  // namespace
 
-int main() { return answer_lines(answer, delivery::batched); }
+int main()
+{
+    if (getenv("MATH_GUEST_NO_FMA") != nullptr)
+        libc::fp::fma_support = 0;
+    return answer_lines(answer, delivery::batched);
+}
