@@ -104,11 +104,12 @@ bool log1p_of_fast(dd u, bool halves, bool negative, double *out)
 
 using namespace libc;
 
-[[gnu::weak]] double sinh(double x)
+namespace {
+
+// sinh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double sinh_general(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-26, 708) && lean::sinh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -128,11 +129,19 @@ using namespace libc;
     return finish(with_sign(sinh_moderate({a, 0}), x < 0));
 }
 
-[[gnu::weak]] double cosh(double x)
+}  // namespace
+
+[[gnu::weak]] double sinh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 708) && lean::cosh_lean(x < 0 ? -x : x, &lean))
-        return lean;
+    return lean::evaluate<lean::sinh_of<true>, lean::sinh_of<false>, sinh_general>(x);
+}
+
+namespace {
+
+// cosh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double cosh_general(double x)
+{
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -154,11 +163,19 @@ using namespace libc;
     return finish(cosh_moderate({a, 0}));
 }
 
-[[gnu::weak]] double tanh(double x)
+}  // namespace
+
+[[gnu::weak]] double cosh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 22) && lean::tanh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
+    return lean::evaluate<lean::cosh_of<true>, lean::cosh_of<false>, cosh_general>(x);
+}
+
+namespace {
+
+// tanh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double tanh_general(double x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -170,6 +187,13 @@ using namespace libc;
     if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
         return fast;
     return finish(with_sign(tanh_moderate({a, 0}), x < 0));
+}
+
+}  // namespace
+
+[[gnu::weak]] double tanh(double x)
+{
+    return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
 [[gnu::weak]] double asinh(double x)
