@@ -2,11 +2,11 @@
 // tanh: Tang's table-driven method in double with the leading terms kept
 // exact, each answer with an error bound derived below and taken only when
 // the bound decides the rounding (see rounds_surely); otherwise the caller
-// goes on to its double-double evaluation.  Each function is built twice,
-// with exact products from the fused multiply-add or from Dekker's
-// splitting; both give the same bits.
+// goes on to its double-double evaluation.  Each function is built twice:
+// for processors with fused multiply-add (exact products and fused steps)
+// and for the others (Dekker's splitting), within the same bounds.
 //
-// The common part: x = n ln2/128 + r, |r| <= ln2/256 (to nearest), and
+// The common part: x = n ln2/128 + r, |r| <= ln2/256 (+ 2^-50), and
 // e^x = 2^(n>>7) * T * e^r with T = 2^((n&127)/128) from exp2_128, a
 // double-double within 2^-104 of itself.
 //
