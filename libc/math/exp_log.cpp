@@ -4,6 +4,7 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -19,21 +20,6 @@ dd log_abs(double x)
     if (a < 0x1p-1022)
         return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
     return log_kernel({a, 0});
-}
-
-// log x times factor (1, 1/ln 2 or 1/ln 10) rounded from the fast
-// evaluation, when its bound decides the rounding.
-bool log_fast_scaled(double x, dd factor, double *out)
-{
-    if (x < 0x1p-1022)
-        return false;
-    double bound;
-    dd v = log_fast(x, &bound);
-    if (factor.hi != 1) {
-        v = dd_mul(v, factor);
-        bound = bound * 1.5 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
-    }
-    return rounds_surely(v, bound, out);
 }
 
 // The exponentials' ends: NaN, +-infinity, overflow above high and
@@ -277,39 +263,45 @@ namespace {
 
 [[gnu::weak]] double log(double x)
 {
+    rounded fast = lean_log(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, {1, 0}, &r))
-        return r;
     return finish(log_abs(x));
 }
 
 [[gnu::weak]] double log2(double x)
 {
+    uint64_t b = bits_of(x);
+    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0)  // 2^k, exactly k
+        return static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    rounded fast = lean_log2(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG2_E, &r))
-        return r;
     return finish(dd_mul(log_abs(x), tables::LOG2_E));
 }
 
 [[gnu::weak]] double log10(double x)
 {
+    rounded fast = lean_log10(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG10_E, &r))
-        return r;
     return finish(dd_mul(log_abs(x), tables::LOG10_E));
 }
 
 [[gnu::weak]] double log1p(double x)
 {
+    rounded fast = lean_log1p(x);
+    if (fast.decided)
+        return fast.value;
     if (is_nan(x))
         return x + x;
     if (x < -1)
@@ -322,12 +314,6 @@ namespace {
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
-    if (x < 0x1p1000 && rounding_mode() == FE_TONEAREST) {
-        double r, bound;
-        dd fast = log1p_fast({x, 0}, &bound);
-        if (rounds_surely(fast, bound, &r))
-            return r;
-    }
     return finish(log1p_kernel({x, 0}));
 }
 

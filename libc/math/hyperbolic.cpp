@@ -4,6 +4,7 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -83,19 +84,6 @@ bool tanh_fast(double a, bool negative, double *out)
     dd m = expm1_fast(2 * a, &bound);
     dd r = dd_div(m, dd_add_d(m, 2.0));
     return rounds_surely(with_sign(r, negative), r.hi * (bound / m.hi * 1.01 + 0x1p-99), out);
-}
-
-// log1p(u), halved when halves, rounded with its sign, u computed in double-double
-// (to about 2^-100 of itself, which moves log1p(u) by as little relative
-// to it).
-bool log1p_of_fast(dd u, bool halves, bool negative, double *out)
-{
-    double bound;
-    dd r = log1p_fast(u, &bound);
-    bound = bound * 1.01 + r.hi * 0x1p-95;
-    if (halves)
-        return rounds_surely(with_sign(half_of(r), negative), bound * 0.5, out);
-    return rounds_surely(with_sign(r, negative), bound, out);
 }
 
 }  // namespace
@@ -198,6 +186,9 @@ namespace {
 
 [[gnu::weak]] double asinh(double x)
 {
+    rounded fast = lean_asinh(x);
+    if (fast.decided)
+        return fast.value;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -206,14 +197,14 @@ namespace {
     if (a > 0x1p28)
         return finish(with_sign(log_twice(a, 1), x < 0));
     dd u = asinh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, x < 0, &fast))
-        return fast;
     return finish(with_sign(log1p_kernel(u), x < 0));
 }
 
 [[gnu::weak]] double acosh(double x)
 {
+    rounded fast = lean_acosh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -225,14 +216,14 @@ namespace {
     if (x > 0x1p28)
         return finish(log_twice(x, -1));
     dd u = acosh_argument({x, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, false, &fast))
-        return fast;
     return finish(log1p_kernel(u));
 }
 
 [[gnu::weak]] double atanh(double x)
 {
+    rounded fast = lean_atanh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -243,9 +234,6 @@ namespace {
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
     dd u = atanh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, true, x < 0, &fast))
-        return fast;
     return finish(with_sign(half_of(log1p_kernel(u)), x < 0));
 }
 

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/fused.h"
 
 namespace libc {
 
@@ -69,6 +70,9 @@ using namespace libc;
 {
     if (!is_finite(x) || x == 0)
         return x + x;
+    double fast;
+    if (has_fma() && cbrt_fused(x, &fast))
+        return fast;
     int k;
     dd r = cbrt_parts(x < 0 ? -x : x, &k);
     return finish(x < 0 ? dd_neg(r) : r, k);
@@ -91,6 +95,9 @@ using namespace libc;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
+    double fast;
+    if (has_fma() && hypot_fused(x, y, &fast))
+        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/fused.h"
 
 namespace libc {
 
@@ -185,6 +186,9 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
+    double fast;
+    if (has_fma() && sin_fused(x, &fast))
+        return fast;
     bool decided;
     return finish(sin_or_cos(x, 0, &decided));
 }
@@ -195,6 +199,9 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
+    double fast;
+    if (has_fma() && cos_fused(x, &fast))
+        return fast;
     bool decided;
     return finish(sin_or_cos(x, 1, &decided));
 }
@@ -205,6 +212,9 @@ using namespace libc;
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
+    double fast;
+    if (has_fma() && tan_fused(x, &fast))
+        return fast;
     return finish(tan_of(x));
 }
 
@@ -232,6 +242,8 @@ using namespace libc;
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, 1));
     double r;
+    if (x != 1 && x != -1 && has_fma() && asin_fused(x, &r))
+        return r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
     return finish(asin_dd({x, 0}));
@@ -246,7 +258,10 @@ using namespace libc;
     if (x == 1)
         return 0.0;
     double r;
-    if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
+    bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
+    if (ordinary && has_fma() && acos_fused(x, &r))
+        return r;
+    if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
     return finish(acos_dd({x, 0}));
 }
@@ -264,6 +279,9 @@ using namespace libc;
     } else if (a > 0x1p54) {
         r = dd_add_d(tables::PI_2, -1 / a);
     } else {
+        double fused;
+        if (has_fma() && atan_fused(x, &fused))
+            return fused;
         dd fast = with_sign(atan_fast({a, 0}), x < 0);  // the sign first, for the directed modes
         double rounded;
         if (rounds_surely(fast, relative_bound(fast), &rounded))
@@ -281,6 +299,8 @@ using namespace libc;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
     double fast;
+    if (has_fma() && atan2_fused(y, x, &fast))
+        return fast;
     if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
         return fast;
     int k;

@@ -29,9 +29,10 @@ struct function {
     const char *name;
     shape kind;
     bool correctly_rounded;
+    bool loose_near_zeros;  // its error next to a zero is reported, not judged
 };
 
-#define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr != 0},
+#define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr == 1, cr == 2},
 const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY)};
 
 struct format {
@@ -215,6 +216,7 @@ double ulp_error(const function &f, mpfr_t *args, const unsigned char *got_bytes
 struct case_args {
     unsigned char bytes[3][16];
     int mode;
+    bool near_zero;
 };
 
 double uniform(std::mt19937_64 &g, double lo, double hi)
@@ -263,6 +265,171 @@ double typical(const std::string &n, std::mt19937_64 &g, int index)
     return any_double(g);
 }
 
+// ---- arguments near the zeros ----
+// The Bessel functions' first 50 positive zeros and lgamma's zeros down to
+// -50, found with MPFR: near them the results are small and the errors of
+// an evaluation that cancels show.
+const int ZEROS = 50;
+
+int mp_bessel(mpfr_ptr r, const std::string &n, mpfr_srcptr x)
+{
+    if (n == "j0") return mpfr_j0(r, x, MPFR_RNDN);
+    if (n == "j1") return mpfr_j1(r, x, MPFR_RNDN);
+    if (n == "y0") return mpfr_y0(r, x, MPFR_RNDN);
+    return mpfr_y1(r, x, MPFR_RNDN);
+}
+
+// The root of f in [lo, hi], where f changes sign, to about 2^-100 of it:
+// bisection, then the secant method.
+template <typename F> long double root_between(F f, long double lo, long double hi, mpfr_t out)
+{
+    mpfr_t a, b, fa, fb, m, fm;
+    mpfr_inits2(160, a, b, fa, fb, m, fm, (mpfr_ptr)0);
+    mpfr_set_ld(a, lo, MPFR_RNDN);
+    mpfr_set_ld(b, hi, MPFR_RNDN);
+    f(fa, a);
+    f(fb, b);
+    for (int i = 0; i < 40; ++i) {
+        mpfr_add(m, a, b, MPFR_RNDN);
+        mpfr_div_2ui(m, m, 1, MPFR_RNDN);
+        f(fm, m);
+        if ((mpfr_sgn(fm) < 0) == (mpfr_sgn(fa) < 0)) {
+            mpfr_swap(a, m);
+            mpfr_swap(fa, fm);
+        } else {
+            mpfr_swap(b, m);
+            mpfr_swap(fb, fm);
+        }
+    }
+    for (int i = 0; i < 6 && !mpfr_equal_p(fa, fb) && !mpfr_zero_p(fb); ++i) {
+        // m = b - fb (b - a) / (fb - fa)
+        mpfr_sub(m, b, a, MPFR_RNDN);
+        mpfr_mul(m, m, fb, MPFR_RNDN);
+        mpfr_sub(fm, fb, fa, MPFR_RNDN);
+        mpfr_div(m, m, fm, MPFR_RNDN);
+        mpfr_sub(m, b, m, MPFR_RNDN);
+        mpfr_swap(a, b);
+        mpfr_swap(fa, fb);
+        mpfr_set(b, m, MPFR_RNDN);
+        f(fb, b);
+    }
+    mpfr_set(out, b, MPFR_RNDN);
+    long double r = mpfr_get_ld(b, MPFR_RNDN);
+    mpfr_clears(a, b, fa, fb, m, fm, (mpfr_ptr)0);
+    return r;
+}
+
+// The k-th positive zero of j0, j1, y0 or y1 (k from 1), from McMahon's
+// first term (k + 1/4 order - 1/4 (j) or - 3/4 (y)) pi.
+long double bessel_zero(const std::string &n, int k)
+{
+    double shift = n == "j0" ? -0.25 : n == "j1" ? 0.25 : n == "y0" ? -0.75 : -0.25;
+    long double guess = (k + shift) * 3.14159265358979323846L;
+    mpfr_t z;
+    mpfr_init2(z, 160);
+    long double r = root_between([&](mpfr_ptr v, mpfr_srcptr x) { mp_bessel(v, n, x); }, guess - 0.45L,
+                                 guess + 0.45L, z);
+    mpfr_clear(z);
+    return r;
+}
+
+// lgamma's zeros on (-m-1, -m) for 2 <= m < 50: |gamma(-m-1+t)| = 1 where
+// sin(pi t) gamma(m+2-t) = pi (the reflection), t in (0, 1/2) for the
+// one nearer -m-1 and likewise t' = -m - x for the other. Distances below
+// a long double's resolution round to the integer's neighbours.
+long double lgamma_zero(int m, bool near_left)
+{
+    mpfr_t z, pi;
+    mpfr_inits2(160, z, pi, (mpfr_ptr)0);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    auto f = [&](mpfr_ptr v, mpfr_srcptr t) {
+        mpfr_t s, g;
+        mpfr_inits2(160, s, g, (mpfr_ptr)0);
+        mpfr_mul(s, t, pi, MPFR_RNDN);
+        mpfr_sin(s, s, MPFR_RNDN);
+        mpfr_log(s, s, MPFR_RNDN);
+        if (near_left)
+            mpfr_ui_sub(g, m + 2, t, MPFR_RNDN);  // 1 - x for x = -m-1 + t
+        else
+            mpfr_add_ui(g, t, m + 1, MPFR_RNDN);  // 1 - x for x = -m - t
+        int sign;
+        mpfr_lgamma(g, &sign, g, MPFR_RNDN);
+        mpfr_add(v, s, g, MPFR_RNDN);
+        mpfr_log(s, pi, MPFR_RNDN);
+        mpfr_sub(v, v, s, MPFR_RNDN);
+        mpfr_clears(s, g, (mpfr_ptr)0);
+    };
+    // bisection on t's binary logarithm first: the zeros come within 1/m! of
+    // the integers
+    double lo = -400, hi = -1;
+    mpfr_t t, v;
+    mpfr_inits2(160, t, v, (mpfr_ptr)0);
+    for (int i = 0; i < 60; ++i) {
+        double mid = (lo + hi) / 2;
+        mpfr_set_d(t, std::exp2(mid), MPFR_RNDN);
+        f(v, t);
+        (mpfr_sgn(v) < 0 ? lo : hi) = mid;
+    }
+    long double tl = std::exp2(static_cast<long double>(lo)), th = std::exp2(static_cast<long double>(hi));
+    root_between(f, tl, th, t);
+    // x = -m-1 + t (near the left end) or -m - t
+    mpfr_set_si(z, near_left ? -m - 1 : -m, MPFR_RNDN);
+    if (near_left)
+        mpfr_add(z, z, t, MPFR_RNDN);
+    else
+        mpfr_sub(z, z, t, MPFR_RNDN);
+    long double r = mpfr_get_ld(z, MPFR_RNDN);
+    mpfr_clears(z, pi, t, v, (mpfr_ptr)0);
+    return r;
+}
+
+// The zeros of n (a Bessel function or lgamma), computed once.
+const std::vector<long double> &zeros_of(const std::string &n)
+{
+    static std::vector<long double> cache[5];
+    static const char *names[5] = {"j0", "j1", "y0", "y1", "lgamma"};
+    int which = 0;
+    while (which < 4 && n != names[which])
+        ++which;
+    std::vector<long double> &z = cache[which];
+    if (z.empty()) {
+        if (which == 4) {
+            for (int m = 2; m < 50; ++m) {
+                z.push_back(lgamma_zero(m, true));
+                z.push_back(lgamma_zero(m, false));
+            }
+        } else {
+            for (int k = 1; k <= ZEROS; ++k)
+                z.push_back(bessel_zero(n, k));
+        }
+    }
+    return z;
+}
+
+bool has_zeros(const std::string &n)
+{
+    return n == "j0" || n == "j1" || n == "y0" || n == "y1" || n == "lgamma";
+}
+
+// An argument near one of n's zeros: within 2^-30 of it relatively, or
+// among the few values of the format next to it.
+long double near_zero(const std::string &n, const format &fmt, std::mt19937_64 &g)
+{
+    const std::vector<long double> &z = zeros_of(n);
+    long double zero = z[g() % z.size()];
+    if (g() % 2)
+        return zero * (1 + std::ldexp(static_cast<long double>(uniform(g, -1, 1)), -30));
+    long double v = fmt.bytes == 8 ? static_cast<double>(zero) : fmt.bytes == 4 ? static_cast<float>(zero) : zero;
+    int steps = static_cast<int>(g() % 5) - 2;
+    for (; steps > 0; --steps)
+        v = fmt.bytes == 8 ? std::nextafter(static_cast<double>(v), 1e300)
+            : fmt.bytes == 4 ? std::nextafter(static_cast<float>(v), 1e30f) : std::nextafter(v, 1e300L);
+    for (; steps < 0; ++steps)
+        v = fmt.bytes == 8 ? std::nextafter(static_cast<double>(v), -1e300)
+            : fmt.bytes == 4 ? std::nextafter(static_cast<float>(v), -1e30f) : std::nextafter(v, -1e300L);
+    return v;
+}
+
 void put_double(case_args &c, int i, const format &fmt, long double v)
 {
     if (fmt.bytes == 8) {
@@ -290,9 +457,11 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
             v = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
+        else if (index % 4 == 2 && has_zeros(n))
+            v = near_zero(n, fmt, g), c.near_zero = true;
         else
             v = (index % 4 == 0) ? any_double(g) : typical(n, g, index);
-        if (fmt.bytes == 10 && index % 2 == 0) {
+        if (fmt.bytes == 10 && index % 2 == 0 && !(index % 4 == 2 && has_zeros(n))) {
             // fill in the long double's low bits
             long double scale = std::ldexp(1.0L, -60);
             v += v * scale * static_cast<long double>(g() % 4096) / 4096;
@@ -390,7 +559,10 @@ int main(int argc, char **argv)
     size_t pos = 0;
     std::string line;
     long compared = 0, mismatches = 0;
-    struct worst { double error = 0, nearest_error = 0; long misrounded = 0, nearest_misrounded = 0, count = 0; };
+    struct worst {
+        double error = 0, nearest_error = 0, near_zero_error = 0;
+        long misrounded = 0, nearest_misrounded = 0, count = 0;
+    };
     std::vector<worst> worst_of(sizeof FUNCTIONS / sizeof FUNCTIONS[0]);
     for (const planned &p : cases) {
         if (!host_compare::next_line(run.output, &pos, &line))
@@ -422,15 +594,18 @@ int main(int argc, char **argv)
         } else if (error > 1) {
             error = 1;  // MPFR's own rounding in a directed mode, or an overflow
         }
-        if (error > w.error && error < 1e9)
+        if (error > w.near_zero_error && error < 1e9 && p.c.near_zero)
+            w.near_zero_error = error;
+        bool judged = !(f.loose_near_zeros && p.c.near_zero);  // else reported apart
+        if (judged && error > w.error && error < 1e9)
             w.error = error;
-        if (p.c.mode == 0 && error > w.nearest_error && error < 1e9)
+        if (judged && p.c.mode == 0 && error > w.nearest_error && error < 1e9)
             w.nearest_error = error;
         bool bad;
         if (f.correctly_rounded && p.c.mode == 0)
             bad = !exact;
         else
-            bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0);
+            bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0) && judged;
         if (bad || (!exact && verbose)) {
             if (bad)
                 ++mismatches;
@@ -455,8 +630,8 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < worst_of.size(); ++i)
         if (worst_of[i].count > 0)
             printf("%-10s %8ld cases  max error %.3f ulp (%.3f to nearest)  %ld not MPFR's rounding (%ld to "
-                   "nearest)\n",
+                   "nearest)  %.3g ulp next to zeros\n",
                    FUNCTIONS[i].name, worst_of[i].count, worst_of[i].error, worst_of[i].nearest_error,
-                   worst_of[i].misrounded, worst_of[i].nearest_misrounded);
+                   worst_of[i].misrounded, worst_of[i].nearest_misrounded, worst_of[i].near_zero_error);
     return host_compare::comparison_result(compared, static_cast<long>(cases.size()), mismatches, run);
 }

@@ -9,8 +9,9 @@ namespace math_functions {
 // d: double, f: float, l: long double; 1 or 2 arguments (fma has 3).
 enum class shape { d1, d2, d3, f1, f2, f3, l1, l2 };
 
-// How the answer is judged: correctly rounded (bit for bit) or within an
-// ulp bound the table gives.
+// How the answer is judged: correctly rounded (1: bit for bit) or within
+// 1 ulp (0), or within 1 ulp but next to a zero, where its error is only
+// reported (2: the long double Bessel functions beyond their tables).
 struct function_info {
     const char *name;
     shape kind;
@@ -32,13 +33,15 @@ struct function_info {
     X(atan2f, f2, 1) X(sinhf, f1, 1) X(coshf, f1, 1) X(tanhf, f1, 1)                 \
     X(asinhf, f1, 1) X(acoshf, f1, 1) X(atanhf, f1, 1) X(cbrtf, f1, 1)               \
     X(hypotf, f2, 1) X(sqrtf, f1, 1) X(fmaf, f3, 1) X(erff, f1, 0) X(erfcf, f1, 0)   \
-    X(tgammaf, f1, 0) X(lgammaf, f1, 0)                                              \
+    X(tgammaf, f1, 0) X(lgammaf, f1, 0) X(j0f, f1, 0) X(j1f, f1, 0) X(y0f, f1, 0)    \
+    X(y1f, f1, 0)                                                                    \
     X(expl, l1, 0) X(exp2l, l1, 0) X(expm1l, l1, 0) X(logl, l1, 0) X(log2l, l1, 0)   \
     X(log10l, l1, 0) X(log1pl, l1, 0) X(powl, l2, 0) X(sinl, l1, 0) X(cosl, l1, 0)   \
     X(tanl, l1, 0) X(asinl, l1, 0) X(acosl, l1, 0) X(atanl, l1, 0) X(atan2l, l2, 0)  \
     X(sinhl, l1, 0) X(coshl, l1, 0) X(tanhl, l1, 0) X(asinhl, l1, 0)                 \
     X(acoshl, l1, 0) X(atanhl, l1, 0) X(cbrtl, l1, 0) X(hypotl, l2, 0)              \
-    X(sqrtl, l1, 1) X(erfl, l1, 0) X(erfcl, l1, 0) X(tgammal, l1, 0) X(lgammal, l1, 0)
+    X(sqrtl, l1, 1) X(erfl, l1, 0) X(erfcl, l1, 0) X(tgammal, l1, 0) X(lgammal, l1, 0)  \
+    X(j0l, l1, 2) X(j1l, l1, 2) X(y0l, l1, 2) X(y1l, l1, 2)
 
 }  // namespace math_functions
 
