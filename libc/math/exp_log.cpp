@@ -142,11 +142,12 @@ float expf_of(double x)
 
 using namespace libc;
 
-[[gnu::weak]] double exp(double x)
+namespace {
+
+// exp where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp_general(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 708) && lean::exp_lean(x, &lean))
-        return lean;
     double end;
     if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
         return end;
@@ -161,11 +162,19 @@ using namespace libc;
     return finish_or_exact(v, k, cr_function::exp, x);
 }
 
-[[gnu::weak]] double exp2(double x)
+}  // namespace
+
+[[gnu::weak]] double exp(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 1022) && lean::exp2_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp_of<true>, lean::exp_of<false>, exp_general>(x);
+}
+
+namespace {
+
+// exp2 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp2_general(double x)
+{
     double end;
     if (exp_ends(x, 1024, true, -1075, &end))
         return end;
@@ -180,11 +189,19 @@ using namespace libc;
     return finish_or_exact(v, k, cr_function::exp2, x);
 }
 
-[[gnu::weak]] double exp10(double x)
+}  // namespace
+
+[[gnu::weak]] double exp2(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-56, 307) && lean::exp10_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp2_of<true>, lean::exp2_of<false>, exp2_general>(x);
+}
+
+namespace {
+
+// exp10 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp10_general(double x)
+{
     double end;
     if (exp_ends(x, 308.3, false, -323.7, &end))
         return end;
@@ -199,11 +216,19 @@ using namespace libc;
     return finish_or_exact(v, k, cr_function::exp10, x);
 }
 
-[[gnu::weak]] double expm1(double x)
+}  // namespace
+
+[[gnu::weak]] double exp10(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 700) && x > -40 && lean::expm1_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp10_of<true>, lean::exp10_of<false>, exp10_general>(x);
+}
+
+namespace {
+
+// expm1 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double expm1_general(double x)
+{
     if (is_nan(x))
         return x + x;
     if (x > 0x1.62e42fefa39efp+9) {
@@ -229,6 +254,13 @@ using namespace libc;
     int k;
     dd v = expm1_parts(x, &k);
     return finish_or_exact(v, k, cr_function::expm1, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double expm1(double x)
+{
+    return lean::evaluate<lean::expm1_of<true>, lean::expm1_of<false>, expm1_general>(x);
 }
 
 [[gnu::weak]] double log(double x)

@@ -93,11 +93,12 @@ bool tanh_fast(double a, bool negative, double *out)
 
 using namespace libc;
 
-[[gnu::weak]] double sinh(double x)
+namespace {
+
+// sinh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double sinh_general(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-26, 708) && lean::sinh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -117,11 +118,19 @@ using namespace libc;
     return finish_or_exact(with_sign(sinh_moderate({a, 0}), x < 0), cr_function::sinh, x);
 }
 
-[[gnu::weak]] double cosh(double x)
+}  // namespace
+
+[[gnu::weak]] double sinh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 708) && lean::cosh_lean(x < 0 ? -x : x, &lean))
-        return lean;
+    return lean::evaluate<lean::sinh_of<true>, lean::sinh_of<false>, sinh_general>(x);
+}
+
+namespace {
+
+// cosh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double cosh_general(double x)
+{
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -143,11 +152,19 @@ using namespace libc;
     return finish_or_exact(cosh_moderate({a, 0}), cr_function::cosh, x);
 }
 
-[[gnu::weak]] double tanh(double x)
+}  // namespace
+
+[[gnu::weak]] double cosh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 22) && lean::tanh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
+    return lean::evaluate<lean::cosh_of<true>, lean::cosh_of<false>, cosh_general>(x);
+}
+
+namespace {
+
+// tanh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double tanh_general(double x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -159,6 +176,13 @@ using namespace libc;
     if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
         return fast;
     return finish_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double tanh(double x)
+{
+    return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
 [[gnu::weak]] double asinh(double x)

@@ -246,16 +246,20 @@ double any_double(std::mt19937_64 &g)
 // An argument of the interesting part of f's range.
 double typical(const std::string &n, std::mt19937_64 &g, int index)
 {
-    if (n == "exp" || n == "sinh" || n == "cosh") return uniform(g, -746, 711);
+    // sinh, cosh, tanh and expm1 take other paths near 0: every other
+    // case within 2 * 2^-29 ... 2 of it
+    double near_zero = uniform(g, -2, 2) * std::ldexp(1.0, -static_cast<int>(g() % 30));
+    if (n == "sinh" || n == "cosh") return index & 1 ? near_zero : uniform(g, -746, 711);
+    if (n == "exp") return uniform(g, -746, 711);
     if (n == "exp2") return uniform(g, -1076, 1025);
     if (n == "exp10") return uniform(g, -325, 309);
-    if (n == "expm1") return index & 1 ? uniform(g, -1, 1) : uniform(g, -40, 710);
+    if (n == "expm1") return index & 1 ? near_zero : uniform(g, -40, 710);
     if (n == "log" || n == "log2" || n == "log10")
         return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
     if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
     if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
     if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
-    if (n == "tanh") return uniform(g, -23, 23);
+    if (n == "tanh") return index & 1 ? near_zero : uniform(g, -23, 23);
     if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
     if (n == "erf") return uniform(g, -6.5, 6.5);
     if (n == "erfc") return uniform(g, -6.5, 28);
