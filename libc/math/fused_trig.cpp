@@ -18,7 +18,6 @@ namespace libc::fp {
 
 namespace {
 
-using tables::atan_64;
 using tables::cos_64;
 using tables::sin_64;
 using trig_tables::asin_64;
@@ -153,21 +152,38 @@ dd quotient(dd a, dd b)
     return fast_two_sum(q, remainder * inverse);
 }
 
-// ---- asin and acos ----
+// ---- asin, acos, atan, atan2 ----
 
-// asin(y + y_lo) for 0 < y <= 1/2, |y_lo| <= 2^-52 y, within 2^-65.1 of
-// the value, as hi + lo with |lo| below 2^-13 hi.  Below 1/128: y + y^3 (1/6 + 3/40 y^2 + 5/112 y^4 + 35/1152
-// y^6) + y_lo (1 + y^2/2), leaving out 63/2816 y^11 (2^-75 of the value),
-// the roundings of the y^3 part (below 2^-16.5 y) within 2^-68.5.  Above,
-// the table's fit about c = i/64: asin c + asin'(c) h exact to 2^-106,
-// then h^2 (b2 + ... + b9 h^7), below 2^-14.3 of the value and within
-// 2^-67.2 of it as fitted; b2 leads its sum (b3 h is below b2/5, the rest
-// far less), so Estrin's scheme and the multiplications by h^2 round
-// within 6 * 2^-54 of it (2^-65.7 of the value); y_lo moves asin by y_lo
-// asin'(y), its Taylor terms to h^2 taken (what is left is below 2^-80);
-// the small terms are summed first and the h^2 part added in one rounding
-// (2^-68.3).  In all, 2^-65.1.
-[[gnu::always_inline]] inline dd asin_reduced(double y, double y_lo)
+// An inverse function's value k + f (angle_i + lead + rest), where the
+// row of the table holds k + f angle_i, lead is exact and rest is below
+// 2^-13 of the angle, and |f lead| is below the table's entry unless that
+// is 0.  head's sum is exact; adding rest rounds twice, each within 2^-68
+// of the value.
+struct angle_parts {
+    int i;
+    double lead, rest;
+};
+
+dd angle_of(const dd *row, double f, const angle_parts &p)
+{
+    dd k = row[p.i];
+    dd head = fast_two_sum(k.hi, f * p.lead);
+    return {head.hi, head.lo + (k.lo + f * p.rest)};
+}
+
+// asin(y + y_lo) for 0 < y <= 1/2, |y_lo| <= 2^-52 y, within 2^-65 of the
+// value with the sums of angle_of.  Below 1/128: y + y^3 (1/6 + 3/40 y^2 +
+// 5/112 y^4 + 35/1152 y^6) + y_lo (1 + y^2/2), leaving out 63/2816 y^11
+// (2^-75 of the value), the roundings of the y^3 part (below 2^-16.5 y)
+// within 2^-68.5.  Above, the table's fit about c = i/64: asin c (in the
+// angles' table) + asin'(c) h exact to 2^-106, then h^2 (b2 + ... + b9
+// h^7), below 2^-14.3 of the value and within 2^-67.2 of it as fitted; b2
+// leads its sum (b3 h is below b2/5, the rest far less), so Estrin's
+// scheme and the multiplications by h^2 round within 6 * 2^-54 of it
+// (2^-65.7 of the value); y_lo moves asin by y_lo asin'(y), its Taylor
+// terms to h^2 taken (what is left is below 2^-80); the small terms are
+// summed first and the h^2 part added in one rounding (2^-68.3).
+[[gnu::always_inline]] inline angle_parts asin_parts(double y, double y_lo)
 {
     double n = __builtin_roundeven(y * 64);
     int i = static_cast<int>(n);
@@ -175,7 +191,7 @@ dd quotient(dd a, dd b)
         double w = y * y;
         double series = fmad(w, fmad(w, fmad(w, 0x1.f1c71c71c71c7p-6, 0x1.6db6db6db6db7p-5), 0x1.3333333333333p-4),
                              0x1.5555555555555p-3);
-        return fast_two_sum(y, fmad(y * w, series, fmad(0.5 * y_lo, w, y_lo)));
+        return {0, y, fmad(y * w, series, fmad(0.5 * y_lo, w, y_lo))};
     }
     const double *b = asin_64[i - 1];
     double h = y - n * (1.0 / 64);  // exact
@@ -184,63 +200,9 @@ dd quotient(dd a, dd b)
     double high = fmad(fmad(b[11], h, b[10]), h2, fmad(b[9], h, b[8]));
     double part = h2 * fmad(high, h4, low);
     dd linear = exact_product(b[2], h);
-    dd head = fast_two_sum(b[0], linear.hi);
     double slope = fmad(h, fmad(3 * b[5], h, 2 * b[4]), b[2]);
-    double small = head.lo + (linear.lo + fmad(b[3], h, fmad(y_lo, slope, b[1])));
-    return {head.hi, small + part};
-}
-
-// k + f v for an angle k (0, +-pi/2 or pi) and f one of +-1, +-2, where
-// 0 <= v <= pi/2, |v.lo| < 2^-13 v.hi and |f v| <= |k| unless k is 0: the
-// first sum is exact, the second rounds to 2^-53 of lo.
-struct offset {
-    dd k;
-    double f;
-};
-
-dd offset_by(const offset &o, dd v)
-{
-    dd head = fast_two_sum(o.k.hi, o.f * v.hi);
-    return {head.hi, head.lo + (o.k.lo + o.f * v.lo)};
-}
-
-constexpr dd ZERO = {0, 0};
-
-// ---- atan ----
-
-// atan(a / b) for 0 <= a <= b, within 2^-66 of the value; a and b such
-// that 65 b and its float stay in range and a / b is 0 or at least 2^-70.
-// With c = i/64 the table's point nearest a / b (found through the
-// processor's reciprocal estimate, within 2^-10 of 1/b, so |a/b - c| <=
-// 0.5625/64), atan(a/b) = atan c + atan t for t = (a - c b) / (b + c a),
-// |t| <= 2^-6.8.  a - c b is exact in two parts (c b exactly, then a -
-// its high part, which is within a factor 2.3 of a), b + c a in two
-// parts to 2^-105; the quotient to 2^-100.  atan t = t + t_lo (1 - t^2) +
-// t^3 (-1/3 + t^2/5 - t^4/7 + t^6/9), leaving out t^11/11 (2^-71.8 of t);
-// the t^3 part, below 2^-15.3 t, rounds within 2^-67.3 of t.  The value is
-// at least 2^-7.2 when i >= 1 and t below 2^-6.8, and the sums add 2^-68.8;
-// for i = 0 (atan(0) = 0 in the table) the value is t + rest.
-dd atan_ratio(double a, double b)
-{
-    float estimate = static_cast<float>(b);
-    asm("vrcpss %1, %1, %0" : "=x"(estimate) : "x"(estimate));
-    int i = static_cast<int>(a * static_cast<double>(estimate) * 64 + 0.5);
-    double c = i * (1.0 / 64);
-    dd cb = exact_product(c, b);
-    dd ca = exact_product(c, a);
-    dd numerator = {a - cb.hi, -cb.lo};
-    dd denominator = two_sum(b, ca.hi);
-    denominator.lo += ca.lo;
-    double inverse = 1 / denominator.hi;
-    double t = numerator.hi * inverse;
-    double remainder = fmad(-t, denominator.hi, numerator.hi) + (numerator.lo - t * denominator.lo);
-    double t_lo = remainder * inverse;
-    double w = t * t;
-    double series = fmad(w, fmad(w, fmad(w, 0x1.c71c71c71c71cp-4, -0x1.2492492492492p-3), 0x1.999999999999ap-3),
-                         -0x1.5555555555555p-2);
-    double rest = fmad(t * w, series, fmad(-t_lo, w, t_lo));
-    dd head = fast_two_sum(atan_64[i].hi, t);
-    return fast_two_sum(head.hi, (head.lo + atan_64[i].lo) + rest);
+    double small = linear.lo + fmad(b[3], h, y_lo * slope);
+    return {i, linear.hi, small + part};
 }
 
 // The inverse sine's argument y + y_lo: |x| up to 1/2, sqrt((1 - |x|) / 2)
@@ -261,6 +223,43 @@ struct inverse_sine_argument {
     return {s, fmad(-s, s, z) / (2 * s), true};
 }
 
+// atan(a / b) = atan(i/64) + t + rest for 0 <= a <= b, within 2^-66 of the
+// value with the sums of angle_of; a and b such that 65 b and its float
+// stay in range and a / b is 0 or at least 2^-70.  With c = i/64 the
+// table's point nearest a / b (found through the processor's reciprocal
+// estimate, within 2^-10 of 1/b, so |a/b - c| <= 0.5625/64 and c <= 1),
+// atan(a/b) = atan c + atan t for t = (a - c b) / (b + c a), |t| <=
+// 2^-6.8.  a - c b is exact in two parts (c b exactly, then a - its high
+// part, which is within a factor 2.3 of a), b + c a (c a <= b) in two
+// parts to 2^-105; the quotient to 2^-100.  atan t = t + t_lo (1 - t^2) +
+// t^3 (-1/3 + t^2/5 - t^4/7 + t^6/9), leaving out t^11/11 (2^-71.8 of t);
+// the t^3 part, below 2^-15.3 t, rounds within 2^-67.3 of t.  The value is
+// at least 2^-7.2 when i >= 1 and t below 2^-6.8.
+[[gnu::always_inline]] inline angle_parts atan_parts(double a, double b)
+{
+    float estimate = static_cast<float>(b);
+    asm("vrcpss %1, %1, %0" : "=x"(estimate) : "x"(estimate));
+    double n = __builtin_roundeven(a * static_cast<double>(estimate) * 64);
+    double c = n * (1.0 / 64);
+    dd cb = exact_product(c, b);
+    dd ca = exact_product(c, a);
+    dd numerator = {a - cb.hi, -cb.lo};
+    dd denominator = fast_two_sum(b, ca.hi);
+    denominator.lo += ca.lo;
+    double inverse = 1 / denominator.hi;
+    double t = numerator.hi * inverse;
+    double remainder = fmad(-t, denominator.hi, numerator.hi) + (numerator.lo - t * denominator.lo);
+    double t_lo = remainder * inverse;
+    double w = t * t, w2 = w * w;
+    double series = fmad(w2, fmad(w, 0x1.c71c71c71c71cp-4, -0x1.2492492492492p-3),
+                         fmad(w, 0x1.999999999999ap-3, -0x1.5555555555555p-2));
+    return {static_cast<int>(n), t, fmad(t * w, series, fmad(-t_lo, w, t_lo))};
+}
+
+inline double sign_of(double x) { return double_of((bits_of(x) & SIGN) | bits_of(1.0)); }
+
+inline dd times(dd v, double s) { return {v.hi * s, v.lo * s}; }
+
 int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) - 1023; }
 
 }  // namespace
@@ -280,48 +279,48 @@ bool tan_fused(double x, double *out)
     return decide(quotient(sine_quadrant(r, q), sine_quadrant(r, (q + 1) & 3)), 0x1p-63, out);
 }
 
-// asin |x| = asin y (2^-65.1) up to 1/2, pi/2 - 2 asin y above (at least
+// asin |x| = asin y (2^-65) up to 1/2, pi/2 - 2 asin y above (at least
 // pi/6, so the doubled error is at most twice as large relative to it:
-// 2^-64.1).
+// 2^-64).
 bool asin_fused(double x, double *out)
 {
-    static constexpr offset offsets[4] = {
-        {ZERO, 1}, {ZERO, -1}, {tables::PI_2, -2}, {{-tables::PI_2.hi, -tables::PI_2.lo}, 2}};
     inverse_sine_argument u = argument_of(magnitude(x));
-    dd v = offset_by(offsets[2 * u.far + (x < 0)], asin_reduced(u.y, u.y_lo));
-    return decide(v, 0x1p-63, out);
+    double f = u.far ? -2 : 1;
+    dd v = angle_of(trig_tables::asin_angles[u.far], f, asin_parts(u.y, u.y_lo));
+    return decide(times(v, sign_of(x)), 0x1p-63, out);
 }
 
 // acos x = pi/2 -+ asin |x| up to 1/2 (at least pi/3, twice the term that
 // errs), 2 asin y above 1/2 and pi - 2 asin y below -1/2: all within
-// 2^-65.1 of the value.
+// 2^-65 of the value.
 bool acos_fused(double x, double *out)
 {
-    static constexpr offset offsets[4] = {{tables::PI_2, -1}, {tables::PI_2, 1}, {ZERO, 2}, {tables::PI, -2}};
+    static constexpr double factors[4] = {-1, 1, 2, -2};
     inverse_sine_argument u = argument_of(magnitude(x));
-    dd v = offset_by(offsets[2 * u.far + (x < 0)], asin_reduced(u.y, u.y_lo));
+    int row = 2 * u.far + (x < 0);
+    dd v = angle_of(trig_tables::asin_angles[2 + row], factors[row], asin_parts(u.y, u.y_lo));
     return decide(v, 0x1p-64, out);
 }
 
-// atan x = atan_ratio(x, 1) up to 1, pi/2 - atan_ratio(1, x) above (at
-// least pi/4 and twice the term that errs).
+// atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
+// pi/4 and twice the term that errs).
 bool atan_fused(double x, double *out)
 {
-    static constexpr offset offsets[2] = {{ZERO, 1}, {tables::PI_2, -1}};
     double a = magnitude(x);
     bool far = a > 1;
-    dd v = offset_by(offsets[far], atan_ratio(chosen(far, 1, a), chosen(far, a, 1)));
-    return decide(flipped(v, bits_of(x) & SIGN), 0x1p-64, out);
+    angle_parts p = atan_parts(chosen(far, 1, a), chosen(far, a, 1));
+    dd v = angle_of(trig_tables::atan_angles[far], far ? -1 : 1, p);
+    return decide(times(v, sign_of(x)), 0x1p-64, out);
 }
 
-// atan2 through atan_ratio of the smaller magnitude over the larger, both
+// atan2 through atan_parts of the smaller magnitude over the larger, both
 // brought exactly near 1 (so that nothing overflows), then pi/2 - v for
 // |y| > |x|, pi - v for x < 0 and pi/2 + v for both: each at least twice
 // the term that errs.  Left to the general path: magnitudes whose
 // exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1000.
 bool atan2_fused(double y, double x, double *out)
 {
-    static constexpr offset offsets[4] = {{ZERO, 1}, {tables::PI_2, -1}, {tables::PI, -1}, {tables::PI_2, 1}};
+    static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);
     int ey = exponent_of(ay), ex = exponent_of(ax);
     if (ey - ex > 60 || ex - ey > 60 || ey < -1000 || ex < -1000 || ey > 1000 || ex > 1000)
@@ -329,8 +328,9 @@ bool atan2_fused(double y, double x, double *out)
     bool steep = ay > ax;
     double big = chosen(steep, ay, ax), small = chosen(steep, ax, ay);
     double scale = pow2(-(steep ? ey : ex));
-    dd v = offset_by(offsets[2 * (x < 0) + steep], atan_ratio(small * scale, big * scale));
-    return decide(flipped(v, bits_of(y) & SIGN), 0x1p-64, out);
+    int row = 2 * (x < 0) + steep;
+    dd v = angle_of(trig_tables::atan_angles[row], factors[row], atan_parts(small * scale, big * scale));
+    return decide(times(v, sign_of(y)), 0x1p-64, out);
 }
 
 }  // namespace libc::fp
