@@ -22,6 +22,14 @@ inline constexpr long double INV_LN2_128 = 0xb8aa3b295c17f0bcp-56L;
 inline constexpr long double LN2_1 = 0x1.62e42fefa39e0p-1;
 inline constexpr long double LN2_2 = 0xf35793c7673007e6p-113L;
 
+// 1/ln2, 1/ln10 and ln2 as a 32-bit piece and a 64-bit rest.
+inline constexpr long double LOG2_E_1 = 0x1.7154765200000p+0;
+inline constexpr long double LOG2_E_2 = 0xb82fe1777d0ffda1p-96L;
+inline constexpr long double LOG10_E_1 = 0x1.bcb7b15200000p-2;
+inline constexpr long double LOG10_E_2 = 0xdca1c654d56eaabfp-99L;
+inline constexpr long double LN2_32_1 = 0x1.62e42ff000000p-1;
+inline constexpr long double LN2_32_2 = -0xb8c21950d87131a0p-98L;
+
 // 1/k! for k = 0 ... 11, rounded to long double.
 inline constexpr long double INV_FACTORIAL[12] = {
     0x8000000000000000p-63L,
