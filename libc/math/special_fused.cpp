@@ -86,8 +86,9 @@ bool erfc_fused(double x, double *out)
     double tail;
     dd f = series<3>(special_coefficients + p.first, p.degree, t, &tail);
     dd square = exact_product(x, x);
-    lean::reduced a = lean::reduce(-square.hi, -square.lo);
-    lean::scaled_value e = lean::rebuild<true>(a.n, a.r, lean::exp_rest(a));
+    lean::reduced a = lean::reduce<true>(-square.hi);
+    a.r_lo -= square.lo;  // below 2^-43, linear in exp_rest
+    lean::scaled_value e = lean::rebuild<true>(a.n, a.r, lean::exp_rest<true>(a));
     dd v = product(f, {e.hi, e.lo});
     double r;
     if (!decide(v, magnitude(v.hi) * 0x1p-60 + tail * magnitude(e.hi) * 0x1p-51, &r))
