@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
@@ -53,9 +54,10 @@ bool exp_fast_of(dd t, double error, double *out, bool negative = false)
     return true;
 }
 
-// e^v rounded, with overflow and underflow, for a double-double v; its
-// negative when negative (rounded as such in the directed modes).
-double exp_of(dd v, bool negative = false)
+// e^v = pow(x, y) rounded, with overflow and underflow, for a
+// double-double v; its negative when negative (rounded as such in the
+// directed modes).
+double exp_of(dd v, bool negative, double x, double y)
 {
     if (v.hi > 709.8)
         return overflow<double>(negative);
@@ -63,7 +65,7 @@ double exp_of(dd v, bool negative = false)
         return underflow<double>(negative);
     int k;
     dd e = exp_kernel(v, &k);
-    return finish(with_sign(e, negative), k);
+    return finish_or_exact(with_sign(e, negative), k, cr_function::pow, x, y);
 }
 
 // 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
@@ -119,7 +121,7 @@ double pow_of(double x, double y)
     double r;
     if (pow_fast(ax, y, &r, negative))
         return r;
-    return exp_of(dd_mul_d(log_abs(ax), y), negative);
+    return exp_of(dd_mul_d(log_abs(ax), y), negative, x, y);
 }
 
 // float results: the same kernels, rounded once to float.
@@ -140,11 +142,12 @@ float expf_of(double x)
 
 using namespace libc;
 
-[[gnu::weak]] double exp(double x)
+namespace {
+
+// exp where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp_general(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 708) && lean::exp_lean(x, &lean))
-        return lean;
     double end;
     if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
         return end;
@@ -156,14 +159,22 @@ using namespace libc;
     if (x > -708 && rounds_surely(fast, relative_bound(fast), &r))
         return r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
     dd v = exp_kernel({x, 0}, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp, x);
 }
 
-[[gnu::weak]] double exp2(double x)
+}  // namespace
+
+[[gnu::weak]] double exp(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 1022) && lean::exp2_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp_of<true>, lean::exp_of<false>, exp_general>(x);
+}
+
+namespace {
+
+// exp2 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp2_general(double x)
+{
     double end;
     if (exp_ends(x, 1024, true, -1075, &end))
         return end;
@@ -175,14 +186,22 @@ using namespace libc;
         return r;
     int k;
     dd v = exp2_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp2, x);
 }
 
-[[gnu::weak]] double exp10(double x)
+}  // namespace
+
+[[gnu::weak]] double exp2(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-56, 307) && lean::exp10_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp2_of<true>, lean::exp2_of<false>, exp2_general>(x);
+}
+
+namespace {
+
+// exp10 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp10_general(double x)
+{
     double end;
     if (exp_ends(x, 308.3, false, -323.7, &end))
         return end;
@@ -194,14 +213,22 @@ using namespace libc;
         return r;
     int k;
     dd v = exp_kernel(t, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp10, x);
 }
 
-[[gnu::weak]] double expm1(double x)
+}  // namespace
+
+[[gnu::weak]] double exp10(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-54, 700) && x > -40 && lean::expm1_lean(x, &lean))
-        return lean;
+    return lean::evaluate<lean::exp10_of<true>, lean::exp10_of<false>, exp10_general>(x);
+}
+
+namespace {
+
+// expm1 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double expm1_general(double x)
+{
     if (is_nan(x))
         return x + x;
     if (x > 0x1.62e42fefa39efp+9) {
@@ -226,7 +253,14 @@ using namespace libc;
     }
     int k;
     dd v = expm1_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::expm1, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double expm1(double x)
+{
+    return lean::evaluate<lean::expm1_of<true>, lean::expm1_of<false>, expm1_general>(x);
 }
 
 [[gnu::weak]] double log(double x)
@@ -237,7 +271,7 @@ using namespace libc;
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(log_abs(x));
+    return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
 [[gnu::weak]] double log2(double x)
@@ -251,7 +285,7 @@ using namespace libc;
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(dd_mul(log_abs(x), tables::LOG2_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
 [[gnu::weak]] double log10(double x)
@@ -262,7 +296,7 @@ using namespace libc;
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(dd_mul(log_abs(x), tables::LOG10_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
 [[gnu::weak]] double log1p(double x)
@@ -282,7 +316,7 @@ using namespace libc;
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
-    return finish(log1p_kernel({x, 0}));
+    return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
 [[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }

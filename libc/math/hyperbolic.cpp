@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
@@ -92,11 +93,12 @@ bool tanh_fast(double a, bool negative, double *out)
 
 using namespace libc;
 
-[[gnu::weak]] double sinh(double x)
+namespace {
+
+// sinh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double sinh_general(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-26, 708) && lean::sinh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -111,16 +113,24 @@ using namespace libc;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(with_sign(v, x < 0), k - 1);
+        return finish_or_exact(with_sign(v, x < 0), k - 1, cr_function::sinh, x);
     }
-    return finish(with_sign(sinh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(sinh_moderate({a, 0}), x < 0), cr_function::sinh, x);
 }
 
-[[gnu::weak]] double cosh(double x)
+}  // namespace
+
+[[gnu::weak]] double sinh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 708) && lean::cosh_lean(x < 0 ? -x : x, &lean))
-        return lean;
+    return lean::evaluate<lean::sinh_of<true>, lean::sinh_of<false>, sinh_general>(x);
+}
+
+namespace {
+
+// cosh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double cosh_general(double x)
+{
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -137,16 +147,24 @@ using namespace libc;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(v, k - 1);
+        return finish_or_exact(v, k - 1, cr_function::cosh, x);
     }
-    return finish(cosh_moderate({a, 0}));
+    return finish_or_exact(cosh_moderate({a, 0}), cr_function::cosh, x);
 }
 
-[[gnu::weak]] double tanh(double x)
+}  // namespace
+
+[[gnu::weak]] double cosh(double x)
 {
-    double lean;
-    if (lean::magnitude_within(x, 0x1p-27, 22) && lean::tanh_lean(x < 0 ? -x : x, x < 0, &lean))
-        return lean;
+    return lean::evaluate<lean::cosh_of<true>, lean::cosh_of<false>, cosh_general>(x);
+}
+
+namespace {
+
+// tanh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double tanh_general(double x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -157,7 +175,14 @@ using namespace libc;
     double fast;
     if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
         return fast;
-    return finish(with_sign(tanh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double tanh(double x)
+{
+    return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
 [[gnu::weak]] double asinh(double x)
@@ -171,9 +196,9 @@ using namespace libc;
     if (a < 0x1p-26)
         return check_tiny(nudge(x, -1));
     if (a > 0x1p28)
-        return finish(with_sign(log_twice(a, 1), x < 0));
+        return finish_or_exact(with_sign(log_twice(a, 1), x < 0), cr_function::asinh, x);
     dd u = asinh_argument({a, 0});
-    return finish(with_sign(log1p_kernel(u), x < 0));
+    return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] double acosh(double x)
@@ -190,9 +215,9 @@ using namespace libc;
     if (!is_finite(x))
         return x;
     if (x > 0x1p28)
-        return finish(log_twice(x, -1));
+        return finish_or_exact(log_twice(x, -1), cr_function::acosh, x);
     dd u = acosh_argument({x, 0});
-    return finish(log1p_kernel(u));
+    return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
 [[gnu::weak]] double atanh(double x)
@@ -210,7 +235,7 @@ using namespace libc;
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
     dd u = atanh_argument({a, 0});
-    return finish(with_sign(half_of(log1p_kernel(u)), x < 0));
+    return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 
 [[gnu::weak]] float sinhf(float x)

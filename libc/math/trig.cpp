@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
 namespace libc {
@@ -190,7 +191,7 @@ using namespace libc;
     if (has_fma() && sin_fused(x, &fast))
         return fast;
     bool decided;
-    return finish(sin_or_cos(x, 0, &decided));
+    return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
@@ -203,7 +204,7 @@ using namespace libc;
     if (has_fma() && cos_fused(x, &fast))
         return fast;
     bool decided;
-    return finish(sin_or_cos(x, 1, &decided));
+    return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
@@ -215,7 +216,7 @@ using namespace libc;
     double fast;
     if (has_fma() && tan_fused(x, &fast))
         return fast;
-    return finish(tan_of(x));
+    return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
 [[gnu::weak]] void sincos(double x, double *s, double *c)
@@ -229,8 +230,8 @@ using namespace libc;
     int q = reduce_half_pi(x, &r);
     sincos_kernel(r, &sv, &cv);
     dd sines[4] = {sv, cv, dd_neg(sv), dd_neg(cv)};
-    *s = finish(sines[q & 3]);
-    *c = finish(sines[(q + 1) & 3]);
+    *s = finish_or_exact(sines[q & 3], cr_function::sin, x);
+    *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
 [[gnu::weak]] double asin(double x)
@@ -246,7 +247,7 @@ using namespace libc;
         return r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
-    return finish(asin_dd({x, 0}));
+    return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] double acos(double x)
@@ -263,7 +264,7 @@ using namespace libc;
         return r;
     if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
-    return finish(acos_dd({x, 0}));
+    return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] double atan(double x)
@@ -288,7 +289,7 @@ using namespace libc;
             return rounded;
         r = atan_any({a, 0});
     }
-    return finish(x < 0 ? dd_neg(r) : r);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
 [[gnu::weak]] double atan2(double y, double x)
@@ -305,7 +306,7 @@ using namespace libc;
         return fast;
     int k;
     dd r = atan2_parts(y, x, &k);
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] float sinf(float x)
