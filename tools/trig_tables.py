@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes libc/math/trig_tables.h: the constants of the fused multiply-add
-fast paths of asin, acos, sin, cos, tan and cbrt, computed here with 200
-bits of precision, and checks each fitted polynomial's error.
+fast paths of the circular functions, their inverses and cbrt, computed
+here with 200 bits of precision, and checks each fitted polynomial's
+error.
 
     python3 tools/trig_tables.py > libc/math/trig_tables.h
 """
-from mpmath import mp, mpf, asin, atan, sqrt, pi, chebyfit, log
+from mpmath import mp, mpf, asin, atan, tan, sqrt, pi, chebyfit, log
 
 mp.prec = 200
 
@@ -109,6 +110,13 @@ angle_rows("asin_angles", asin, 33, [(0, 1), (pi / 2, -2), (pi / 2, -1), (pi / 2
 angle_rows("atan_angles", atan, 65, [(0, 1), (pi / 2, -1), (pi, -1), (pi / 2, 1)],
            "k + f atan(i/64), i = 0 ... 64, for (k, f) = (0, 1), (pi/2, -1) (atan and atan2),\n"
            "// (pi, -1), (pi/2, 1) (atan2).")
+
+print("// tan(i/64), i = 0 ... 51.")
+print("inline constexpr dd tan_64[52] = {")
+for i in range(52):
+    print("    {%s, %s}," % tuple(hexd(v) for v in split(tan(mpf(i) / 64))))
+print("};")
+print()
 
 # cbrt: m^(-1/3) on [1, 2] by Chebyshev interpolation of degree 6, and
 # 2^(-r/3) for r = 0, 1, 2.

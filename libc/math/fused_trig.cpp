@@ -142,16 +142,6 @@ bool sin_or_cos_fused(double x, int which, double *out)
     return decide(sine_quadrant(r, (q + which) & 3), 0x1p-64, out);
 }
 
-// a / b for double-doubles whose parts are in order, within 2^-100 of
-// itself: one division, the remainder exact but for one rounding.
-dd quotient(dd a, dd b)
-{
-    double inverse = 1 / b.hi;
-    double q = a.hi * inverse;
-    double remainder = fmad(-q, b.hi, a.hi) + (a.lo - q * b.lo);
-    return fast_two_sum(q, remainder * inverse);
-}
-
 // ---- asin, acos, atan, atan2 ----
 
 // An inverse function's value k + f (angle_i + lead + rest), where the
@@ -268,15 +258,43 @@ bool sin_fused(double x, double *out) { return sin_or_cos_fused(x, 0, out); }
 
 bool cos_fused(double x, double *out) { return sin_or_cos_fused(x, 1, out); }
 
-// tan = sin / cos, each within 2^-65.2 of itself, their quotient within
-// 2^-64.1.
+// tan(c + t + t_lo) = (T + u) / (1 - T u) for T = tan c (the table's, c =
+// i/64 nearest r as for the sine) and u = tan(t + t_lo) = t + t_lo (1 +
+// t^2) + t^3 (1/3 + 2/15 t^2 + 17/315 t^4 + 62/2835 t^6), leaving out
+// 1382/155925 t^11 and t_lo^2 (below 2^-76 absolute); the t^3 part, below
+// 2^-22.6, rounds within 2^-74.6, and the sums of the numerator's and the
+// denominator's low parts within 2^-75.  The numerator is at least 2^-7.2
+// (or t itself, for i = 0) and the denominator at least 0.99, so they are
+// within 2^-66.3 and 2^-73 of themselves; their quotient (the divisor's
+// parts put in order, the dividend's low part below 2^-15 of its high
+// part) adds 2^-67.5: 2^-65.5 in all.  The odd
+// quadrants take -(1 - T u) / (T + u), the cotangent.
 bool tan_fused(double x, double *out)
 {
     dd r;
     int q;
     if (magnitude(x) >= 0x1p20 || !reduce_fused(x, &r, &q))
         return false;
-    return decide(quotient(sine_quadrant(r, q), sine_quadrant(r, (q + 1) & 3)), 0x1p-63, out);
+    double n = __builtin_roundeven(r.hi * 64);
+    int i = static_cast<int>(n);
+    double t = r.hi - n * (1.0 / 64);  // exact: r.hi is within 1/128 of n/64
+    dd big_t = flipped(trig_tables::tan_64[i < 0 ? -i : i], static_cast<uint64_t>(i < 0) << 63);
+    double w = t * t, w2 = w * w;
+    double series = fmad(w2, fmad(w, 0x1.664f4882c10fap-6, 0x1.ba1ba1ba1ba1cp-5),
+                         fmad(w, 0x1.1111111111111p-3, 0x1.5555555555555p-2));
+    double rest = fmad(t * w, series, fmad(r.lo, w, r.lo));
+    dd head = fast_two_sum(big_t.hi, t);
+    dd numerator = {head.hi, head.lo + (big_t.lo + rest)};
+    dd product = exact_product(big_t.hi, t);
+    dd one_minus = fast_two_sum(1.0, -product.hi);
+    dd denominator = {one_minus.hi, one_minus.lo - (product.lo + fmad(big_t.lo, t, big_t.hi * rest))};
+    bool odd = q & 1;
+    dd top = {chosen(odd, -denominator.hi, numerator.hi), chosen(odd, -denominator.lo, numerator.lo)};
+    dd bottom = fast_two_sum(chosen(odd, numerator.hi, denominator.hi), chosen(odd, numerator.lo, denominator.lo));
+    double inverse = 1 / bottom.hi;
+    double v = top.hi * inverse;
+    double remainder = fmad(-v, bottom.hi, top.hi) + (top.lo - v * bottom.lo);
+    return decide({v, remainder * inverse}, 0x1p-64, out);
 }
 
 // asin |x| = asin y (2^-65) up to 1/2, pi/2 - 2 asin y above (at least
