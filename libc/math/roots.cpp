@@ -3,6 +3,8 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
+#include "libc/math/fused.h"
 
 namespace libc {
 
@@ -69,9 +71,12 @@ using namespace libc;
 {
     if (!is_finite(x) || x == 0)
         return x + x;
+    double fast;
+    if (has_fma() && cbrt_fused(x, &fast))
+        return fast;
     int k;
     dd r = cbrt_parts(x < 0 ? -x : x, &k);
-    return finish(x < 0 ? dd_neg(r) : r, k);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, k, cr_function::cbrt, x);
 }
 
 [[gnu::weak]] float cbrtf(float x)
@@ -91,6 +96,9 @@ using namespace libc;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
+    double fast;
+    if (has_fma() && hypot_fused(x, y, &fast))
+        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
@@ -98,7 +106,7 @@ using namespace libc;
         double a = (x < 0 ? -x : x) > (y < 0 ? -y : y) ? x : y;
         return nudge(a < 0 ? -a : a, 1);
     }
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::hypot, x, y);
 }
 
 [[gnu::weak]] float hypotf(float x, float y)
