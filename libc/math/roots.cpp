@@ -69,11 +69,11 @@ using namespace libc;
 
 [[gnu::weak]] double cbrt(double x)
 {
-    if (!is_finite(x) || x == 0)
-        return x + x;
     double fast;
     if (has_fma() && cbrt_fused(x, &fast))
         return fast;
+    if (!is_finite(x) || x == 0)
+        return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -x : x, &k);
     return finish_or_exact(x < 0 ? dd_neg(r) : r, k, cr_function::cbrt, x);

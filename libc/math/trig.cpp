@@ -183,39 +183,39 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
+    double fast;
+    if (has_fma() && sin_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
     bool decided;
     return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
 {
+    double fast;
+    if (has_fma() && cos_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
     bool decided;
     return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
 {
+    double fast;
+    if (has_fma() && tan_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
     return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
@@ -236,6 +236,9 @@ using namespace libc;
 
 [[gnu::weak]] double asin(double x)
 {
+    double fast;
+    if (has_fma() && asin_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -243,8 +246,6 @@ using namespace libc;
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, 1));
     double r;
-    if (x != 1 && x != -1 && has_fma() && asin_fused(x, &r))
-        return r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
     return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
@@ -252,6 +253,9 @@ using namespace libc;
 
 [[gnu::weak]] double acos(double x)
 {
+    double fast;
+    if (has_fma() && acos_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -260,8 +264,6 @@ using namespace libc;
         return 0.0;
     double r;
     bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
-    if (ordinary && has_fma() && acos_fused(x, &r))
-        return r;
     if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
@@ -269,6 +271,9 @@ using namespace libc;
 
 [[gnu::weak]] double atan(double x)
 {
+    double fast;
+    if (has_fma() && atan_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -280,9 +285,6 @@ using namespace libc;
     } else if (a > 0x1p54) {
         r = dd_add_d(tables::PI_2, -1 / a);
     } else {
-        double fused;
-        if (has_fma() && atan_fused(x, &fused))
-            return fused;
         dd fast = with_sign(atan_fast({a, 0}), x < 0);  // the sign first, for the directed modes
         double rounded;
         if (rounds_surely(fast, relative_bound(fast), &rounded))
