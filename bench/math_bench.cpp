@@ -23,7 +23,9 @@
     X(log10f, 1e-30f, 1e30f) X(log1pf, -0.9, 100) X(asinf, -1, 1) X(acosf, -1, 1)                \
     X(sinhf, -20, 20) X(coshf, -20, 20) X(asinhf, -1e6, 1e6) X(acoshf, 1, 1e6) X(atanhf, -0.99, 0.99)
 #define MATH_BENCH_F2(X) X(powf, 0.01, 100) X(atan2f, -100, 100) X(hypotf, -1e10, 1e10)
-#define MATH_BENCH_L1(X) X(expl, -700, 700) X(logl, 1e-300, 1e300) X(sinl, -10, 10) X(atanl, -100, 100)
+#define MATH_BENCH_L1(X)                                                                         \
+    X(expl, -700, 700) X(exp2l, -1000, 1000) X(logl, 1e-300, 1e300) X(log2l, 1e-300, 1e300)      \
+    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100)
 
 #define DECLARE_D1(f, lo, hi) extern "C" double os_##f(double);
 #define DECLARE_D2(f, lo, hi) extern "C" double os_##f(double, double);

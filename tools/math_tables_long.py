@@ -91,10 +91,26 @@ print("inline constexpr long double LN2_1 = %s;" % piece_literal(s1, e1, 48))
 print("inline constexpr long double LN2_2 = %s;" % piece_literal(s2, e2, 64))
 print()
 
+# 1/ln2 and 1/ln10 (log2 e, log10 e) and ln2 as 32-bit pieces and 64-bit
+# rests: a 32-bit half of a significand times a piece is exact.
+print("// 1/ln2, 1/ln10 and ln2 as a 32-bit piece and a 64-bit rest.")
+for name, v in (("LOG2_E", 1 / log(2)), ("LOG10_E", 1 / log(10)), ("LN2_32", log(2))):
+    (s1, e1), (s2, e2) = pieces(v, [32, 64])
+    print("inline constexpr long double %s_1 = %s;" % (name, piece_literal(s1, e1, 32)))
+    print("inline constexpr long double %s_2 = %s;" % (name, piece_literal(s2, e2, 64)))
+print()
+
 print("// 1/k! for k = 0 ... 11, rounded to long double.")
 print("inline constexpr long double INV_FACTORIAL[12] = {")
 for k in range(12):
     print("    %s," % long_literal(1 / factorial(k)))
+print("};")
+print()
+
+print("// (-1)^k/(2k+1) for k = 0 ... 6, rounded to long double.")
+print("inline constexpr long double ATAN_COEFFICIENT[7] = {")
+for k in range(7):
+    print("    %s," % long_literal(mpf((-1) ** k) / (2 * k + 1)))
 print("};")
 print()
 

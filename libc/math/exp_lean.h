@@ -2,18 +2,19 @@
 // tanh: Tang's table-driven method in double with the leading terms kept
 // exact, each answer with an error bound derived below and taken only when
 // the bound decides the rounding (see rounds_surely); otherwise the caller
-// goes on to its double-double evaluation.  Each function is built twice,
-// with exact products from the fused multiply-add or from Dekker's
-// splitting; both give the same bits.
+// goes on to its double-double evaluation.  Each function is built twice:
+// for processors with fused multiply-add (exact products and fused steps)
+// and for the others (Dekker's splitting), within the same bounds.
 //
-// The common part: x = n ln2/128 + r, |r| <= ln2/256 (to nearest), and
+// The common part: x = n ln2/128 + r, |r| <= ln2/256 (+ 2^-50), and
 // e^x = 2^(n>>7) * T * e^r with T = 2^((n&127)/128) from exp2_128, a
 // double-double within 2^-104 of itself.
 //
-// The rounding mode: in the directed modes the reduction may give
-// |r| <= ln2/128 and every rounding errs by up to a whole unit, which
-// leaves each value well within 2^-60 of itself; whether or not the test
-// then passes, the answer is within 1 ulp.
+// The rounding mode: n is the nearest integer in every mode, so the
+// reductions are as exact as to nearest; every other rounding may err by
+// a whole unit instead of half, which leaves each value well within
+// 2^-60 of itself.  Whether or not the test then passes, the answer is
+// within 1 ulp.
 #ifndef LIBC_MATH_EXP_LEAN_H
 #define LIBC_MATH_EXP_LEAN_H
 
@@ -22,14 +23,21 @@
 
 namespace libc::fp::lean {
 
+// a * b + c, rounded once or twice; every bound below allows for twice.
+template <bool Fma> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
+{
+    if constexpr (Fma)
+        return __builtin_fma(a, b, c);
+    else
+        return a * b + c;
+}
+
 // a * b as hi + lo exactly (while nothing underflows).
-template <bool Fma> inline dd product(double a, double b)
+template <bool Fma> [[gnu::always_inline]] inline dd product(double a, double b)
 {
     double p = a * b;
     if constexpr (Fma) {
-        double e = -p;
-        asm("vfmadd231sd %2, %1, %0" : "+x"(e) : "x"(a), "x"(b));
-        return {p, e};
+        return {p, __builtin_fma(a, b, -p)};
     } else {
         double ah, al, bh, bl;
         split(a, &ah, &al);
@@ -43,30 +51,43 @@ template <bool Fma> inline dd product(double a, double b)
 inline double scale_of(int k) { return double_of(static_cast<uint64_t>(k + 1023) << 52); }
 inline double times_pow2(double v, int k) { return double_of(bits_of(v) + (static_cast<uint64_t>(k) << 52)); }
 
+// The integer nearest z (|z| < 2^31) in every rounding mode, as a double
+// and as *n: rounded to even by the instruction made for it where the
+// processor has fused multiply-add (and so SSE4.1), else z +- 1/2
+// truncated (halves away from zero, and a z just below 1/2 may give 1).
+template <bool Fma> [[gnu::always_inline]] inline double nearest(double z, long *n)
+{
+    double d;
+    if constexpr (Fma) {
+        asm("vroundsd $8, %1, %1, %0" : "=x"(d) : "x"(z));
+    } else {
+        double half = double_of(bits_of(0.5) | (bits_of(z) & (1ULL << 63)));
+        d = static_cast<double>(static_cast<long>(z + half));
+    }
+    *n = static_cast<long>(d);
+    return d;
+}
+
 struct reduced {
-    double r, r_lo;  // r + r_lo = x + x_lo - n ln2/128 within 2^-76
+    double r, r_lo;  // r + r_lo = x - n ln2/128 within 2^-76
     long n;
 };
 
-// x + x_lo = n ln2/128 + r + r_lo for |x| < 2^10 ln2, |x_lo| <= 2^-50 |x|;
-// |r_lo| <= 2^-58.7 + |x_lo|.
+// x = n ln2/128 + r + r_lo for |x| < 2^10 ln2; |r_lo| <= 2^-58.7.
 //
 // t = x - n C1 is exact: n C1 is (|n| < 2^18, C1 of 29 bits), and when
 // n != 0, |x| >= ln2/256 > 2^-9, so x and n C1 are multiples of 2^-61
 // while |t| < 2^-8.  n C2 is exact too (C2 of 33 bits); r = t - n C2
 // rounded and its error recovered: exactly when |t| >= |n C2|, and else
-// (|t| < 2^-24) to within 2^-77.  n C3 (below 2^-58) and x_lo add
-// roundings below 2^-110.
-inline reduced reduce(double x, double x_lo)
+// (|t| < 2^-24) to within 2^-77.  n C3 (below 2^-58) adds a rounding
+// below 2^-110.
+template <bool Fma> [[gnu::always_inline]] inline reduced reduce(double x)
 {
-    constexpr double SHIFTER = 0x1.8p52;  // adding it rounds to an integer
-    double z = x * 0x1.71547652b82fep+7 + SHIFTER;  // 128/ln2
-    long n = static_cast<int32_t>(static_cast<uint32_t>(bits_of(z)));
-    double dn = z - SHIFTER;
-    double t = x - dn * tables::LN2_128[0];
-    double np2 = dn * tables::LN2_128[1];
-    double r = t - np2;
-    double r_lo = (((t - r) - np2) - dn * tables::LN2_128[2]) + x_lo;
+    long n;
+    double dn = nearest<Fma>(x * 0x1.71547652b82fep+7, &n);  // 128/ln2
+    double t = mul_add<Fma>(-dn, tables::LN2_128[0], x);
+    double r = mul_add<Fma>(-dn, tables::LN2_128[1], t);
+    double r_lo = mul_add<Fma>(-dn, tables::LN2_128[2], mul_add<Fma>(-dn, tables::LN2_128[1], t - r));
     return {r, r_lo, n};
 }
 
@@ -83,41 +104,42 @@ struct scaled_value {
 // part's terms are below 2^-17.8 T, so each of its five roundings errs by
 // at most 2^-70.8 T, and T.lo rest (left out) is below 2^-70.8 T:
 // 6 * 2^-70.8 < 2^-68.2 of T.
-template <bool Fma> inline scaled_value rebuild(long n, double r, double rest)
+template <bool Fma> [[gnu::always_inline]] inline scaled_value rebuild(long n, double r, double rest)
 {
     dd table = tables::exp2_128[n & 127];
     dd p = product<Fma>(table.hi, r);
     dd s = fast_two_sum(table.hi, p.hi);
-    double lo = s.lo + (p.lo + (table.lo + (table.lo * r + table.hi * rest)));
+    double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, table.lo * r)));
     return {s.hi, lo, static_cast<int>(n >> 7)};
 }
 
 // e^r - 1 - r for the reduced r: r^2 (1/2 + r/6 + ... + r^4/720) in
-// double, and r_lo (1 + r) for the low part.  The terms from r^7 on are
+// double (by Estrin's scheme), and r_lo (1 + r) for the low part.  The terms from r^7 on are
 // below 0.0028^7/5040 < 2^-71.7; the value is below 2^-17.8 and its
 // roundings (about four units of 2^-53 of r^2/2 < 2^-18.9) below 2^-69.9;
 // with the reduction's 2^-76 the sum r + rest is within 2^-69.4 of
 // e^(r + r_lo) - 1.
-inline double exp_rest(const reduced &a)
+template <bool Fma> [[gnu::always_inline]] inline double exp_rest(const reduced &a)
 {
     const dd *c = tables::inverse_factorial;
-    double r = a.r;
-    double q = c[2].hi + r * (c[3].hi + r * (c[4].hi + r * (c[5].hi + r * c[6].hi)));
-    return a.r_lo + r * (a.r_lo + r * q);
+    double r = a.r, w = r * r;
+    double high = mul_add<Fma>(w, c[6].hi, mul_add<Fma>(r, c[5].hi, c[4].hi));
+    double q = mul_add<Fma>(w, high, mul_add<Fma>(r, c[3].hi, c[2].hi));
+    return mul_add<Fma>(w, q, mul_add<Fma>(r, a.r_lo, a.r_lo));
 }
 
 // e^x as hi + lo times 2^k, within 2^-68.2 + 2^-69.4 < 2^-67.6 of
 // itself.
-template <bool Fma> inline scaled_value exp_value(double x)
+template <bool Fma> [[gnu::always_inline]] inline scaled_value exp_value(double x)
 {
-    reduced a = reduce(x, 0);
-    return rebuild<Fma>(a.n, a.r, exp_rest(a));
+    reduced a = reduce<Fma>(x);
+    return rebuild<Fma>(a.n, a.r, exp_rest<Fma>(a));
 }
 
 // v rounded when its bound decides (the error of rounding v.lo - bound
 // and v.lo + bound, below 2^-70.8 of v, counts in the bound), scaled by
 // 2^k into the normal range.
-inline bool round_scaled(scaled_value v, double bound, double *out)
+[[gnu::always_inline]] inline bool round_scaled(scaled_value v, double bound, double *out)
 {
     double r;
     if (!rounds_surely({v.hi, v.lo}, bound, &r))
@@ -130,9 +152,18 @@ inline bool round_scaled(scaled_value v, double bound, double *out)
 // hi is within 2^-17 of it.
 inline double exp_bound(double hi) { return hi * 0x1p-67; }
 
-// e^x for 2^-54 <= |x| < 708, where e^x is normal.
-template <bool Fma> inline bool exp_of(double x, double *out)
+// Whether low <= |x| < high (false for NaN), in one comparison.
+inline bool magnitude_within(double x, double low, double high)
 {
+    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
+    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
+}
+
+// e^x for 2^-54 <= |x| < 708, where e^x is normal.
+template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *out)
+{
+    if (!magnitude_within(x, 0x1p-54, 708))
+        return false;
     scaled_value v = exp_value<Fma>(x);
     return round_scaled(v, exp_bound(v.hi), out);
 }
@@ -140,15 +171,17 @@ template <bool Fma> inline bool exp_of(double x, double *out)
 // 2^x for 2^-54 <= |x| < 1022: x = m/128 + f with f exact (|f| <= 2^-8
 // and x a multiple of 2^-61 when m != 0), then e^(f ln2) with f ln2 as
 // an exact product plus f LN2.lo (an error below 2^-110).
-template <bool Fma> inline bool exp2_of(double x, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double *out)
 {
+    if (!magnitude_within(x, 0x1p-54, 1022))
+        return false;
     constexpr double SHIFTER = 0x1.8p52;
     double z = x * 128 + SHIFTER;
     long m = static_cast<int32_t>(static_cast<uint32_t>(bits_of(z)));
     double f = x - (z - SHIFTER) * 0x1p-7;
     dd t = product<Fma>(f, tables::LN2.hi);
-    reduced a = {t.hi, t.lo + f * tables::LN2.lo, m};
-    scaled_value v = rebuild<Fma>(m, a.r, exp_rest(a));
+    reduced a = {t.hi, mul_add<Fma>(f, tables::LN2.lo, t.lo), m};
+    scaled_value v = rebuild<Fma>(m, a.r, exp_rest<Fma>(a));
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
@@ -156,14 +189,16 @@ template <bool Fma> inline bool exp2_of(double x, double *out)
 // (an error below 2^-96 with |x ln10| < 707), then e^ of that.  The low
 // part, up to 2^-44, is carried into r before the series, which takes
 // r_lo's products with r^2 for below 2^-60 r.
-template <bool Fma> inline bool exp10_of(double x, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double *out)
 {
+    if (!magnitude_within(x, 0x1p-56, 307))
+        return false;
     dd t = product<Fma>(x, tables::LN10.hi);
-    reduced a = reduce(t.hi, t.lo + x * tables::LN10.lo);
-    dd r = fast_two_sum(a.r, a.r_lo);
+    reduced a = reduce<Fma>(t.hi);
+    dd r = fast_two_sum(a.r, a.r_lo + mul_add<Fma>(x, tables::LN10.lo, t.lo));
     a.r = r.hi;
     a.r_lo = r.lo;
-    scaled_value v = rebuild<Fma>(a.n, a.r, exp_rest(a));
+    scaled_value v = rebuild<Fma>(a.n, a.r, exp_rest<Fma>(a));
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
@@ -183,38 +218,41 @@ template <bool Fma> inline bool exp10_of(double x, double *out)
 // reduction's 2^-76, the roundings of terms below 2^-26 (2^-79 each) and
 // of the low part (2^-53 of its size, 2^-105 of the value), the table's
 // 2^-104: within 2^-75 2^k T + 2^-100 |e^x - 1|.
-template <bool Fma> inline dd expm1_value(double x, double *bound)
+template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, double *bound)
 {
     const dd *c = tables::inverse_factorial;
-    reduced a = reduce(x, 0);
-    double r = a.r;
+    reduced a = reduce<Fma>(x);
+    double r = a.r, w = r * r;
     dd square = product<Fma>(r, r);
     double cube = r * square.hi;
+    // 1/6 + r/24 + r^2/120 + r^3/720 (+ r^4/5040 + r^5/40320 near 0)
+    double low_terms = mul_add<Fma>(w, mul_add<Fma>(r, c[6].hi, c[5].hi), mul_add<Fma>(r, c[4].hi, c[3].hi));
     if (a.n == 0) {
-        double q = c[3].hi + r * (c[4].hi + r * (c[5].hi + r * (c[6].hi + r * (c[7].hi + r * c[8].hi))));
+        double q = mul_add<Fma>(w * w, mul_add<Fma>(r, c[8].hi, c[7].hi), low_terms);
         dd head = fast_two_sum(r, 0.5 * square.hi);
-        dd v = fast_two_sum(head.hi, head.lo + (0.5 * square.lo + cube * q));
+        dd v = fast_two_sum(head.hi, head.lo + mul_add<Fma>(cube, q, 0.5 * square.lo));
         *bound = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-68;
         return v;
     }
-    double q = c[3].hi + r * (c[4].hi + r * (c[5].hi + r * (c[6].hi + r * c[7].hi)));
-    double rest = a.r_lo * (1 + r) + 0.5 * square.lo + cube * q;
+    double q = mul_add<Fma>(w * w, c[7].hi, low_terms);
+    double rest = mul_add<Fma>(cube, q, mul_add<Fma>(a.r_lo, r, a.r_lo) + 0.5 * square.lo);
     dd u = fast_two_sum(r, 0.5 * square.hi);
     dd table = tables::exp2_128[a.n & 127];
-    int k = static_cast<int>(a.n >> 7);
-    double scale = scale_of(k);
+    double scale = scale_of(static_cast<int>(a.n >> 7));
     dd p = product<Fma>(table.hi, u.hi);
-    double low = p.lo + (table.hi * (u.lo + rest) + table.lo * (1 + u.hi));
+    double low = p.lo + mul_add<Fma>(table.hi, u.lo + rest, mul_add<Fma>(table.lo, u.hi, table.lo));
     double big = scale * table.hi;
     dd head = two_sum(big, -1.0);
     dd s = fast_two_sum(head.hi, scale * p.hi);
-    dd v = fast_two_sum(s.hi, s.lo + (head.lo + scale * low));
+    dd v = fast_two_sum(s.hi, s.lo + mul_add<Fma>(scale, low, head.lo));
     *bound = big * 0x1p-75 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
     return v;
 }
 
-template <bool Fma> inline bool expm1_of(double x, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double *out)
 {
+    if (!magnitude_within(x, 0x1p-54, 700) || x <= -40)
+        return false;
     double bound;
     dd v = expm1_value<Fma>(x, &bound);
     return rounds_surely(v, bound, out);
@@ -225,16 +263,16 @@ template <bool Fma> inline bool expm1_of(double x, double *out)
 // e^r's even and odd parts): e^(r + r_lo) - 1 = r + r_lo (1 + r) + even
 // + odd, e^-(r + r_lo) - 1 = -r - r_lo (1 - r) + even - odd, with even =
 // r^2/2 + r^4/24 + r^6/720 and odd = r^3/6 + r^5/120.
-template <bool Fma> inline void exp_pair(double a, dd *plus, dd *minus)
+template <bool Fma> [[gnu::always_inline]] inline void exp_pair(double a, dd *plus, dd *minus)
 {
     const dd *c = tables::inverse_factorial;
-    reduced e = reduce(a, 0);
+    reduced e = reduce<Fma>(a);
     double r = e.r, w = r * r;
-    double even = w * (c[2].hi + w * (c[4].hi + w * c[6].hi));
-    double odd = r * w * (c[3].hi + w * c[5].hi);
-    double shared = r * e.r_lo + even;
-    scaled_value p = rebuild<Fma>(e.n, r, (e.r_lo + odd) + shared);
-    scaled_value m = rebuild<Fma>(-e.n, -r, shared - (e.r_lo + odd));
+    double even = w * mul_add<Fma>(w, mul_add<Fma>(w, c[6].hi, c[4].hi), c[2].hi);
+    double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, c[5].hi, c[3].hi), e.r_lo);
+    double shared = mul_add<Fma>(r, e.r_lo, even);
+    scaled_value p = rebuild<Fma>(e.n, r, odd + shared);
+    scaled_value m = rebuild<Fma>(-e.n, -r, shared - odd);
     double sp = scale_of(p.k), sm = scale_of(m.k);
     *plus = {p.hi * sp, p.lo * sp};
     *minus = {m.hi * sm, m.lo * sm};
@@ -243,7 +281,7 @@ template <bool Fma> inline void exp_pair(double a, dd *plus, dd *minus)
 // cosh a for 2^-27 <= a < 40: (e^a + e^-a)/2, two positive terms each
 // within 2^-67.4 of itself, their sum's low part rounded twice (2^-70.8
 // each): within 2^-66.5, and 2^-70.8 for rounds_surely.
-template <bool Fma> inline bool cosh_of(double a, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool cosh_pair_of(double a, double *out)
 {
     dd plus, minus;
     exp_pair<Fma>(a, &plus, &minus);
@@ -254,7 +292,7 @@ template <bool Fma> inline bool cosh_of(double a, double *out)
 
 // sinh a for 0.25 <= a < 40: (e^a - e^-a)/2 errs by 2^-66.5 cosh a, at
 // most 4.09 * 2^-66.5 < 2^-64.4 of sinh a.
-template <bool Fma> inline bool sinh_pair_of(double a, bool negative, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool sinh_pair_of(double a, bool negative, double *out)
 {
     dd plus, minus;
     exp_pair<Fma>(a, &plus, &minus);
@@ -267,12 +305,12 @@ template <bool Fma> inline bool sinh_pair_of(double a, bool negative, double *ou
 // n / d for double-doubles with d.hi > 0, within 2^-100 of itself: one
 // division for 1/d.hi, the quotient's first part corrected by the exact
 // residual.
-template <bool Fma> inline dd quotient(dd n, dd d)
+template <bool Fma> [[gnu::always_inline]] inline dd quotient(dd n, dd d)
 {
     double inverse = 1 / d.hi;
     double q = n.hi * inverse;
     dd p = product<Fma>(q, d.hi);
-    double residual = ((n.hi - p.hi) - p.lo) + (n.lo - q * d.lo);
+    double residual = ((n.hi - p.hi) - p.lo) + mul_add<Fma>(-q, d.lo, n.lo);
     return fast_two_sum(q, residual * inverse);
 }
 
@@ -280,7 +318,7 @@ template <bool Fma> inline dd quotient(dd n, dd d)
 // within d (expm1_value's bound, below 2^-66 of m here).  Both terms are
 // positive and m/(m + 1) moves by less than d, so the sum errs by d plus
 // the quotient's 2^-100 and roundings of 2^-104 of the value.
-template <bool Fma> inline bool sinh_small_of(double a, bool negative, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool sinh_small_of(double a, bool negative, double *out)
 {
     double d;
     dd m = expm1_value<Fma>(a, &d);
@@ -292,13 +330,52 @@ template <bool Fma> inline bool sinh_small_of(double a, bool negative, double *o
     return rounds_surely(v, d + s.hi * 0x1p-99, out);
 }
 
-// tanh a for 2^-27 <= a <= 22.  From 0.25 on, (E - 1)/(E + 1) with
-// E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
+// e^a / 2 for 40 <= a < 708, sinh's (with its sign) and cosh's value
+// there: e^-a / 2 is below 2^-115 of it.
+template <bool Fma> [[gnu::always_inline]] inline bool half_exp_of(double a, bool negative, double *out)
+{
+    scaled_value v = exp_value<Fma>(a);
+    double bound = exp_bound(v.hi);
+    if (negative)
+        v = {-v.hi, -v.lo, v.k};
+    --v.k;
+    return round_scaled(v, bound, out);
+}
+
+// sinh x for 2^-26 <= |x| < 708.
+template <bool Fma> [[gnu::always_inline]] inline bool sinh_of(double x, double *out)
+{
+    if (!magnitude_within(x, 0x1p-26, 708))
+        return false;
+    double a = x < 0 ? -x : x;
+    if (a < 0.25)
+        return sinh_small_of<Fma>(a, x < 0, out);
+    if (a < 40)
+        return sinh_pair_of<Fma>(a, x < 0, out);
+    return half_exp_of<Fma>(a, x < 0, out);
+}
+
+// cosh x for 2^-27 <= |x| < 708.
+template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double *out)
+{
+    if (!magnitude_within(x, 0x1p-27, 708))
+        return false;
+    double a = x < 0 ? -x : x;
+    if (a < 40)
+        return cosh_pair_of<Fma>(a, out);
+    return half_exp_of<Fma>(a, false, out);
+}
+
+// tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
+// with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
 // 2^-65.6 and 2^-67 of themselves, the quotient adds 2^-100: within
 // 2^-65.3.  Below, m/(m + 2) with m = e^2a - 1 within d: the quotient
 // moves by at most d/2.
-template <bool Fma> inline bool tanh_of(double a, bool negative, double *out)
+template <bool Fma> [[gnu::always_inline]] inline bool tanh_of(double x, double *out)
 {
+    if (!magnitude_within(x, 0x1p-27, 22))
+        return false;
+    double a = x < 0 ? -x : x;
     dd v;
     double bound;
     if (a >= 0.25) {
@@ -316,59 +393,31 @@ template <bool Fma> inline bool tanh_of(double a, bool negative, double *out)
         v = quotient<Fma>(m, {den.hi, den.lo + m.lo});
         bound = d + v.hi * 0x1p-99;
     }
-    return rounds_surely(negative ? dd_neg(v) : v, bound, out);
+    return rounds_surely(x < 0 ? dd_neg(v) : v, bound, out);
 }
 
-// e^a / 2 for 40 <= a < 708, sinh's (with its sign) and cosh's value
-// there: e^-a / 2 is below 2^-115 of it.
-template <bool Fma> inline bool half_exp_of(double a, bool negative, double *out)
+// A function's whole evaluation: Lean's answer when it decides, else
+// General's, built once for processors with fused multiply-add and once
+// for the others, and chosen at each call by the cached flag.
+template <bool (*Lean)(double, double *), double (*General)(double)>
+[[gnu::always_inline]] inline double lean_or_general(double x)
 {
-    scaled_value v = exp_value<Fma>(a);
-    double bound = exp_bound(v.hi);
-    if (negative)
-        v = {-v.hi, -v.lo, v.k};
-    --v.k;
-    return round_scaled(v, bound, out);
+    double r;
+    if (Lean(x, &r))
+        return r;
+    return General(x);
 }
 
-// Whether low <= |x| < high (false for NaN), in one comparison.
-inline bool magnitude_within(double x, double low, double high)
+template <bool (*Lean)(double, double *), double (*General)(double)>
+[[gnu::target("fma")]] double with_fma(double x)
 {
-    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
-    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
+    return lean_or_general<Lean, General>(x);
 }
 
-// The entries: each with the exact products the processor offers.
-inline bool exp_lean(double x, double *out) { return has_fma() ? exp_of<true>(x, out) : exp_of<false>(x, out); }
-inline bool exp2_lean(double x, double *out) { return has_fma() ? exp2_of<true>(x, out) : exp2_of<false>(x, out); }
-inline bool exp10_lean(double x, double *out)
+template <bool (*Fused)(double, double *), bool (*Plain)(double, double *), double (*General)(double)>
+inline double evaluate(double x)
 {
-    return has_fma() ? exp10_of<true>(x, out) : exp10_of<false>(x, out);
-}
-inline bool expm1_lean(double x, double *out)
-{
-    return has_fma() ? expm1_of<true>(x, out) : expm1_of<false>(x, out);
-}
-// sinh, cosh and tanh of a = |x| >= 2^-27, a < 708 (tanh: a <= 22).
-inline bool sinh_lean(double a, bool negative, double *out)
-{
-    if (has_fma())
-        return a < 0.25 ? sinh_small_of<true>(a, negative, out)
-               : a < 40 ? sinh_pair_of<true>(a, negative, out)
-                        : half_exp_of<true>(a, negative, out);
-    return a < 0.25 ? sinh_small_of<false>(a, negative, out)
-           : a < 40 ? sinh_pair_of<false>(a, negative, out)
-                    : half_exp_of<false>(a, negative, out);
-}
-inline bool cosh_lean(double a, double *out)
-{
-    if (has_fma())
-        return a < 40 ? cosh_of<true>(a, out) : half_exp_of<true>(a, false, out);
-    return a < 40 ? cosh_of<false>(a, out) : half_exp_of<false>(a, false, out);
-}
-inline bool tanh_lean(double a, bool negative, double *out)
-{
-    return has_fma() ? tanh_of<true>(a, negative, out) : tanh_of<false>(a, negative, out);
+    return has_fma() ? with_fma<Fused, General>(x) : lean_or_general<Plain, General>(x);
 }
 
 }  // namespace libc::fp::lean

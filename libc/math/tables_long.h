@@ -22,6 +22,14 @@ inline constexpr long double INV_LN2_128 = 0xb8aa3b295c17f0bcp-56L;
 inline constexpr long double LN2_1 = 0x1.62e42fefa39e0p-1;
 inline constexpr long double LN2_2 = 0xf35793c7673007e6p-113L;
 
+// 1/ln2, 1/ln10 and ln2 as a 32-bit piece and a 64-bit rest.
+inline constexpr long double LOG2_E_1 = 0x1.7154765200000p+0;
+inline constexpr long double LOG2_E_2 = 0xb82fe1777d0ffda1p-96L;
+inline constexpr long double LOG10_E_1 = 0x1.bcb7b15200000p-2;
+inline constexpr long double LOG10_E_2 = 0xdca1c654d56eaabfp-99L;
+inline constexpr long double LN2_32_1 = 0x1.62e42ff000000p-1;
+inline constexpr long double LN2_32_2 = -0xb8c21950d87131a0p-98L;
+
 // 1/k! for k = 0 ... 11, rounded to long double.
 inline constexpr long double INV_FACTORIAL[12] = {
     0x8000000000000000p-63L,
@@ -36,6 +44,17 @@ inline constexpr long double INV_FACTORIAL[12] = {
     0xb8ef1d2ab6399c7dp-82L,
     0x93f27dbbc4fae397p-85L,
     0xd7322b3faa271c7fp-89L,
+};
+
+// (-1)^k/(2k+1) for k = 0 ... 6, rounded to long double.
+inline constexpr long double ATAN_COEFFICIENT[7] = {
+    0x8000000000000000p-63L,
+    -0xaaaaaaaaaaaaaaabp-65L,
+    0xcccccccccccccccdp-66L,
+    -0x9249249249249249p-66L,
+    0xe38e38e38e38e38ep-67L,
+    -0xba2e8ba2e8ba2e8cp-67L,
+    0x9d89d89d89d89d8ap-67L,
 };
 
 // (-1)^(k+1)/k for k = 0 ... 12 (entry 0 unused), rounded to long double.
