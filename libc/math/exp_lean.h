@@ -258,48 +258,73 @@ template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double
     return rounds_surely(v, bound, out);
 }
 
-// e^a and e^-a for 0 < a < 40 from one reduction, each as a double-double
-// within 2^-67.4 of itself (exp_value's bound; e^-r's series shares
-// e^r's even and odd parts): e^(r + r_lo) - 1 = r + r_lo (1 + r) + even
-// + odd, e^-(r + r_lo) - 1 = -r - r_lo (1 - r) + even - odd, with even =
-// r^2/2 + r^4/24 + r^6/720 and odd = r^3/6 + r^5/120.
-template <bool Fma> [[gnu::always_inline]] inline void exp_pair(double a, dd *plus, dd *minus)
+// 2 cosh a and 2 sinh a for 0 < a < 40 from one reduction: with
+// A = 2^(n/128) and B = 2^(-n/128) (table entries scaled, exact),
+// S = A + B and D = A - B (each a double-double within 2^-103 S),
+//   2 cosh a = S (1 + even) + D (r + odd),
+//   2 sinh a = D (1 + even) + S (r + odd),
+// where even = cosh(r + r_lo) - 1 and odd = sinh(r + r_lo) - r:
+// r^2/2 + r^4/24 + r^6/720 + r r_lo and r^3/6 + ... + r^7/5040 + r_lo,
+// the terms left out below 2^-82 and 2^-88, the roundings below 2^-70.3
+// and 2^-78.8.  D >= 0.0054 S and |r| <= 0.0028 when n != 0, and D = 0,
+// r = a when n = 0.
+struct hyperbolic_parts {
+    dd sum, difference;
+    double r, even, odd;
+};
+
+template <bool Fma> [[gnu::always_inline]] inline hyperbolic_parts hyperbolic_parts_of(double a)
 {
     const dd *c = tables::inverse_factorial;
     reduced e = reduce<Fma>(a);
+    dd plus = tables::exp2_128[e.n & 127], minus = tables::exp2_128[-e.n & 127];
+    double sp = scale_of(static_cast<int>(e.n >> 7)), sm = scale_of(static_cast<int>(-e.n >> 7));
+    double ah = plus.hi * sp, al = plus.lo * sp, bh = minus.hi * sm, bl = minus.lo * sm;
+    dd sum = fast_two_sum(ah, bh), difference = fast_two_sum(ah, -bh);
+    sum.lo += al + bl;
+    difference.lo += al - bl;
     double r = e.r, w = r * r;
-    double even = w * mul_add<Fma>(w, mul_add<Fma>(w, c[6].hi, c[4].hi), c[2].hi);
-    double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, c[5].hi, c[3].hi), e.r_lo);
-    double shared = mul_add<Fma>(r, e.r_lo, even);
-    scaled_value p = rebuild<Fma>(e.n, r, odd + shared);
-    scaled_value m = rebuild<Fma>(-e.n, -r, shared - odd);
-    double sp = scale_of(p.k), sm = scale_of(m.k);
-    *plus = {p.hi * sp, p.lo * sp};
-    *minus = {m.hi * sm, m.lo * sm};
+    double even = mul_add<Fma>(w * mul_add<Fma>(w, c[6].hi, c[4].hi), w, mul_add<Fma>(w, c[2].hi, r * e.r_lo));
+    double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, mul_add<Fma>(w, c[7].hi, c[5].hi), c[3].hi), e.r_lo);
+    return {sum, difference, r, even, odd};
 }
 
-// cosh a for 2^-27 <= a < 40: (e^a + e^-a)/2, two positive terms each
-// within 2^-67.4 of itself, their sum's low part rounded twice (2^-70.8
-// each): within 2^-66.5, and 2^-70.8 for rounds_surely.
-template <bool Fma> [[gnu::always_inline]] inline bool cosh_pair_of(double a, double *out)
+// x (1 + even) + y (r + odd) as hi + lo (lo not below hi's last bit), for
+// x >= y >= 0 or x = 0: y r is exact and below 0.52 x (or x is 0), so it
+// adds to x exactly; the rest are below 2^-17.8 x + 2^-26 y, each of the
+// six roundings of the low part below 2^-53 of that.  The low parts of
+// x and y are up to 2^-53 (the table's low parts, not relative to D), so
+// their products with even and odd count too.
+template <bool Fma> [[gnu::always_inline]] inline dd combined(dd x, dd y, const hyperbolic_parts &h)
 {
-    dd plus, minus;
-    exp_pair<Fma>(a, &plus, &minus);
-    dd s = fast_two_sum(plus.hi, minus.hi);
-    dd v = {0.5 * s.hi, 0.5 * (s.lo + (plus.lo + minus.lo))};
-    return rounds_surely(v, v.hi * 0x1p-66, out);
+    dd p = product<Fma>(y.hi, h.r);
+    dd v = fast_two_sum(x.hi, p.hi);
+    double rest = mul_add<Fma>(y.lo, h.r + h.odd, mul_add<Fma>(x.hi, h.even, y.hi * h.odd));
+    return {v.hi, v.lo + (p.lo + mul_add<Fma>(x.lo, h.even, x.lo + rest))};
 }
 
-// sinh a for 0.25 <= a < 40: (e^a - e^-a)/2 errs by 2^-66.5 cosh a, at
-// most 4.09 * 2^-66.5 < 2^-64.4 of sinh a.
-template <bool Fma> [[gnu::always_inline]] inline bool sinh_pair_of(double a, bool negative, double *out)
+// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) is at least S,
+// and its errors (the series' 2^-70.3 + 2^-71.7 of S, the low part's
+// roundings, 6 * 2^-70.8 S, the reduction's 2^-76 D, the rounding test's
+// 2^-70.8) stay below 2^-67.6 of it.
+template <bool Fma> [[gnu::always_inline]] inline bool cosh_parts_of(double a, double *out)
 {
-    dd plus, minus;
-    exp_pair<Fma>(a, &plus, &minus);
-    dd s = fast_two_sum(plus.hi, -minus.hi);
-    double h = negative ? -0.5 : 0.5;
-    dd v = {h * s.hi, h * (s.lo + (plus.lo - minus.lo))};
-    return rounds_surely(v, (v.hi < 0 ? -v.hi : v.hi) * 0x1p-64, out);
+    hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+    dd v = combined<Fma>(h.sum, h.difference, h);
+    return rounds_surely({0.5 * v.hi, 0.5 * v.lo}, v.hi * 0x1p-67, out);
+}
+
+// sinh a for 2^-26 <= a < 40: D (1 + even) + S (r + odd).  When n = 0 it
+// is 2 (a + odd), within 2^-70 of itself; else it is at least D/2 >=
+// S/370, and errors relative to S of 2^-76 (the reduction), 2^-79 (the
+// odd part's roundings) and 2^-53 of the low part (below 2^-25.4 S)
+// stay below 2^-66 of it.
+template <bool Fma> [[gnu::always_inline]] inline bool sinh_parts_of(double a, bool negative, double *out)
+{
+    hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+    dd v = combined<Fma>(h.difference, h.sum, h);
+    double half = negative ? -0.5 : 0.5;
+    return rounds_surely({half * v.hi, half * v.lo}, v.hi * 0x1p-66, out);
 }
 
 // n / d for double-doubles with d.hi > 0, within 2^-100 of itself: one
@@ -312,22 +337,6 @@ template <bool Fma> [[gnu::always_inline]] inline dd quotient(dd n, dd d)
     dd p = product<Fma>(q, d.hi);
     double residual = ((n.hi - p.hi) - p.lo) + mul_add<Fma>(-q, d.lo, n.lo);
     return fast_two_sum(q, residual * inverse);
-}
-
-// sinh a for 2^-26 <= a < 0.25: (m + m/(m + 1))/2 with m = e^a - 1
-// within d (expm1_value's bound, below 2^-66 of m here).  Both terms are
-// positive and m/(m + 1) moves by less than d, so the sum errs by d plus
-// the quotient's 2^-100 and roundings of 2^-104 of the value.
-template <bool Fma> [[gnu::always_inline]] inline bool sinh_small_of(double a, bool negative, double *out)
-{
-    double d;
-    dd m = expm1_value<Fma>(a, &d);
-    dd den = fast_two_sum(1.0, m.hi);
-    dd q = quotient<Fma>(m, {den.hi, den.lo + m.lo});
-    dd s = fast_two_sum(m.hi, q.hi);
-    double h = negative ? -0.5 : 0.5;
-    dd v = {h * s.hi, h * (s.lo + (m.lo + q.lo))};
-    return rounds_surely(v, d + s.hi * 0x1p-99, out);
 }
 
 // e^a / 2 for 40 <= a < 708, sinh's (with its sign) and cosh's value
@@ -348,10 +357,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool sinh_of(double x, double 
     if (!magnitude_within(x, 0x1p-26, 708))
         return false;
     double a = x < 0 ? -x : x;
-    if (a < 0.25)
-        return sinh_small_of<Fma>(a, x < 0, out);
     if (a < 40)
-        return sinh_pair_of<Fma>(a, x < 0, out);
+        return sinh_parts_of<Fma>(a, x < 0, out);
     return half_exp_of<Fma>(a, x < 0, out);
 }
 
@@ -362,38 +369,21 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double 
         return false;
     double a = x < 0 ? -x : x;
     if (a < 40)
-        return cosh_pair_of<Fma>(a, out);
+        return cosh_parts_of<Fma>(a, out);
     return half_exp_of<Fma>(a, false, out);
 }
 
-// tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
-// with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
-// 2^-65.6 and 2^-67 of themselves, the quotient adds 2^-100: within
-// 2^-65.3.  Below, m/(m + 2) with m = e^2a - 1 within d: the quotient
-// moves by at most d/2.
+// tanh x for 2^-27 <= |x| <= 22: 2 sinh a / 2 cosh a, each as above
+// (within 2^-66.2 and 2^-67.8 before the test), the quotient within
+// 2^-100: within 2^-65.6.
 template <bool Fma> [[gnu::always_inline]] inline bool tanh_of(double x, double *out)
 {
     if (!magnitude_within(x, 0x1p-27, 22))
         return false;
-    double a = x < 0 ? -x : x;
-    dd v;
-    double bound;
-    if (a >= 0.25) {
-        scaled_value e = exp_value<Fma>(2 * a);
-        dd whole = fast_two_sum(e.hi, e.lo);  // the quotient needs lo below hi's last bit
-        double s = scale_of(e.k);
-        double big = whole.hi * s, low = whole.lo * s;
-        dd num = fast_two_sum(big, -1.0), den = fast_two_sum(big, 1.0);
-        v = quotient<Fma>({num.hi, num.lo + low}, {den.hi, den.lo + low});
-        bound = v.hi * 0x1p-65;
-    } else {
-        double d;
-        dd m = expm1_value<Fma>(2 * a, &d);
-        dd den = fast_two_sum(2.0, m.hi);
-        v = quotient<Fma>(m, {den.hi, den.lo + m.lo});
-        bound = d + v.hi * 0x1p-99;
-    }
-    return rounds_surely(x < 0 ? dd_neg(v) : v, bound, out);
+    hyperbolic_parts h = hyperbolic_parts_of<Fma>(x < 0 ? -x : x);
+    dd sinh2 = combined<Fma>(h.difference, h.sum, h), cosh2 = combined<Fma>(h.sum, h.difference, h);
+    dd v = quotient<Fma>(fast_two_sum(sinh2.hi, sinh2.lo), fast_two_sum(cosh2.hi, cosh2.lo));
+    return rounds_surely(x < 0 ? dd_neg(v) : v, v.hi * 0x1p-65, out);
 }
 
 // A function's whole evaluation: Lean's answer when it decides, else
