@@ -68,6 +68,15 @@ template <bool Fma> [[gnu::always_inline]] inline double nearest(double z, long 
     return d;
 }
 
+inline double magnitude_of(double x) { return double_of(bits_of(x) & ~(1ULL << 63)); }
+
+// Whether low <= |x| < high (false for NaN), in one comparison.
+inline bool magnitude_within(double x, double low, double high)
+{
+    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
+    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
+}
+
 struct reduced {
     double r, r_lo;  // r + r_lo = x - n ln2/128 within 2^-76
     long n;
@@ -152,12 +161,6 @@ template <bool Fma> [[gnu::always_inline]] inline scaled_value exp_value(double 
 // hi is within 2^-17 of it.
 inline double exp_bound(double hi) { return hi * 0x1p-67; }
 
-// Whether low <= |x| < high (false for NaN), in one comparison.
-inline bool magnitude_within(double x, double low, double high)
-{
-    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
-    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
-}
 
 // e^x for 2^-54 <= |x| < 708, where e^x is normal.
 template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *out)
@@ -203,7 +206,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 }
 
 // e^x - 1 for 2^-54 <= |x|, -40 < x < 700, as hi + lo with the bound of
-// its error.
+// its error (lo is below 2^-19 of hi, so rounding lo +- the bound adds
+// at most 2^-72 of the value).
 //
 // Near 0 (n = 0, |x| <= 0.0028): x + x^2/2 + x^3 (1/6 + ... + x^5/8!),
 // x^2 exact; the terms from x^9 on are below 2^-80 of x, the double part
@@ -217,7 +221,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 // exactly.  What is left: the series from r^8 on (below 2^-82), the
 // reduction's 2^-76, the roundings of terms below 2^-26 (2^-79 each) and
 // of the low part (2^-53 of its size, 2^-105 of the value), the table's
-// 2^-104: within 2^-75 2^k T + 2^-100 |e^x - 1|.
+// 2^-104: within 2^-75 2^k T + 2^-104 |e^x - 1|, and 2^-99 is more
+// than the last term (|e^x - 1| <= 2^k T + 1).
 template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, double *bound)
 {
     const dd *c = tables::inverse_factorial;
@@ -230,9 +235,8 @@ template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, doubl
     if (a.n == 0) {
         double q = mul_add<Fma>(w * w, mul_add<Fma>(r, c[8].hi, c[7].hi), low_terms);
         dd head = fast_two_sum(r, 0.5 * square.hi);
-        dd v = fast_two_sum(head.hi, head.lo + mul_add<Fma>(cube, q, 0.5 * square.lo));
-        *bound = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-68;
-        return v;
+        *bound = magnitude_of(r) * 0x1p-68;
+        return {head.hi, head.lo + mul_add<Fma>(cube, q, 0.5 * square.lo)};
     }
     double q = mul_add<Fma>(w * w, c[7].hi, low_terms);
     double rest = mul_add<Fma>(cube, q, mul_add<Fma>(a.r_lo, r, a.r_lo) + 0.5 * square.lo);
@@ -244,9 +248,8 @@ template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, doubl
     double big = scale * table.hi;
     dd head = two_sum(big, -1.0);
     dd s = fast_two_sum(head.hi, scale * p.hi);
-    dd v = fast_two_sum(s.hi, s.lo + mul_add<Fma>(scale, low, head.lo));
-    *bound = big * 0x1p-75 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
-    return v;
+    *bound = mul_add<Fma>(big, 0x1p-75, 0x1p-99);
+    return {s.hi, s.lo + mul_add<Fma>(scale, low, head.lo)};
 }
 
 template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double *out)
@@ -327,9 +330,10 @@ template <bool Fma> [[gnu::always_inline]] inline bool sinh_parts_of(double a, b
     return rounds_surely({half * v.hi, half * v.lo}, v.hi * 0x1p-66, out);
 }
 
-// n / d for double-doubles with d.hi > 0, within 2^-100 of itself: one
-// division for 1/d.hi, the quotient's first part corrected by the exact
-// residual.
+// n / d for d.hi > 0, d.lo below d.hi's last bit and |n.lo| <= 2^-16 n.hi:
+// one division for 1/d.hi, the quotient's first part corrected by the
+// residual (n.hi - q d.hi exact; the rest of it, up to 2^-16 n, rounded
+// once), the correction within 2^-51 of itself: within 2^-67.
 template <bool Fma> [[gnu::always_inline]] inline dd quotient(dd n, dd d)
 {
     double inverse = 1 / d.hi;
@@ -356,7 +360,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool sinh_of(double x, double 
 {
     if (!magnitude_within(x, 0x1p-26, 708))
         return false;
-    double a = x < 0 ? -x : x;
+    double a = magnitude_of(x);
     if (a < 40)
         return sinh_parts_of<Fma>(a, x < 0, out);
     return half_exp_of<Fma>(a, x < 0, out);
@@ -367,23 +371,36 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double 
 {
     if (!magnitude_within(x, 0x1p-27, 708))
         return false;
-    double a = x < 0 ? -x : x;
+    double a = magnitude_of(x);
     if (a < 40)
         return cosh_parts_of<Fma>(a, out);
     return half_exp_of<Fma>(a, false, out);
 }
 
-// tanh x for 2^-27 <= |x| <= 22: 2 sinh a / 2 cosh a, each as above
-// (within 2^-66.2 and 2^-67.8 before the test), the quotient within
-// 2^-100: within 2^-65.6.
+// tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
+// with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
+// 2^-65.6 and 2^-67 of themselves (E - 1's low part is below 2^-16.4 of
+// it), the quotient adds 2^-67: within 2^-64.8.  Below, 2 sinh a /
+// 2 cosh a, each as above (within 2^-66.2 and 2^-67.8 before the test):
+// within 2^-65.1.
 template <bool Fma> [[gnu::always_inline]] inline bool tanh_of(double x, double *out)
 {
     if (!magnitude_within(x, 0x1p-27, 22))
         return false;
-    hyperbolic_parts h = hyperbolic_parts_of<Fma>(x < 0 ? -x : x);
-    dd sinh2 = combined<Fma>(h.difference, h.sum, h), cosh2 = combined<Fma>(h.sum, h.difference, h);
-    dd v = quotient<Fma>(fast_two_sum(sinh2.hi, sinh2.lo), fast_two_sum(cosh2.hi, cosh2.lo));
-    return rounds_surely(x < 0 ? dd_neg(v) : v, v.hi * 0x1p-65, out);
+    double a = magnitude_of(x);
+    dd v;
+    if (a >= 0.25) {
+        scaled_value e = exp_value<Fma>(2 * a);
+        double s = scale_of(e.k);
+        double big = e.hi * s, low = e.lo * s;
+        dd num = fast_two_sum(big, -1.0), den = fast_two_sum(big, 1.0);
+        v = quotient<Fma>({num.hi, num.lo + low}, fast_two_sum(den.hi, den.lo + low));
+    } else {
+        hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+        dd cosh2 = combined<Fma>(h.sum, h.difference, h);
+        v = quotient<Fma>(combined<Fma>(h.difference, h.sum, h), fast_two_sum(cosh2.hi, cosh2.lo));
+    }
+    return rounds_surely(x < 0 ? dd_neg(v) : v, v.hi * 0x1p-64, out);
 }
 
 // A function's whole evaluation: Lean's answer when it decides, else
