@@ -18,6 +18,7 @@
 #ifndef LIBC_MATH_EXP_LEAN_H
 #define LIBC_MATH_EXP_LEAN_H
 
+#include "libc/math/exp_tables.h"
 #include "libc/math/kernels.h"
 #include "libc/math/tables.h"
 
@@ -122,19 +123,23 @@ template <bool Fma> [[gnu::always_inline]] inline scaled_value rebuild(long n, d
     return {s.hi, lo, static_cast<int>(n >> 7)};
 }
 
-// e^r - 1 - r for the reduced r: r^2 (1/2 + r/6 + ... + r^4/720) in
-// double (by Estrin's scheme), and r_lo (1 + r) for the low part.  The terms from r^7 on are
-// below 0.0028^7/5040 < 2^-71.7; the value is below 2^-17.8 and its
-// roundings (about four units of 2^-53 of r^2/2 < 2^-18.9) below 2^-69.9;
-// with the reduction's 2^-76 the sum r + rest is within 2^-69.4 of
-// e^(r + r_lo) - 1.
-template <bool Fma> [[gnu::always_inline]] inline double exp_rest(const reduced &a)
+// e^r - 1 - r: r^2 (1/2 + r/6 + ... + r^4/720) in double (by Estrin's
+// scheme).  The terms from r^7 on are below 0.0028^7/5040 < 2^-71.7; the
+// value is below 2^-17.8 and its roundings (about four units of 2^-53 of
+// r^2/2 < 2^-18.9) below 2^-69.9.
+template <bool Fma> [[gnu::always_inline]] inline double series_rest(double r)
 {
     const dd *c = tables::inverse_factorial;
-    double r = a.r, w = r * r;
+    double w = r * r;
     double high = mul_add<Fma>(w, c[6].hi, mul_add<Fma>(r, c[5].hi, c[4].hi));
-    double q = mul_add<Fma>(w, high, mul_add<Fma>(r, c[3].hi, c[2].hi));
-    return mul_add<Fma>(w, q, mul_add<Fma>(r, a.r_lo, a.r_lo));
+    return w * mul_add<Fma>(w, high, mul_add<Fma>(r, c[3].hi, c[2].hi));
+}
+
+// e^(r + r_lo) - 1 - r: the series and r_lo (1 + r); with the
+// reduction's 2^-76, r plus it is within 2^-69.4 of e^(r + r_lo) - 1.
+template <bool Fma> [[gnu::always_inline]] inline double exp_rest(const reduced &a)
+{
+    return series_rest<Fma>(a.r) + mul_add<Fma>(a.r, a.r_lo, a.r_lo);
 }
 
 // e^x as hi + lo times 2^k, within 2^-68.2 + 2^-69.4 < 2^-67.6 of
@@ -172,19 +177,24 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *
 }
 
 // 2^x for 2^-54 <= |x| < 1022: x = m/128 + f with f exact (|f| <= 2^-8
-// and x a multiple of 2^-61 when m != 0), then e^(f ln2) with f ln2 as
-// an exact product plus f LN2.lo (an error below 2^-110).
+// and x a multiple of 2^-61 when m != 0), and with T = 2^((m&127)/128),
+// r = f ln2:  T (1 + r + rest) = T.hi + f TL.hi + T.lo + f TL.lo
+// + T.hi rest + T.lo rest, TL = T ln2 from exp2_128_ln2 (within 2^-104).
+// f TL.hi is exact and adds to T.hi exactly; rest is the series of r
+// rounded (within 2^-53 of itself, which moves rest by r 2^-53 r <
+// 2^-69.9): with rebuild's roundings, within 2^-67.4.
 template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double *out)
 {
     if (!magnitude_within(x, 0x1p-54, 1022))
         return false;
-    constexpr double SHIFTER = 0x1.8p52;
-    double z = x * 128 + SHIFTER;
-    long m = static_cast<int32_t>(static_cast<uint32_t>(bits_of(z)));
-    double f = x - (z - SHIFTER) * 0x1p-7;
-    dd t = product<Fma>(f, tables::LN2.hi);
-    reduced a = {t.hi, mul_add<Fma>(f, tables::LN2.lo, t.lo), m};
-    scaled_value v = rebuild<Fma>(m, a.r, exp_rest<Fma>(a));
+    long m;
+    double f = mul_add<Fma>(nearest<Fma>(x * 128, &m), -0x1p-7, x);
+    dd table = tables::exp2_128[m & 127], scaled_ln2 = tables::exp2_128_ln2[m & 127];
+    double rest = series_rest<Fma>(f * tables::LN2.hi);
+    dd p = product<Fma>(f, scaled_ln2.hi);
+    dd s = fast_two_sum(table.hi, p.hi);
+    double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, f * scaled_ln2.lo)));
+    scaled_value v = {s.hi, lo, static_cast<int>(m >> 7)};
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
