@@ -7,7 +7,8 @@ bits of precision.
 
     python3 tools/special_tables.py > libc/math/special_tables.h
 """
-from mpmath import mp, mpf, besselj, bessely, besseljzero, besselyzero, pi, sin, log, loggamma, psi, factorial, findroot
+from mpmath import (mp, mpf, besselj, bessely, besseljzero, besselyzero, pi, sin, log, loggamma, psi, factorial,
+                    findroot, erfc, exp, sqrt)
 
 mp.prec = 400
 
@@ -17,6 +18,8 @@ BESSEL_END = 45
 # Truncation of the expansions: below this fraction of the function's
 # value at the piece's ends.
 TAIL = mpf(2) ** -112
+# The same for the fast evaluations in double.
+FAST_TAIL = mpf(2) ** -66
 MAX_DEGREE = 64
 
 
@@ -67,9 +70,9 @@ def zeros(kind, order, count):
     return [besselyzero(order, k) for k in range(1, count + 1)]
 
 
-def degree_for(coefficients, h, value):
-    """The degree after which the terms at |h| stay below TAIL |value|."""
-    bound = TAIL * abs(value)
+def degree_for(coefficients, h, value, tail=TAIL):
+    """The degree after which the terms at |h| stay below tail |value|."""
+    bound = tail * abs(value)
     for d in range(2, len(coefficients)):
         tail = sum(abs(c) * h ** k for k, c in enumerate(coefficients) if k > d)
         if tail < bound:
@@ -98,10 +101,58 @@ def bessel_pieces(kind, order):
         value = min(abs(f(mpf(lo_d))), abs(f(mpf(hi_d))))
         d = degree_for(coefficients, h, value)
         assert d is not None, (kind, order, i)
-        pieces.append((lo_d, hi_d, zt, coefficients[: d + 1]))
+        fast = degree_for(coefficients, h, value, FAST_TAIL)
+        pieces.append((lo_d, hi_d, zt, fast, coefficients[: d + 1]))
         if z > BESSEL_END:
             break
-    return pieces
+    return fill_gaps(kind, order, pieces)
+
+
+def plain_piece(kind, order, lo, hi, centre):
+    """A piece about a point that is no zero: centre exact."""
+    coefficients = taylor_bessel(kind, order, mpf(centre), MAX_DEGREE + 1)
+    f = bessel(kind, order)
+    h = max(abs(mpf(lo) - centre), abs(mpf(hi) - centre))
+    value = min(abs(f(mpf(lo))), abs(f(mpf(hi)))) if lo > 0 else abs(f(mpf(hi)))
+    d = degree_for(coefficients, h, value)
+    fast = degree_for(coefficients, h, value, FAST_TAIL)
+    assert d is not None
+    return (lo, hi, (centre, 0.0, 0.0), fast, coefficients[: d + 1])
+
+
+def power_series_j(order, degree):
+    """J0 or J1 about 0: sum (-1)^k (x/2)^(2k+order) / (k! (k+order)!)."""
+    c = [mpf(0)] * (degree + 1)
+    for k in range(0, (degree - order) // 2 + 1):
+        c[2 * k + order] = (-1) ** k / (factorial(k) * factorial(k + order) * mpf(2) ** (2 * k + order))
+    return c
+
+
+def fill_gaps(kind, order, pieces):
+    """Pieces about other points where those about the zeros leave gaps:
+    J from 0 (its power series), Y from 1/4 (about points c with |h| <= c/5,
+    Y being singular at 0)."""
+    filled = []
+    start = 0.0 if kind == "j" else 0.25
+    for p in pieces:
+        lo = p[0]
+        if kind == "j" and start == 0.0 and lo > 0:
+            cs = power_series_j(order, MAX_DEGREE)
+            f = bessel(kind, order)
+            value = abs(f(mpf(lo)))
+            d = degree_for(cs, mpf(lo), value)
+            fast = degree_for(cs, mpf(lo), value, FAST_TAIL)
+            filled.append((0.0, lo, (0.0, 0.0, 0.0), fast, cs[: d + 1]))
+        else:
+            a = start
+            while a < lo:
+                centre = float(mpf(a) / mpf(0.8))
+                b = min(lo, float(mpf(centre) * mpf(1.2)))
+                filled.append(plain_piece(kind, order, a, b, centre))
+                a = b
+        filled.append(p)
+        start = p[1]
+    return filled
 
 
 def lgamma_zero(m, near_left):
@@ -147,12 +198,112 @@ def lgamma_pieces():
 def emit_pieces(name, pieces, all_coefficients, comment):
     print("// " + comment)
     print("inline constexpr bessel_piece %s[%d] = {" % (name, len(pieces)))
-    for lo, hi, zt, coefficients in pieces:
+    for lo, hi, zt, fast, coefficients in pieces:
         first = len(all_coefficients)
         all_coefficients.extend(coefficients)
-        print("    {%s, %s, {%s, %s, %s}, %d, %d}," % (hexd(lo), hexd(hi), hexd(zt[0]), hexd(zt[1]), hexd(zt[2]),
-                                                     len(coefficients) - 1, first))
+        print("    {%s, %s, {%s, %s, %s}, %d, %d, %d}," % (hexd(lo), hexd(hi), hexd(zt[0]), hexd(zt[1]), hexd(zt[2]),
+                                                         len(coefficients) - 1, fast, first))
     print("};")
+
+
+def hankel_terms(order, count):
+    """a_k = prod_{j <= k} (mu - (2j-1)^2) / (k! 8^k), mu = 4 order^2."""
+    mu = 4 * order * order
+    a = [mpf(1)]
+    for k in range(1, count):
+        a.append(a[-1] * (mu - (2 * k - 1) ** 2) / (k * 8))
+    return a
+
+
+def emit_hankel():
+    start = 47
+    count = 1
+    while True:
+        a = hankel_terms(0, count + 2)
+        b = hankel_terms(1, count + 2)
+        if abs(a[count]) / mpf(start) ** count < FAST_TAIL and abs(b[count]) / mpf(start) ** count < FAST_TAIL:
+            break
+        count += 1
+    n = (count + 1) // 2
+    print("// Hankel's P and Q for orders 0 and 1 beyond the pieces (x >= 47):")
+    print("// P = sum p[j] / x^2j, Q = sum q[j] / x^(2j+1), the terms left out")
+    print("// below 2^-66")
+    for name, offset in (("hankel_p", 0), ("hankel_q", 1)):
+        print("inline constexpr double %s[2][%d] = {" % (name, n))
+        for order in (0, 1):
+            a = hankel_terms(order, 2 * n + 2)
+            print("    {%s}," % ", ".join(hexd((-1) ** j * a[2 * j + offset]) for j in range(n)))
+        print("};")
+    print()
+
+
+def erfc_scaled_taylor(c, degree):
+    """Taylor's coefficients of F(x) = e^(x^2) erfc(x) about c, from
+    F' = 2x F - 2/sqrt(pi)."""
+    old = mp.prec
+    mp.prec = 1200
+    c = mpf(c)
+    a = [exp(c * c) * erfc(c)]
+    a.append(2 * c * a[0] - 2 / sqrt(pi))
+    for k in range(1, degree):
+        a.append((2 * c * a[k] + 2 * a[k - 1]) / (k + 1))
+    mp.prec = old
+    return [+v for v in a]
+
+
+def emit_erfc(coefficients):
+    # eight intervals a binade from 1/2 to 32, by the top three bits of the
+    # fraction; each expansion about its interval's middle
+    print("// e^(x^2) erfc(x) on [1/2, 32) in 48 intervals, eight a binade (i from")
+    print("// x's exponent and top three fraction bits): sum c[first + k] (x -")
+    print("// centre)^k, k <= degree, the terms left out below 2^-66")
+    print("struct erfc_piece {")
+    print("    double centre;")
+    print("    int degree, first;")
+    print("};")
+    print("inline constexpr erfc_piece erfc_pieces[48] = {")
+    for i in range(48):
+        e = i // 8 - 1
+        lo = mpf(2) ** e * (1 + mpf(i % 8) / 8)
+        hi = lo + mpf(2) ** e / 8
+        centre = (lo + hi) / 2
+        cs = erfc_scaled_taylor(centre, MAX_DEGREE)
+        value = exp(hi * hi) * erfc(hi)
+        d = degree_for(cs, hi - centre, value, FAST_TAIL)
+        first = len(coefficients)
+        coefficients.extend(cs[: d + 1])
+        print("    {%s, %d, %d}," % (hexd(centre), d, first))
+    print("};")
+    print()
+
+
+def emit_lgamma_taylor(coefficients):
+    print("// log gamma on [0.4375, 10.0625) about k/8 for 4 <= k <= 80 (|x - k/8|")
+    print("// <= 1/16): sum c[first + j] (x - k/8)^j, j <= degree, the terms left")
+    print("// out below 2^-66 of the value; about 1 and 2 the constant term is 0")
+    print("struct lgamma_taylor_piece {")
+    print("    int degree, first;")
+    print("};")
+    print("inline constexpr lgamma_taylor_piece lgamma_taylor[81] = {")
+    for k in range(81):
+        if k < 4:
+            print("    {0, 0},")
+            continue
+        c = mpf(k) / 8
+        cs = [loggamma(c) if k not in (8, 16) else mpf(0), psi(0, c)]
+        for j in range(2, MAX_DEGREE + 1):
+            cs.append(psi(j - 1, c) / factorial(j))
+        h = mpf(1) / 16
+        if k in (8, 16):
+            value = abs(cs[1]) * h / 2  # against the value's size near the zero
+        else:
+            value = min(abs(loggamma(c - h)), abs(loggamma(c + h)))
+        d = degree_for(cs, h, value, FAST_TAIL)
+        first = len(coefficients)
+        coefficients.extend(cs[: d + 1])
+        print("    {%d, %d}," % (d, first))
+    print("};")
+    print()
 
 
 def main():
@@ -165,10 +316,11 @@ def main():
     print("namespace libc::fp::tables {")
     print()
     print("// A function on [lo, hi] as sum c[first + k] (x - zero)^k, k <= degree,")
-    print("// the zero being zero[0] + zero[1] + zero[2].")
+    print("// the zero being zero[0] + zero[1] + zero[2]; the terms beyond")
+    print("// fast_degree stay below 2^-66 of the value.")
     print("struct bessel_piece {")
     print("    double lo, hi, zero[3];")
-    print("    int degree, first;")
+    print("    int degree, fast_degree, first;")
     print("};")
     print()
     coefficients = []
@@ -192,6 +344,9 @@ def main():
                                                     len(cs) - 1, first))
     print("};")
     print()
+    emit_hankel()
+    emit_erfc(coefficients)
+    emit_lgamma_taylor(coefficients)
     print("inline constexpr dd special_coefficients[%d] = {" % len(coefficients))
     for c in coefficients:
         hi, lo = dd(c)

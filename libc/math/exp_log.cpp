@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
@@ -53,9 +54,10 @@ bool exp_fast_of(dd t, double error, double *out, bool negative = false)
     return true;
 }
 
-// e^v rounded, with overflow and underflow, for a double-double v; its
-// negative when negative (rounded as such in the directed modes).
-double exp_of(dd v, bool negative = false)
+// e^v = pow(x, y) rounded, with overflow and underflow, for a
+// double-double v; its negative when negative (rounded as such in the
+// directed modes).
+double exp_of(dd v, bool negative, double x, double y)
 {
     if (v.hi > 709.8)
         return overflow<double>(negative);
@@ -63,7 +65,7 @@ double exp_of(dd v, bool negative = false)
         return underflow<double>(negative);
     int k;
     dd e = exp_kernel(v, &k);
-    return finish(with_sign(e, negative), k);
+    return finish_or_exact(with_sign(e, negative), k, cr_function::pow, x, y);
 }
 
 // 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
@@ -119,7 +121,7 @@ double pow_of(double x, double y)
     double r;
     if (pow_fast(ax, y, &r, negative))
         return r;
-    return exp_of(dd_mul_d(log_abs(ax), y), negative);
+    return exp_of(dd_mul_d(log_abs(ax), y), negative, x, y);
 }
 
 // float results: the same kernels, rounded once to float.
@@ -157,7 +159,7 @@ namespace {
     if (x > -708 && rounds_surely(fast, relative_bound(fast), &r))
         return r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
     dd v = exp_kernel({x, 0}, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp, x);
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ namespace {
         return r;
     int k;
     dd v = exp2_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp2, x);
 }
 
 }  // namespace
@@ -211,7 +213,7 @@ namespace {
         return r;
     int k;
     dd v = exp_kernel(t, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp10, x);
 }
 
 }  // namespace
@@ -251,7 +253,7 @@ namespace {
     }
     int k;
     dd v = expm1_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::expm1, x);
 }
 
 }  // namespace
@@ -269,7 +271,7 @@ namespace {
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(log_abs(x));
+    return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
 [[gnu::weak]] double log2(double x)
@@ -283,7 +285,7 @@ namespace {
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(dd_mul(log_abs(x), tables::LOG2_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
 [[gnu::weak]] double log10(double x)
@@ -294,7 +296,7 @@ namespace {
     double special;
     if (log_special(x, &special))
         return special;
-    return finish(dd_mul(log_abs(x), tables::LOG10_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
 [[gnu::weak]] double log1p(double x)
@@ -314,7 +316,7 @@ namespace {
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
-    return finish(log1p_kernel({x, 0}));
+    return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
 [[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }

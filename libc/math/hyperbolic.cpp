@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
 
@@ -112,9 +113,9 @@ namespace {
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(with_sign(v, x < 0), k - 1);
+        return finish_or_exact(with_sign(v, x < 0), k - 1, cr_function::sinh, x);
     }
-    return finish(with_sign(sinh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(sinh_moderate({a, 0}), x < 0), cr_function::sinh, x);
 }
 
 }  // namespace
@@ -146,9 +147,9 @@ namespace {
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(v, k - 1);
+        return finish_or_exact(v, k - 1, cr_function::cosh, x);
     }
-    return finish(cosh_moderate({a, 0}));
+    return finish_or_exact(cosh_moderate({a, 0}), cr_function::cosh, x);
 }
 
 }  // namespace
@@ -174,7 +175,7 @@ namespace {
     double fast;
     if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
         return fast;
-    return finish(with_sign(tanh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
 }
 
 }  // namespace
@@ -195,9 +196,9 @@ namespace {
     if (a < 0x1p-26)
         return check_tiny(nudge(x, -1));
     if (a > 0x1p28)
-        return finish(with_sign(log_twice(a, 1), x < 0));
+        return finish_or_exact(with_sign(log_twice(a, 1), x < 0), cr_function::asinh, x);
     dd u = asinh_argument({a, 0});
-    return finish(with_sign(log1p_kernel(u), x < 0));
+    return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] double acosh(double x)
@@ -214,9 +215,9 @@ namespace {
     if (!is_finite(x))
         return x;
     if (x > 0x1p28)
-        return finish(log_twice(x, -1));
+        return finish_or_exact(log_twice(x, -1), cr_function::acosh, x);
     dd u = acosh_argument({x, 0});
-    return finish(log1p_kernel(u));
+    return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
 [[gnu::weak]] double atanh(double x)
@@ -234,7 +235,7 @@ namespace {
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
     dd u = atanh_argument({a, 0});
-    return finish(with_sign(half_of(log1p_kernel(u)), x < 0));
+    return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 
 [[gnu::weak]] float sinhf(float x)

@@ -5,7 +5,8 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
-#include "libc/math/special_tables.h"
+#include "libc/math/special_fused.h"
+#include "libc/math/special_pieces.h"
 #include "libc/math/wide.h"
 
 [[gnu::weak]] int signgam = 0;
@@ -89,9 +90,10 @@ double erf_of_float(double x)
 // in double, is below 2^-6 of erf (|t| <= 1/16 beyond the first eighth,
 // t^2 <= 1/64 in it), so its roundings add about 2^-57 of erf, and the
 // terms left out are below 2^-61: the result is within 0.51 ulp.
-double erf_near(double x)
+// erf |x| as a double-double, before that rounding (within 2^-59 of
+// erf).
+dd erf_near_dd(double a)
 {
-    double a = x < 0 ? -x : x;
     int i = static_cast<int>(a * 8);
     double t = a - (i == 0 ? 0.0 : (i + 0.5) * 0.125);
     const double *c = tables::erf_tail_8[i];
@@ -100,10 +102,17 @@ double erf_near(double x)
         q = c[n] + t * q;
     dd linear = dd_mul_d(tables::erf_head_8[i][1], t);
     linear.lo += t * t * q;
-    dd r = dd_add(tables::erf_head_8[i][0], linear);
+    return dd_add(tables::erf_head_8[i][0], linear);
+}
+
+double erf_near(double x)
+{
+    dd r = erf_near_dd(x < 0 ? -x : x);
     double v = r.hi + r.lo;
     return x < 0 ? -v : v;
 }
+
+
 
 // ---- expansions about tabulated zeros ----
 
@@ -311,6 +320,9 @@ double lgamma_of(double x, int *sign)
         dd l = log_kernel({x, 0});
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
+    double r;
+    if (x > 0 && x < 0x1p52 && has_fma() && lgamma_fused(x, &r))
+        return r;
     return finish(lgamma_parts(x, sign));
 }
 
@@ -345,47 +357,9 @@ bessel_series series(dd x, int order)
     return {j, h};
 }
 
-struct piece_table {
-    const bessel_piece *pieces;
-    int count;
-};
-
-// The pieces of J0, J1 (j), Y0, Y1 about their zeros.
-piece_table pieces_of(bool y, int order)
-{
-    if (y)
-        return order == 0 ? piece_table{y0_pieces, sizeof y0_pieces / sizeof y0_pieces[0]}
-                          : piece_table{y1_pieces, sizeof y1_pieces / sizeof y1_pieces[0]};
-    return order == 0 ? piece_table{j0_pieces, sizeof j0_pieces / sizeof j0_pieces[0]}
-                      : piece_table{j1_pieces, sizeof j1_pieces / sizeof j1_pieces[0]};
-}
-
-// The piece holding a (a >= 0), or null.
-const bessel_piece *piece_at(piece_table t, double a)
-{
-    if (a < t.pieces[0].lo || a >= t.pieces[t.count - 1].hi)
-        return nullptr;
-    // the zeros lie about pi apart: start from that guess
-    int i = static_cast<int>((a - t.pieces[0].lo) * 0.3183098861837907);
-    if (i >= t.count)
-        i = t.count - 1;
-    while (i > 0 && a < t.pieces[i].lo)
-        --i;
-    while (i + 1 < t.count && a >= t.pieces[i].hi)
-        ++i;
-    return a >= t.pieces[i].lo && a < t.pieces[i].hi ? &t.pieces[i] : nullptr;
-}
-
 dd piece_value(const bessel_piece *p, dd a)
 {
     return taylor_dd(special_coefficients + p->first, p->degree, from_zero(a, p->zero));
-}
-
-// The end of the pieces: Hankel's expansion from there on.
-double hankel_start(bool y, int order)
-{
-    piece_table t = pieces_of(y, order);
-    return t.pieces[t.count - 1].hi;
 }
 
 // x - k pi/2 as r with its quadrant k mod 4.
@@ -421,9 +395,10 @@ void asymptotic(dd x, reduced red, int order, dd *j, dd *y)
         q = {(mu - 1) / (8 * x.hi), 0};
         last = 0;
     }
+    dd inverse = dd_div({1, 0}, x);
     for (int k = 1; k < 120 && last != 0; ++k) {
         a = dd_div_d(dd_mul_d(a, mu - (2 * k - 1.0) * (2 * k - 1.0)), k * 8.0);
-        power = dd_div(power, x);
+        power = dd_mul(power, inverse);
         dd term = dd_mul(a, power);
         double size = term.hi < 0 ? -term.hi : term.hi;
         if (size > last || size < 0x1p-116)
@@ -520,6 +495,9 @@ double j_of(double x, int order)
             return nudge(1.0, -1);
         return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
     }
+    double r;
+    if (has_fma() && bessel_fused(a, order, false, &r))
+        return order == 1 && x < 0 ? -r : r;
     return finish(bessel_j(x, order));
 }
 
@@ -535,6 +513,9 @@ double y_of(double x, int order)
         return 0.0;
     if (order == 1 && x < 0x1p-990)  // -2/(pi x) alone, scaled so nothing overflows early
         return finish(dd_neg(dd_div_d(TWO_OVER_PI, x * 0x1p600)), 600);
+    double r;
+    if (has_fma() && bessel_fused(x, order, true, &r))
+        return r;
     return finish(bessel_y(x, order));
 }
 
@@ -674,6 +655,16 @@ using namespace libc;
         return nudge(2.0, -1);
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 - x;
+    double fast;
+    if (x >= 0.5 && x < 26.5 && has_fma() && erfc_fused(x, &fast))
+        return fast;
+    if (x < 0.5 && (x >= 0x1p-28 || x <= -0x1p-28) && rounding_mode() == FE_TONEAREST) {
+        // 1 - erf x: erf x is within 2^-59 of itself and below 0.53 when
+        // x is positive, so 1 - erf x (above 0.47) within 2^-59 too
+        dd e = erf_near_dd(x < 0 ? -x : x);
+        dd v = dd_add_d(x < 0 ? e : dd_neg(e), 1.0);
+        return v.hi + v.lo;
+    }
     int k;
     double a = x < 0 ? -x : x;
     dd r = erf_parts({a, 0}, true, &k);

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
 namespace libc {
@@ -182,40 +183,40 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
+    double fast;
+    if (has_fma() && sin_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
     bool decided;
-    return finish(sin_or_cos(x, 0, &decided));
+    return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
 {
+    double fast;
+    if (has_fma() && cos_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
     bool decided;
-    return finish(sin_or_cos(x, 1, &decided));
+    return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
 {
+    double fast;
+    if (has_fma() && tan_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
-    return finish(tan_of(x));
+    return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
 [[gnu::weak]] void sincos(double x, double *s, double *c)
@@ -229,12 +230,15 @@ using namespace libc;
     int q = reduce_half_pi(x, &r);
     sincos_kernel(r, &sv, &cv);
     dd sines[4] = {sv, cv, dd_neg(sv), dd_neg(cv)};
-    *s = finish(sines[q & 3]);
-    *c = finish(sines[(q + 1) & 3]);
+    *s = finish_or_exact(sines[q & 3], cr_function::sin, x);
+    *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
 [[gnu::weak]] double asin(double x)
 {
+    double fast;
+    if (has_fma() && asin_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -242,15 +246,16 @@ using namespace libc;
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, 1));
     double r;
-    if (x != 1 && x != -1 && has_fma() && asin_fused(x, &r))
-        return r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
-    return finish(asin_dd({x, 0}));
+    return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] double acos(double x)
 {
+    double fast;
+    if (has_fma() && acos_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -259,15 +264,16 @@ using namespace libc;
         return 0.0;
     double r;
     bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
-    if (ordinary && has_fma() && acos_fused(x, &r))
-        return r;
     if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
-    return finish(acos_dd({x, 0}));
+    return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] double atan(double x)
 {
+    double fast;
+    if (has_fma() && atan_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -279,16 +285,13 @@ using namespace libc;
     } else if (a > 0x1p54) {
         r = dd_add_d(tables::PI_2, -1 / a);
     } else {
-        double fused;
-        if (has_fma() && atan_fused(x, &fused))
-            return fused;
         dd fast = with_sign(atan_fast({a, 0}), x < 0);  // the sign first, for the directed modes
         double rounded;
         if (rounds_surely(fast, relative_bound(fast), &rounded))
             return rounded;
         r = atan_any({a, 0});
     }
-    return finish(x < 0 ? dd_neg(r) : r);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
 [[gnu::weak]] double atan2(double y, double x)
@@ -305,7 +308,7 @@ using namespace libc;
         return fast;
     int k;
     dd r = atan2_parts(y, x, &k);
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] float sinf(float x)

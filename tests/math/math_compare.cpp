@@ -33,7 +33,12 @@ struct function {
 };
 
 #define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr == 1, cr == 2},
-const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY)};
+#define MATH_HOST_EXACT(name, kind) {"exact_" #name, shape::kind, true, false},
+const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY) MATH_EXACT_LIST(MATH_HOST_EXACT)};
+
+// exact_NAME, the last step called directly: correctly rounded in every
+// rounding mode.
+bool is_exact_step(const function &f) { return strncmp(f.name, "exact_", 6) == 0; }
 
 struct format {
     int precision, emin, emax, bytes;
@@ -62,6 +67,8 @@ int arity(shape k)
 std::string base_name(const function &f)
 {
     std::string n = f.name;
+    if (is_exact_step(f))
+        return n.substr(6);
     if (format_of(f.kind).bytes != 8 && n != "erf" && n.size() > 1)
         n.pop_back();
     return n;
@@ -471,6 +478,72 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
     return c;
 }
 
+// Arguments whose results are hard to round or exact, sent to the
+// function and to its exact_ form in every mode.  The first is the
+// logarithm's worst case from Lefevre and Muller's search; the small ones
+// come from tests/math/hard_cases.py (each within the 2^-N it names of a
+// rounding boundary, past the double-double step's bound); the rest are
+// exact results and exact midpoints between two doubles.
+struct hard_case {
+    const char *name;
+    double x, y;
+};
+const hard_case HARD_CASES[] = {
+    {"log", 0x1.ac50b409c8aeep+8, 0},
+    {"sin", 0x1.4cd03bbf977d4p-20, 0},   // within 2^-96.5
+    {"sin", 0x1.b791fd288c471p-24, 0},   // within 2^-102.6
+    {"tan", 0x1.4cd03bbf9728ep-20, 0},   // within 2^-95.5
+    {"tan", 0x1.b4d706debff06p-24, 0},   // within 2^-101.0
+    {"atan", 0x1.4cd03bbf97e46p-20, 0},  // within 2^-95.5
+    {"atan", 0x1.b4d706debff20p-24, 0},  // within 2^-101.5
+    {"asin", 0x1.4cd03bbf971f8p-20, 0},  // within 2^-96.5
+    {"asin", 0x1.b791fd288c463p-24, 0},  // within 2^-101.9
+    {"sinh", 0x1.4cd03bbf976a8p-20, 0},  // within 2^-96.5
+    {"sinh", 0x1.b791fd288c46ep-24, 0},  // within 2^-103.4
+    {"tanh", 0x1.4cd03bbf97beep-20, 0},  // within 2^-95.5
+    {"tanh", 0x1.b4d706debff1bp-24, 0},  // within 2^-102.6
+    {"asinh", 0x1.4cd03bbf97c84p-20, 0}, // within 2^-96.5
+    {"asinh", 0x1.b791fd288c47cp-24, 0}, // within 2^-101.6
+    {"atanh", 0x1.4cd03bbf97036p-20, 0}, // within 2^-95.5
+    {"atanh", 0x1.b4d706debff00p-24, 0}, // within 2^-100.5
+    {"expm1", 0x1.4cd17a0f379abp-40, 0}, // within 2^-94.6
+    {"expm1", 0x1.b33f3f1490dd0p-46, 0}, // within 2^-100.6
+    {"log1p", 0x1.4cd17a0f38730p-40, 0}, // within 2^-93.6
+    {"log1p", 0x1.b33f3f1490e2cp-46, 0}, // within 2^-99.6
+    {"pow", 3, 34},                      // 3^34: a midpoint
+    {"pow", -5, 23},                     // -5^23: a midpoint
+    {"pow", 25, 1.5},
+    {"pow", 0x1p-537, 2},                // 2^-1074
+    {"pow", 0x1p-600, 1.75},             // 2^-1050
+    {"pow", 81, 0.25},
+    {"exp2", -1074, 0},
+    {"exp2", -1075, 0},                  // half the least subnormal
+    {"exp10", 22, 0},
+    {"exp10", 23, 0},                    // a midpoint
+    {"log2", 0x1p-1074, 0},
+    {"log10", 1e22, 0},
+    {"cbrt", -27, 0},
+    {"cbrt", 0x1p-1068, 0},
+    {"hypot", 0x1.2795f62f6fe81p+52, 0x1.b2da271e56a80p+52},  // a midpoint
+    {"hypot", 0x3p-1074, 0x4p-1074},
+};
+
+// make_case's arguments, drawn again until they reach the last step.
+case_args exact_step_case(const function &f, std::mt19937_64 &g, int index)
+{
+    std::string n = base_name(f);
+    case_args c = {};
+    for (int tries = 0; tries < 1000; ++tries, ++index) {
+        c = make_case(f, g, index);
+        double x, y;
+        memcpy(&x, c.bytes[0], 8);
+        memcpy(&y, c.bytes[1], 8);
+        if (math_functions::reaches_exact_step(n.c_str(), x, y))
+            break;
+    }
+    return c;
+}
+
 std::string hex_of(const unsigned char *b, int n)
 {
     static const char digits[] = "0123456789abcdef";
@@ -525,25 +598,43 @@ int main(int argc, char **argv)
     };
     std::vector<planned> cases;
     std::string input;
+    auto add_case = [&](const function &f, const case_args &c) {
+        cases.push_back({&f, c});
+        input += f.name;
+        for (int a = 0; a < arity(f.kind); ++a)
+            input += "\t" + hex_of(c.bytes[a], format_of(f.kind).bytes);
+        input += "\t" + std::to_string(c.mode) + "\n";
+    };
     for (const function &f : FUNCTIONS) {
         if (only && strcmp(only, f.name) != 0)
             continue;
         const format &fmt = format_of(f.kind);
         bool sweeping = sweep_stride != 0 && f.kind == shape::f1;
         long count = sweeping ? static_cast<long>((1ULL << 32) / sweep_stride) : o.count;
+        for (const hard_case &h : HARD_CASES) {  // in every mode
+            if (base_name(f) != h.name || fmt.bytes != 8)
+                continue;
+            for (int mode = 0; mode < 4; ++mode) {
+                case_args c = {};
+                memcpy(c.bytes[0], &h.x, 8);
+                memcpy(c.bytes[1], &h.y, 8);
+                c.mode = mode;
+                add_case(f, c);
+            }
+        }
         for (long i = 0; i < count; ++i) {
             case_args c = make_case(f, g, static_cast<int>(i));
             c.mode = (i % 8 == 7) ? 1 + static_cast<int>(g() % 3) : 0;
+            if (is_exact_step(f)) {  // arguments that reach the last step, in any mode
+                c = exact_step_case(f, g, static_cast<int>(i));
+                c.mode = static_cast<int>(g() % 4);
+            }
             if (sweeping) {  // every stride-th bit pattern, to nearest
                 uint32_t bits = static_cast<uint32_t>(i * sweep_stride + o.seed % sweep_stride);
                 memcpy(c.bytes[0], &bits, 4);
                 c.mode = 0;
             }
-            cases.push_back({&f, c});
-            input += f.name;
-            for (int a = 0; a < arity(f.kind); ++a)
-                input += "\t" + hex_of(c.bytes[a], fmt.bytes);
-            input += "\t" + std::to_string(c.mode) + "\n";
+            add_case(f, c);
         }
     }
     if (const char *dump = getenv("MATH_COMPARE_INPUT")) {  // the cases, to replay by hand
@@ -602,7 +693,9 @@ int main(int argc, char **argv)
         if (judged && p.c.mode == 0 && error > w.nearest_error && error < 1e9)
             w.nearest_error = error;
         bool bad;
-        if (f.correctly_rounded && p.c.mode == 0)
+        if (is_exact_step(f))
+            bad = !exact;
+        else if (f.correctly_rounded && p.c.mode == 0)
             bad = !exact;
         else
             bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0) && judged;
