@@ -67,7 +67,8 @@ inline double exp2_64_parts(double z, double *scale)
     *scale = double_of(t::EXP2_64[k & 63] + (k << 46));
     constexpr double E1 = 0x1.62e42fefa39efp-7, E2 = 0x1.ebfbdff82c58fp-15, E3 = 0x1.c6b08d704a0c0p-23,
                      E4 = 0x1.3b2ab6fba4e77p-31, E5 = 0x1.5d87fe78a6731p-40;
-    return r * (E1 + r * (E2 + r * (E3 + r * (E4 + r * E5))));
+    double r2 = r * r;
+    return r * ((E1 + r * E2) + r2 * ((E3 + r * E4) + r2 * E5));
 }
 
 // 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.8 and
@@ -207,10 +208,12 @@ inline log_split split_log(double u)
 // log(1 + r) for |r| <= 2^-8 (within 2^-51.4 of itself) by its Taylor
 // series to r^6, times factor's coefficients: the series leaves out less
 // than |r|^7/7 < 2^-50.8 |r|, r's own error moves it 2^-51.3 of itself, the
-// roundings of Horner's steps 2^-50.5: in all below 2^-49.4 of the value.
+// roundings of the steps 2^-50.5: in all below 2^-49.4 of the value.
 inline double log1p_series(double r, const double *c)
 {
-    return r * (c[0] + r * (c[1] + r * (c[2] + r * (c[3] + r * (c[4] + r * c[5])))));
+    double r2 = r * r;
+    double low = c[0] + r * c[1], middle = c[2] + r * c[3], high = c[4] + r * c[5];
+    return r * (low + r2 * (middle + r2 * high));
 }
 constexpr double LOG_SERIES[6] = {1.0, -0.5, 0x1.5555555555555p-2, -0.25, 0x1.999999999999ap-3,
                                   -0x1.5555555555555p-3};
@@ -300,6 +303,8 @@ inline bool powf_fast(float x, float y, float *out)
     if (!positive_finite(x) || magnitude_bits(y) >= 0x7f800000)
         return false;
     double t = y * log2_core(x);
+    if (magnitude(t) < 125.9)
+        return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
     if (t > 128.1) {  // beyond doubt
         *out = overflow<float>(false);
         return true;
@@ -308,9 +313,7 @@ inline bool powf_fast(float x, float y, float *out)
         *out = underflow<float>(false);
         return true;
     }
-    if (!(t > -125.9 && t < 127.9))  // a NaN or an infinite y, or out of range
-        return false;
-    return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
+    return false;  // near the thresholds, or a NaN
 }
 
 // ---- circular functions ----
@@ -511,38 +514,41 @@ inline bool acosf_fast(float x, float *out)
 // asinh |x| = log(|x| + sqrt(x^2 + 1)): x^2 is exact, the sum, the root
 // and the last sum are within 2^-52 each, so the argument is within
 // 2^-50.4 of itself, which moves the logarithm by 2^-50.4, at most 2^-38.4
-// of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).
+// of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).  From 2^12 on,
+// log 2|x| + 1/(4 x^2), leaving out less than 3/(32 x^4) < 2^-51.4, with
+// the quotient's and the sum's roundings: within LOG_BOUND of itself and
+// 2^-51.  In all within 2^-38.3 of itself, as acosh's and atanh's are.
+constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 32768;  // 2^-38 2^53
 inline bool asinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
     if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v, b;
+    double v;
     if (a < 0x39800000) {
         double d2 = d * d;
         v = d - d * d2 * (0x1.5555555555555p-3 - d2 * 0x1.3333333333333p-4);
-        b = v * 0x1p-50;
-    } else {
+    } else if (a < 0x45800000) {
         v = log_core(d + hw_sqrt(d * d + 1));
-        b = v * LOG_BOUND + 0x1.ap-51;
+    } else {
+        v = log_core(d + d) + 0.25 / (d * d);
     }
-    if (x < 0)
-        v = -v;
-    return decided(v, b, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))) for x > 1: x - 1 and x + 1 exact
 // (within 2^-52 beyond 2^53), the product, root and sum within 2^-52 each
 // (the root at most half the sum): the argument within 2^-51 of itself,
-// the logarithm moved by as much, and acosh x >= 2^-11.5.
+// the logarithm moved by as much, and acosh x >= 2^-11.5.  From 2^12 on,
+// log 2x - 1/(4 x^2), as asinh's.
 inline bool acoshf_fast(float x, float *out)
 {
     if (!(x > 1.0f) || magnitude_bits(x) >= 0x7f800000)
         return false;
     double d = x;
-    double v = log_core(d + hw_sqrt((d - 1) * (d + 1)));
-    return decided(v, v * LOG_BOUND + 0x1.cp-51, out);
+    double v = x >= 0x1p12f ? log_core(d + d) - 0.25 / (d * d) : log_core(d + hw_sqrt((d - 1) * (d + 1)));
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(v, out);
 }
 
 // atanh |x| = log((1 + |x|)/(1 - |x|))/2: the quotient of exact terms is
@@ -554,18 +560,14 @@ inline bool atanhf_fast(float x, float *out)
     if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v, b;
+    double v;
     if (a < 0x39800000) {
         double d2 = d * d;
         v = d + d * d2 * (0x1.5555555555555p-2 + d2 * 0x1.999999999999ap-3);
-        b = v * 0x1p-50;
     } else {
         v = 0.5 * log_core((1 + d) / (1 - d));
-        b = v * LOG_BOUND + 0x1.2p-53;
     }
-    if (x < 0)
-        v = -v;
-    return decided(v, b, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
 }
 
 // ---- roots ----
