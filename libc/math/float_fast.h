@@ -476,10 +476,31 @@ inline bool atan2f_fast(float y, float x, float *out)
     return decided_within<ATAN_ULPS>(y < 0 ? -v : v, out);
 }
 
-// asin x = atan(|x|/sqrt((1 - |x|)(1 + |x|))): 1 - |x| and 1 + |x| are
-// exact, the product, the root and the quotient within 2^-52 each.  Below 2^-12, x + x^3/6 +
-// 3x^5/40 leaves out less than 2^-76 |x|.  |x| = 1 is the caller's (no
-// division by zero here).
+// asin a for 0 <= a <= 0.5 (a little more is fine) from the Taylor
+// coefficients about c = j/64 nearest a, to h^6 for h = a - c (exact):
+// with |h| <= 1/128 what it leaves out is below 2^-46.3 of the value at
+// every centre (the largest relative to it at c = 0 and 1/64), and the
+// coefficients' entries and the roundings (where the first two terms
+// take away at most half of each other) add 2^-50: within 2^-46 of
+// itself.  False when a directed rounding mode takes a neighbouring j.
+inline bool asin_core(double a, double *v)
+{
+    double z = a * 64;
+    double shifted = z + SHIFT;
+    double n = shifted - SHIFT;
+    const double *c = &t::ASIN_TAYLOR[8 * static_cast<unsigned>(bits_of(shifted))];
+    double h = (z - n) * 0x1p-6;
+    double h2 = h * h;
+    *v = (c[0] + h * c[1]) + h2 * ((c[2] + h * c[3]) + h2 * ((c[4] + h * c[5]) + h2 * c[6]));
+    return magnitude(z - n) <= 0.5;
+}
+
+// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - 2 asin y with y =
+// sqrt((1 - |x|)/2) (the quotient exact, the root within 2^-52): 2 asin y
+// <= pi/3 is at most twice the result, so the result is within 2^-45 of
+// itself.
+constexpr uint64_t ASIN_ULPS = 256;  // 2^-45 2^53
+
 inline bool asinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
@@ -487,26 +508,35 @@ inline bool asinf_fast(float x, float *out)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
-    if (a < 0x39800000) {
-        double d2 = d * d;
-        v = d + d * d2 * (0x1.5555555555555p-3 + d2 * 0x1.3333333333333p-4);
+    bool reduced;
+    if (a <= 0x3f000000) {
+        reduced = asin_core(d, &v);
     } else {
-        v = atan_core(d / hw_sqrt((1 - d) * (1 + d)));
+        double w;
+        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
+        v = PI_2 - 2 * w;
     }
-    return decided_within<ATAN_ULPS>(x < 0 ? -v : v, out);
+    return reduced && decided_within<ASIN_ULPS>(x < 0 ? -v : v, out);
 }
 
-// acos x = atan(sqrt((1 - |x|)(1 + |x|))/|x|), or pi less that for x < 0
-// (no cancellation: the atan is at most pi/2).  0 and |x| >= 1 are the
-// caller's.
+// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
+// asin y above and pi - 2 asin y below -1/2, y as asin's.
 inline bool acosf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a == 0)
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v = atan_core(hw_sqrt((1 - d) * (1 + d)) / d);
-    return decided_within<ATAN_ULPS>(x < 0 ? PI - v : v, out);
+    double v, w;
+    bool reduced;
+    if (a <= 0x3f000000) {
+        reduced = asin_core(d, &w);
+        v = PI_2 - (x < 0 ? -w : w);
+    } else {
+        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
+        v = x > 0 ? 2 * w : PI - 2 * w;
+    }
+    return reduced && decided_within<ASIN_ULPS>(v, out);
 }
 
 // ---- inverse hyperbolic functions ----
