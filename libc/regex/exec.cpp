@@ -10,19 +10,17 @@
 //    deterministic automaton built as it goes (see below); a pattern too
 //    large for the automaton's cache runs the simulation itself.
 // 2. When subexpression offsets are asked for, a second pass over the
-//    match alone carries every thread's offsets.  Where two threads reach
-//    the same state it keeps the one whose offsets come first in POSIX's
-//    order: subexpressions from left to right, each starting earlier and
-//    then ending later.  A state whose offsets improve passes them on to
-//    the states it leads to, at most REVISITS times per step.  This is an
-//    approximation of POSIX's rule where a later step would have chosen
-//    otherwise; a repeated subexpression reports its last iteration, and
-//    a subexpression inside it what it matched within that iteration
-//    (-1 when it took no part in it).
+//    match alone carries every thread's offsets, keeping of two paths to a
+//    state the one POSIX's rule prefers (see "the pass with offsets"); a
+//    repeated subexpression reports its last iteration, and a
+//    subexpression inside it what it matched within that iteration (-1
+//    when it took no part in it).
 //
 // A pattern with back-references is searched by backtracking, with an
 // explicit stack of REGEX_STACK entries and a budget of REGEX_BUDGET steps
-// per call; running out of either gives REG_ESPACE.
+// per call; running out of either gives REG_ESPACE.  Of the matches of
+// the same length it keeps the first in POSIX's order, comparing the
+// subpatterns each took part in.
 //
 // A subject that lacks a byte every match must contain is refused after
 // one memchr, without a search.
@@ -41,7 +39,6 @@ namespace libc {
 
 namespace {
 
-constexpr int REVISITS = 8;
 constexpr size_t REGEX_STACK = 2048;
 constexpr long REGEX_BUDGET = 20000000;
 // Offsets are kept in 32 bits.
@@ -313,31 +310,6 @@ bool plain_search(const regex_program &prog, call_memory &mem, const subject &s,
     *eo = run.best_end;
     return true;
 }
-
-// Offsets of groups 1 to width / 2: a comes before b in POSIX's order.
-// An unset group (-1) comes after a set one; an end of -1 after a start is
-// a group still open, which will end later than any closed one.
-bool offsets_before(const int32_t *a, const int32_t *b, int32_t width)
-{
-    for (int32_t i = 0; i < width; i += 2) {
-        if (a[i] != b[i]) {
-            if (a[i] < 0)
-                return false;
-            if (b[i] < 0)
-                return true;
-            return a[i] < b[i];
-        }
-        if (a[i + 1] != b[i + 1]) {
-            if (a[i + 1] < 0)
-                return true;
-            if (b[i + 1] < 0)
-                return false;
-            return a[i + 1] > b[i + 1];
-        }
-    }
-    return false;
-}
-
 
 // ---- the deterministic automaton ----
 //
@@ -1249,6 +1221,31 @@ struct bt_entry {
     int32_t a;  // CHOICE, RANGE: instruction; UNDO: register
     int32_t b;  // CHOICE: position; RANGE: lowest position; UNDO: old value
     int32_t c;  // RANGE: highest position
+    int32_t d;  // CHOICE, RANGE: the events on the path
+};
+
+// An open or close on the path being tried.
+struct bt_event {
+    int32_t pc;
+    int32_t pos;
+};
+
+// A subpattern a path took part in: its number in the pattern, which
+// iteration of the repetition around it it is (0 for others), where it
+// began and ended, and the subpattern it is in (an index among the
+// path's, or -1).
+struct bt_part {
+    int32_t sub;
+    int32_t iteration;
+    int32_t start;
+    int32_t end;
+    int32_t parent;
+};
+
+// A path's subpatterns in the order they opened.
+struct bt_parts {
+    bt_part *parts;
+    int32_t count;
 };
 
 struct bt_run {
@@ -1268,6 +1265,13 @@ struct bt_run {
     long budget;
     int32_t best_end;
     bool exhausted;
+    bt_event *events;  // the path's
+    int32_t event_count;
+    int32_t event_capacity;
+    bt_parts tried;    // the path's subpatterns at a match
+    bt_parts kept;     // the best match's
+    int32_t *twins;    // per part tried: the part kept at the same place, or -1
+    int32_t *scratch;  // per part kept: its iterations so far; then for a chain of parts
 };
 
 bool bt_push(bt_run &run, bt_entry e)
@@ -1282,7 +1286,7 @@ bool bt_push(bt_run &run, bt_entry e)
 
 bool bt_set(bt_run &run, int32_t reg, int32_t value)
 {
-    if (!bt_push(run, {BT_UNDO, reg, run.regs[reg], 0}))
+    if (!bt_push(run, {BT_UNDO, reg, run.regs[reg], 0, 0}))
         return false;
     run.regs[reg] = value;
     return true;
@@ -1323,6 +1327,128 @@ void bt_report(bt_run &run)
     }
 }
 
+// The path's events and what a match makes of them live in a block of
+// their own, grown (at least twofold) as a path needs and kept for later
+// calls.
+constinit grown_block regex_history_memory = {nullptr, 0};
+
+size_t history_bytes(size_t capacity)
+{
+    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(capacity * sizeof(bt_part)) +
+           3 * regex_round_up(capacity * sizeof(int32_t));
+}
+
+void lay_out_history(bt_run &run, unsigned char *at, size_t capacity)
+{
+    run.event_capacity = static_cast<int32_t>(capacity);
+    run.events = carve<bt_event>(&at, capacity);
+    run.tried.parts = carve<bt_part>(&at, capacity);
+    run.kept.parts = carve<bt_part>(&at, capacity);
+    run.twins = carve<int32_t>(&at, capacity);
+    run.scratch = carve<int32_t>(&at, 2 * capacity);
+}
+
+// Room for more events, keeping the path's and the best match's parts.
+bool bt_more_events(bt_run &run)
+{
+    size_t capacity = run.event_capacity < 64 ? 64 : 2 * static_cast<size_t>(run.event_capacity);
+    if (capacity > static_cast<size_t>(INT32_MAX / 2))
+        return false;
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(history_bytes(capacity)));
+    if (bytes == nullptr)
+        return false;
+    bt_run old = run;
+    lay_out_history(run, bytes, capacity);
+    memcpy(run.events, old.events, static_cast<size_t>(run.event_count) * sizeof(bt_event));
+    memcpy(run.kept.parts, old.kept.parts, static_cast<size_t>(run.kept.count) * sizeof(bt_part));
+    free(regex_history_memory.bytes);
+    regex_history_memory = {bytes, history_bytes(capacity)};
+    return true;
+}
+
+bool bt_note(bt_run &run, int32_t pc, int32_t pos)
+{
+    if (run.event_count == run.event_capacity && !bt_more_events(run)) {
+        run.exhausted = true;
+        return false;
+    }
+    run.events[run.event_count++] = {pc, pos};
+    return true;
+}
+
+// The subpatterns of the path's events.
+void bt_collect(const bt_run &run, bt_parts *out)
+{
+    const regex_program &prog = *run.prog;
+    int32_t *open = run.scratch;  // the parts open, innermost last
+    int32_t *iterations = run.scratch + run.event_capacity;
+    int32_t depth = 0;
+    out->count = 0;
+    for (int32_t i = 0; i < run.event_count; ++i) {
+        const bt_event &e = run.events[i];
+        const regex_instr &in = prog.code[e.pc];
+        if (regex_opens(in.op, in.arg)) {
+            int32_t parent = depth > 0 ? open[depth - 1] : -1;
+            int32_t k = out->count++;
+            bool iteration = in.op == RX_MARK || in.op == RX_COPY_OPEN;
+            out->parts[k] = {in.sub, iteration && parent >= 0 ? iterations[parent]++ : 0, e.pos, -1, parent};
+            iterations[k] = 0;
+            open[depth++] = k;
+        } else if (depth > 0) {
+            out->parts[open[--depth]].end = e.pos;
+        }
+    }
+}
+
+// Where part i of the path tried stands against part j of the match
+// kept, in the pattern's order of subpatterns (each iteration a place of
+// its own): below 0 before, above 0 after, 0 the same place.  Every
+// part opened before them has its twin.
+int bt_place(const bt_run &run, int32_t i, int32_t j)
+{
+    int32_t *chain_i = run.scratch;
+    int32_t *chain_j = run.scratch + run.event_capacity;
+    int32_t ni = 0, nj = 0;
+    for (int32_t k = i; k >= 0; k = run.tried.parts[k].parent)
+        chain_i[ni++] = k;
+    for (int32_t k = j; k >= 0; k = run.kept.parts[k].parent)
+        chain_j[nj++] = k;
+    while (ni > 0 && nj > 0) {
+        int32_t a = chain_i[--ni], b = chain_j[--nj];
+        if (a < i && run.twins[a] == b)
+            continue;
+        const bt_part &pa = run.tried.parts[a];
+        const bt_part &pb = run.kept.parts[b];
+        if (pa.sub != pb.sub)
+            return pa.sub < pb.sub ? -1 : 1;
+        if (pa.iteration != pb.iteration)
+            return pa.iteration < pb.iteration ? -1 : 1;
+        return 0;
+    }
+    return ni > 0 ? 1 : nj > 0 ? -1 : 0;
+}
+
+// Whether the path tried comes before the match kept in POSIX's order:
+// at the first place where they differ, its subpattern is longer, or
+// takes part where the other's does not.
+bool bt_tried_first(bt_run &run)
+{
+    const bt_parts &a = run.tried;
+    const bt_parts &b = run.kept;
+    int32_t i = 0, j = 0;
+    for (;;) {
+        if (i == a.count || j == b.count)
+            return j == b.count && i < a.count;
+        int place = bt_place(run, i, j);
+        if (place != 0)
+            return place < 0;
+        int32_t la = a.parts[i].end - a.parts[i].start, lb = b.parts[j].end - b.parts[j].start;
+        if (la != lb)
+            return la > lb;
+        run.twins[i++] = j++;
+    }
+}
+
 // Tries every way of matching from start, keeping the longest (and among
 // those the one whose offsets come first).  False when the budget or the
 // stack ran out.
@@ -1333,6 +1459,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
     int32_t pc = 0;
     int32_t pos = start;
     run.depth = 0;
+    run.event_count = 0;
     for (;;) {
         bool fail = false;
         if (--run.budget < 0) {
@@ -1340,6 +1467,8 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             return false;
         }
         const regex_instr &in = prog.code[pc];
+        if (need_offsets && (regex_opens(in.op, in.arg) || regex_closes(in.op, in.arg)) && !bt_note(run, pc, pos))
+            return false;
         switch (in.op) {
         case RX_CHAR:
         case RX_FOLD:
@@ -1351,7 +1480,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
                 while (end < s.length && regex_consumes(prog, in, s.text[end]))
                     ++end;
                 run.budget -= end - pos;
-                if (end > pos && !bt_push(run, {BT_RANGE, pc + 1, pos, end - 1}))
+                if (end > pos && !bt_push(run, {BT_RANGE, pc + 1, pos, end - 1, run.event_count}))
                     return false;
                 pos = end;
                 ++pc;
@@ -1363,7 +1492,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             }
             break;
         case RX_SPLIT:
-            if (!bt_push(run, {BT_CHOICE, pc + in.jump, pos, 0}))
+            if (!bt_push(run, {BT_CHOICE, pc + in.jump, pos, 0, run.event_count}))
                 return false;
             ++pc;
             break;
@@ -1433,24 +1562,33 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             } else if (in.op == RX_LOOP_STAR) {
                 pc += in.jump;
             } else {
-                if (!bt_push(run, {BT_CHOICE, pc + 1, pos, 0}))
+                if (!bt_push(run, {BT_CHOICE, pc + 1, pos, 0, run.event_count}))
                     return false;
                 pc += in.jump;
             }
             break;
         }
-        case RX_MATCH:
-            if (need_offsets)
-                bt_report(run);
-            if (pos > run.best_end ||
-                (pos == run.best_end && need_offsets && offsets_before(run.reported, run.best, run.group_width))) {
+        case RX_MATCH: {
+            bool better = pos > run.best_end;
+            if (need_offsets && pos >= run.best_end) {
+                bt_collect(run, &run.tried);
+                better = better || bt_tried_first(run);
+            }
+            if (better) {
                 run.best_end = pos;
-                memcpy(run.best, run.reported, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+                if (need_offsets) {
+                    bt_report(run);
+                    memcpy(run.best, run.reported, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+                    bt_parts swap = run.kept;
+                    run.kept = run.tried;
+                    run.tried = swap;
+                }
             }
             if (any_match || (!need_offsets && pos == s.length))
                 return true;
             fail = true;
             break;
+        }
         }
         if (!fail)
             continue;
@@ -1464,6 +1602,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
                 --run.depth;
                 continue;
             }
+            run.event_count = top.d;
             if (top.kind == BT_CHOICE) {
                 pc = top.a;
                 pos = top.b;
@@ -1520,6 +1659,13 @@ int bt_search(const regex_program &prog, call_memory &mem, const subject &s, boo
     run.reported = carve<int32_t>(&at, static_cast<size_t>(reg_count));
     run.enclosing = carve<int32_t>(&at, static_cast<size_t>(prog.groups + 1));
     run.stack = carve<bt_entry>(&at, REGEX_STACK);
+    size_t capacity = 0;
+    while (history_bytes(capacity + 64) <= regex_history_memory.size)
+        capacity += 64;
+    lay_out_history(run, regex_history_memory.bytes, capacity);
+    run.event_count = 0;
+    run.tried.count = 0;
+    run.kept.count = 0;
     run.group_width = group_width;
     run.clock_regs = group_width + prog.loop_regs;
     run.clock = 0;
