@@ -963,15 +963,12 @@ void tag_follow(tagged_run &run, int32_t at)
         return;
     if (regex_closes(in.op, in.arg) && !tag_event_label(run, &label, at, label.depth - 1))
         return;
-    switch (in.op) {
-    case RX_CHAR:
-    case RX_FOLD:
-    case RX_ANY:
-    case RX_ANY_NL:
-    case RX_SET:
+    if (is_consuming(in)) {
         if (in.loops)
             tag_offer(run, at + 1, label, data);
         return;
+    }
+    switch (in.op) {
     case RX_SPLIT:
         // The branch at +1 comes first in the pattern: it is followed first.
         tag_offer(run, at + in.jump, label, data);
