@@ -3,8 +3,11 @@
 // syscall user dispatch (where the host kernel has it) and with seccomp;
 // the same run measures a native getpid system call and, as the floors a
 // trapped call cannot go below, a bare trap round trip of each kind: an
-// int 0x80 turned into SIGSYS, an empty handler, sigreturn.  Rounds run
-// in turn; prints the median cycles per call of each and the ratios.
+// int 0x80 turned into SIGSYS, an empty handler, sigreturn.  A direct
+// call is a host call of hostkernel's own, so its floor under --seccomp
+// is a native getpid in a process that has installed the filter
+// hostkernel installs for the guest.  Rounds run in turn; prints the
+// median cycles per call of each and the ratios.
 // argv[1]: calls per measurement (default 200000); argv[2]: rounds (5).
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -17,6 +20,9 @@
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#include "catching/seccomp_filter.h"
+#include "loading/elf_loader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +122,51 @@ double trap_floor_cycles(Trap kind, unsigned long calls)
     return value;
 }
 
+// ---- the floor of a direct call under the filter ------------------------
+
+// The filter hostkernel installs for the guest, or an empty one when the
+// guest's headers cannot be read.
+std::vector<sock_filter> guest_filter()
+{
+    hk::ProgramFile file;
+    hk::ProgramImage image;
+    if (hk::open_program_file(GATE_GUEST_PATH, file).status != 0)
+        return {};
+    bool read = hk::read_program_headers(file, image).status == 0;
+    hk::close_program_file(file);
+    return read ? hk::seccomp_trap_filter(image.code) : std::vector<sock_filter>{};
+}
+
+// In a child: cycles per native getpid under that filter, or -1.  This
+// code must lie above the programs' ceiling, as hostkernel's does, or its
+// calls would be the program's.
+double filtered_native_cycles(const std::vector<sock_filter> &filter, unsigned long calls)
+{
+    if (filter.empty() || reinterpret_cast<uintptr_t>(&native_call_cycles) <= hk::CODE_CEILING)
+        return -1;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        double value = -1;
+        if (hk::install_seccomp_filter(filter)) {
+            native_call_cycles(calls / 10);
+            value = native_call_cycles(calls);
+        }
+        ssize_t ignored = write(fds[1], &value, sizeof value);
+        (void)ignored;
+        _exit(0);
+    }
+    close(fds[1]);
+    double value = -1;
+    if (read(fds[0], &value, sizeof value) != sizeof value)
+        value = -1;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return value;
+}
+
 // ---- the guest under hostkernel --------------------------------------
 
 double guest_call_cycles(unsigned long calls, const char *options)
@@ -157,13 +208,15 @@ int main(int argc, char **argv)
         return 2;
     }
     bool dispatch = trap_floor_cycles(Trap::Dispatch, 100) > 0;
-    Measure native{"native getpid", nullptr, {}};
+    const std::vector<sock_filter> filter = guest_filter();
+    Measure native{"native getpid", nullptr, {}}, filtered_native{"native getpid under the filter", nullptr, {}};
     Measure seccomp_floor{"bare seccomp trap", nullptr, {}}, dispatch_floor{"bare dispatch trap", nullptr, {}};
     Measure direct{"direct", "--direct", {}}, trapped{"trapped", "--trapped", {}};
     Measure direct_seccomp{"direct --seccomp", "--direct --seccomp", {}}, trapped_seccomp{"trapped --seccomp", "--trapped --seccomp", {}};
     native_call_cycles(calls / 10);  // warm up
     for (int round = 0; round < rounds; ++round) {
         native.values.push_back(native_call_cycles(calls));
+        filtered_native.values.push_back(filtered_native_cycles(filter, calls));
         seccomp_floor.values.push_back(trap_floor_cycles(Trap::Seccomp, calls / 10));
         if (dispatch)
             dispatch_floor.values.push_back(trap_floor_cycles(Trap::Dispatch, calls / 10));
@@ -178,10 +231,11 @@ int main(int argc, char **argv)
             m->values.push_back(v);
         }
     }
-    for (Measure *m : {&native, &seccomp_floor, &dispatch_floor, &direct, &trapped, &direct_seccomp, &trapped_seccomp})
+    for (Measure *m : {&native, &filtered_native, &seccomp_floor, &dispatch_floor, &direct, &trapped, &direct_seccomp, &trapped_seccomp})
         m->median = median(m->values);
-    std::printf("median cycles per call of %d rounds: native getpid %.0f, bare seccomp trap %.0f, bare dispatch trap %.0f\n",
-                rounds, native.median, seccomp_floor.median, dispatch_floor.median);
+    std::printf("median cycles per call of %d rounds: native getpid %.0f, under hostkernel's seccomp filter %.0f, "
+                "bare seccomp trap %.0f, bare dispatch trap %.0f\n",
+                rounds, native.median, filtered_native.median, seccomp_floor.median, dispatch_floor.median);
     std::printf("hostkernel (catching with %s): direct %.0f, trapped %.0f; with --seccomp: direct %.0f, trapped %.0f\n",
                 dispatch ? "syscall user dispatch" : "seccomp, no dispatch here", direct.median, trapped.median,
                 direct_seccomp.median, trapped_seccomp.median);
@@ -190,5 +244,11 @@ int main(int argc, char **argv)
                 "trapped/seccomp floor = %.2f\n",
                 direct.median / native.median, trapped.median / floor, direct_seccomp.median / native.median,
                 trapped_seccomp.median / seccomp_floor.median);
+    if (filtered_native.median > 0)
+        std::printf("the filter's floor: native getpid under the filter/native = %.2f, --seccomp direct/that floor = %.2f\n",
+                    filtered_native.median / native.median, direct_seccomp.median / filtered_native.median);
+    else
+        std::printf("the filter's floor: not measured (the guest's headers unreadable, seccomp refused, or this "
+                    "bench below the programs' ceiling)\n");
     return 0;
 }

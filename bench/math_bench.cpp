@@ -18,16 +18,24 @@
 #define MATH_BENCH_D2(X) X(pow, 0.01, 100) X(atan2, -100, 100) X(hypot, -1e10, 1e10) X(fmod, -1e6, 1e6)
 #define MATH_BENCH_F1(X)                                                                        \
     X(expf, -80, 80) X(logf, 1e-30f, 1e30f) X(sinf, -10, 10) X(cosf, -10, 10) X(tanf, -10, 10)   \
-    X(atanf, -100, 100) X(cbrtf, -1e10f, 1e10f) X(tanhf, -10, 10) X(erff, -5, 5)
-#define MATH_BENCH_L1(X) X(expl, -700, 700) X(logl, 1e-300, 1e300) X(sinl, -10, 10) X(atanl, -100, 100)
+    X(atanf, -100, 100) X(cbrtf, -1e10f, 1e10f) X(tanhf, -10, 10) X(erff, -5, 5)                 \
+    X(exp2f, -120, 120) X(exp10f, -35, 35) X(expm1f, -5, 5) X(log2f, 1e-30f, 1e30f)              \
+    X(log10f, 1e-30f, 1e30f) X(log1pf, -0.9, 100) X(asinf, -1, 1) X(acosf, -1, 1)                \
+    X(sinhf, -20, 20) X(coshf, -20, 20) X(asinhf, -1e6, 1e6) X(acoshf, 1, 1e6) X(atanhf, -0.99, 0.99)
+#define MATH_BENCH_F2(X) X(powf, 0.01, 100) X(atan2f, -100, 100) X(hypotf, -1e10, 1e10)
+#define MATH_BENCH_L1(X)                                                                         \
+    X(expl, -700, 700) X(exp2l, -1000, 1000) X(logl, 1e-300, 1e300) X(log2l, 1e-300, 1e300)      \
+    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100)
 
 #define DECLARE_D1(f, lo, hi) extern "C" double os_##f(double);
 #define DECLARE_D2(f, lo, hi) extern "C" double os_##f(double, double);
 #define DECLARE_F1(f, lo, hi) extern "C" float os_##f(float);
+#define DECLARE_F2(f, lo, hi) extern "C" float os_##f(float, float);
 #define DECLARE_L1(f, lo, hi) extern "C" long double os_##f(long double);
 MATH_BENCH_D1(DECLARE_D1)
 MATH_BENCH_D2(DECLARE_D2)
 MATH_BENCH_F1(DECLARE_F1)
+MATH_BENCH_F2(DECLARE_F2)
 MATH_BENCH_L1(DECLARE_L1)
 
 // The prefixing renamed the compiler's 128-bit division helpers too; they
@@ -110,23 +118,26 @@ template <typename P> P hide(P p)
 #define PAIR_D1(f, lo, hi) PAIR1(f, double, lo, hi, f)
 #define PAIR_F1(f, lo, hi) PAIR1(f, float, lo, hi, f)
 #define PAIR_L1(f, lo, hi) PAIR1(f, long double, lo, hi, f)
-#define PAIR_D2(f, lo, hi)                                                                 \
+#define PAIR2(f, T, lo, hi)                                                                \
     void f##_os(benchmark::State &s)                                                       \
     {                                                                                      \
-        static const std::vector<double> a = arguments<double>(lo, hi);                    \
+        static const std::vector<T> a = arguments<T>(lo, hi);                              \
         run2(s, hide(&os_##f), a, a);                                                      \
     }                                                                                      \
     void f##_host(benchmark::State &s)                                                     \
     {                                                                                      \
-        static const std::vector<double> a = arguments<double>(lo, hi);                    \
-        run2(s, hide(static_cast<double (*)(double, double)>(&::f)), a, a);                \
+        static const std::vector<T> a = arguments<T>(lo, hi);                              \
+        run2(s, hide(static_cast<T (*)(T, T)>(&::f)), a, a);                               \
     }                                                                                      \
     BENCHMARK(f##_os)->Name(#f "/os");                                                     \
     BENCHMARK(f##_host)->Name(#f "/host");
+#define PAIR_D2(f, lo, hi) PAIR2(f, double, lo, hi)
+#define PAIR_F2(f, lo, hi) PAIR2(f, float, lo, hi)
 
 MATH_BENCH_D1(PAIR_D1)
 MATH_BENCH_D2(PAIR_D2)
 MATH_BENCH_F1(PAIR_F1)
+MATH_BENCH_F2(PAIR_F2)
 MATH_BENCH_L1(PAIR_L1)
 
 }  // namespace

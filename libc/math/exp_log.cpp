@@ -3,6 +3,10 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
+#include "libc/math/last_resort.h"
+#include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -18,21 +22,6 @@ dd log_abs(double x)
     if (a < 0x1p-1022)
         return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
     return log_kernel({a, 0});
-}
-
-// log x times factor (1, 1/ln 2 or 1/ln 10) rounded from the fast
-// evaluation, when its bound decides the rounding.
-bool log_fast_scaled(double x, dd factor, double *out)
-{
-    if (x < 0x1p-1022)
-        return false;
-    double bound;
-    dd v = log_fast(x, &bound);
-    if (factor.hi != 1) {
-        v = dd_mul(v, factor);
-        bound = bound * 1.5 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
-    }
-    return rounds_surely(v, bound, out);
 }
 
 // The exponentials' ends: NaN, +-infinity, overflow above high and
@@ -66,9 +55,10 @@ bool exp_fast_of(dd t, double error, double *out, bool negative = false)
     return true;
 }
 
-// e^v rounded, with overflow and underflow, for a double-double v; its
-// negative when negative (rounded as such in the directed modes).
-double exp_of(dd v, bool negative = false)
+// e^v = pow(x, y) rounded, with overflow and underflow, for a
+// double-double v; its negative when negative (rounded as such in the
+// directed modes).
+double exp_of(dd v, bool negative, double x, double y)
 {
     if (v.hi > 709.8)
         return overflow<double>(negative);
@@ -76,7 +66,7 @@ double exp_of(dd v, bool negative = false)
         return underflow<double>(negative);
     int k;
     dd e = exp_kernel(v, &k);
-    return finish(with_sign(e, negative), k);
+    return finish_or_exact(with_sign(e, negative), k, cr_function::pow, x, y);
 }
 
 // 2^x as v * 2^k: x's integer part and 128ths go to k and the table, the
@@ -132,7 +122,7 @@ double pow_of(double x, double y)
     double r;
     if (pow_fast(ax, y, &r, negative))
         return r;
-    return exp_of(dd_mul_d(log_abs(ax), y), negative);
+    return exp_of(dd_mul_d(log_abs(ax), y), negative, x, y);
 }
 
 // float results: the same kernels, rounded once to float.
@@ -153,7 +143,11 @@ float expf_of(double x)
 
 using namespace libc;
 
-[[gnu::weak]] double exp(double x)
+namespace {
+
+// exp where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp_general(double x)
 {
     double end;
     if (exp_ends(x, 0x1.62e42fefa39efp+9, false, -0x1.74910d52d3052p+9, &end))
@@ -166,10 +160,21 @@ using namespace libc;
     if (x > -708 && rounds_surely(fast, relative_bound(fast), &r))
         return r * pow2(k > 1000 ? 1000 : k) * pow2(k > 1000 ? k - 1000 : 0);
     dd v = exp_kernel({x, 0}, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp, x);
 }
 
-[[gnu::weak]] double exp2(double x)
+}  // namespace
+
+[[gnu::weak]] double exp(double x)
+{
+    return lean::evaluate<lean::exp_of<true>, lean::exp_of<false>, exp_general>(x);
+}
+
+namespace {
+
+// exp2 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp2_general(double x)
 {
     double end;
     if (exp_ends(x, 1024, true, -1075, &end))
@@ -182,10 +187,21 @@ using namespace libc;
         return r;
     int k;
     dd v = exp2_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp2, x);
 }
 
-[[gnu::weak]] double exp10(double x)
+}  // namespace
+
+[[gnu::weak]] double exp2(double x)
+{
+    return lean::evaluate<lean::exp2_of<true>, lean::exp2_of<false>, exp2_general>(x);
+}
+
+namespace {
+
+// exp10 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double exp10_general(double x)
 {
     double end;
     if (exp_ends(x, 308.3, false, -323.7, &end))
@@ -198,10 +214,21 @@ using namespace libc;
         return r;
     int k;
     dd v = exp_kernel(t, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::exp10, x);
 }
 
-[[gnu::weak]] double expm1(double x)
+}  // namespace
+
+[[gnu::weak]] double exp10(double x)
+{
+    return lean::evaluate<lean::exp10_of<true>, lean::exp10_of<false>, exp10_general>(x);
+}
+
+namespace {
+
+// expm1 where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double expm1_general(double x)
 {
     if (is_nan(x))
         return x + x;
@@ -227,44 +254,57 @@ using namespace libc;
     }
     int k;
     dd v = expm1_parts(x, &k);
-    return finish(v, k);
+    return finish_or_exact(v, k, cr_function::expm1, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double expm1(double x)
+{
+    return lean::evaluate<lean::expm1_of<true>, lean::expm1_of<false>, expm1_general>(x);
 }
 
 [[gnu::weak]] double log(double x)
 {
+    rounded fast = lean_log(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, {1, 0}, &r))
-        return r;
-    return finish(log_abs(x));
+    return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
 [[gnu::weak]] double log2(double x)
 {
+    uint64_t b = bits_of(x);
+    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0)  // 2^k, exactly k
+        return static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    rounded fast = lean_log2(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG2_E, &r))
-        return r;
-    return finish(dd_mul(log_abs(x), tables::LOG2_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
 [[gnu::weak]] double log10(double x)
 {
+    rounded fast = lean_log10(x);
+    if (fast.decided)
+        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
-    double r;
-    if (log_fast_scaled(x, tables::LOG10_E, &r))
-        return r;
-    return finish(dd_mul(log_abs(x), tables::LOG10_E));
+    return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
 [[gnu::weak]] double log1p(double x)
 {
+    rounded fast = lean_log1p(x);
+    if (fast.decided)
+        return fast.value;
     if (is_nan(x))
         return x + x;
     if (x < -1)
@@ -277,19 +317,16 @@ using namespace libc;
         return x;
     if (x < 0x1p-54 && x > -0x1p-54)
         return check_tiny(nudge(x, x > 0 ? -1 : 1));
-    if (x < 0x1p1000 && rounding_mode() == FE_TONEAREST) {
-        double r, bound;
-        dd fast = log1p_fast({x, 0}, &bound);
-        if (rounds_surely(fast, bound, &r))
-            return r;
-    }
-    return finish(log1p_kernel({x, 0}));
+    return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
 [[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }
 
 [[gnu::weak]] float expf(float x)
 {
+    float quick;
+    if (float_fast::expf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -299,6 +336,9 @@ using namespace libc;
 
 [[gnu::weak]] float exp2f(float x)
 {
+    float quick;
+    if (float_fast::exp2f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -314,6 +354,9 @@ using namespace libc;
 
 [[gnu::weak]] float exp10f(float x)
 {
+    float quick;
+    if (float_fast::exp10f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -329,6 +372,9 @@ using namespace libc;
 
 [[gnu::weak]] float expm1f(float x)
 {
+    float quick;
+    if (float_fast::expm1f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -359,6 +405,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float logf(float x)
 {
+    float quick;
+    if (float_fast::logf_fast(x, &quick))
+        return quick;
     double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x))
         return to_float(log_fast(x, &bound));
@@ -366,15 +415,24 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 }
 [[gnu::weak]] float log2f(float x)
 {
+    float quick;
+    if (float_fast::log2f_fast(x, &quick))
+        return quick;
     return float_log(x, [](dd l) { return dd_mul(l, tables::LOG2_E); });
 }
 [[gnu::weak]] float log10f(float x)
 {
+    float quick;
+    if (float_fast::log10f_fast(x, &quick))
+        return quick;
     return float_log(x, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
 [[gnu::weak]] float log1pf(float x)
 {
+    float quick;
+    if (float_fast::log1pf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < -1)
@@ -388,6 +446,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float powf(float x, float y)
 {
+    float quick;
+    if (float_fast::powf_fast(x, y, &quick))
+        return quick;
     float special;
     bool negative;
     if (pow_special(x, y, &special, &negative))

@@ -3,6 +3,10 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
+#include "libc/math/last_resort.h"
+#include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 
 namespace libc {
 
@@ -84,26 +88,17 @@ bool tanh_fast(double a, bool negative, double *out)
     return rounds_surely(with_sign(r, negative), r.hi * (bound / m.hi * 1.01 + 0x1p-99), out);
 }
 
-// log1p(u), halved when halves, rounded with its sign, u computed in double-double
-// (to about 2^-100 of itself, which moves log1p(u) by as little relative
-// to it).
-bool log1p_of_fast(dd u, bool halves, bool negative, double *out)
-{
-    double bound;
-    dd r = log1p_fast(u, &bound);
-    bound = bound * 1.01 + r.hi * 0x1p-95;
-    if (halves)
-        return rounds_surely(with_sign(half_of(r), negative), bound * 0.5, out);
-    return rounds_surely(with_sign(r, negative), bound, out);
-}
-
 }  // namespace
 
 }  // namespace libc
 
 using namespace libc;
 
-[[gnu::weak]] double sinh(double x)
+namespace {
+
+// sinh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double sinh_general(double x)
 {
     if (!is_finite(x) || x == 0)
         return x + x;
@@ -119,12 +114,23 @@ using namespace libc;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(with_sign(v, x < 0), k - 1);
+        return finish_or_exact(with_sign(v, x < 0), k - 1, cr_function::sinh, x);
     }
-    return finish(with_sign(sinh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(sinh_moderate({a, 0}), x < 0), cr_function::sinh, x);
 }
 
-[[gnu::weak]] double cosh(double x)
+}  // namespace
+
+[[gnu::weak]] double sinh(double x)
+{
+    return lean::evaluate<lean::sinh_of<true>, lean::sinh_of<false>, sinh_general>(x);
+}
+
+namespace {
+
+// cosh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double cosh_general(double x)
 {
     if (x != x)
         return x + x;
@@ -142,12 +148,23 @@ using namespace libc;
     if (a >= 40) {
         int k;
         dd v = exp_kernel({a, 0}, &k);
-        return finish(v, k - 1);
+        return finish_or_exact(v, k - 1, cr_function::cosh, x);
     }
-    return finish(cosh_moderate({a, 0}));
+    return finish_or_exact(cosh_moderate({a, 0}), cr_function::cosh, x);
 }
 
-[[gnu::weak]] double tanh(double x)
+}  // namespace
+
+[[gnu::weak]] double cosh(double x)
+{
+    return lean::evaluate<lean::cosh_of<true>, lean::cosh_of<false>, cosh_general>(x);
+}
+
+namespace {
+
+// tanh where the lean evaluation cannot decide: the ends and the
+// double-double evaluation.
+[[gnu::noinline]] double tanh_general(double x)
 {
     if (x != x || x == 0)
         return x + x;
@@ -159,27 +176,37 @@ using namespace libc;
     double fast;
     if (rounding_mode() == FE_TONEAREST && tanh_fast(a, x < 0, &fast))
         return fast;
-    return finish(with_sign(tanh_moderate({a, 0}), x < 0));
+    return finish_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
+}
+
+}  // namespace
+
+[[gnu::weak]] double tanh(double x)
+{
+    return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
 [[gnu::weak]] double asinh(double x)
 {
+    rounded fast = lean_asinh(x);
+    if (fast.decided)
+        return fast.value;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
     if (a < 0x1p-26)
         return check_tiny(nudge(x, -1));
     if (a > 0x1p28)
-        return finish(with_sign(log_twice(a, 1), x < 0));
+        return finish_or_exact(with_sign(log_twice(a, 1), x < 0), cr_function::asinh, x);
     dd u = asinh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, x < 0, &fast))
-        return fast;
-    return finish(with_sign(log1p_kernel(u), x < 0));
+    return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] double acosh(double x)
 {
+    rounded fast = lean_acosh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -189,16 +216,16 @@ using namespace libc;
     if (!is_finite(x))
         return x;
     if (x > 0x1p28)
-        return finish(log_twice(x, -1));
+        return finish_or_exact(log_twice(x, -1), cr_function::acosh, x);
     dd u = acosh_argument({x, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, false, false, &fast))
-        return fast;
-    return finish(log1p_kernel(u));
+    return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
 [[gnu::weak]] double atanh(double x)
 {
+    rounded fast = lean_atanh(x);
+    if (fast.decided)
+        return fast.value;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -209,14 +236,14 @@ using namespace libc;
     if (a < 0x1p-27)
         return check_tiny(nudge(x, 1));
     dd u = atanh_argument({a, 0});
-    double fast;
-    if (rounding_mode() == FE_TONEAREST && log1p_of_fast(u, true, x < 0, &fast))
-        return fast;
-    return finish(with_sign(half_of(log1p_kernel(u)), x < 0));
+    return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 
 [[gnu::weak]] float sinhf(float x)
 {
+    float quick;
+    if (float_fast::sinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -235,6 +262,9 @@ using namespace libc;
 
 [[gnu::weak]] float coshf(float x)
 {
+    float quick;
+    if (float_fast::coshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -257,6 +287,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanhf(float x)
 {
+    float quick;
+    if (float_fast::tanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -267,6 +300,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinhf(float x)
 {
+    float quick;
+    if (float_fast::asinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -276,6 +312,9 @@ using namespace libc;
 
 [[gnu::weak]] float acoshf(float x)
 {
+    float quick;
+    if (float_fast::acoshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -289,6 +328,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanhf(float x)
 {
+    float quick;
+    if (float_fast::atanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;

@@ -6,6 +6,7 @@
 
 #include "libc/math/elementary.h"
 #include "libc/math/wide.h"
+#include "libc/math/x87_fast.h"
 
 namespace libc {
 
@@ -46,14 +47,24 @@ L circular(L x, int which)
     if (a <= 0.78L) {
         r = to_dd(x);
     } else {
-        unpacked u = unpack(a);
-        q = reduce_half_pi_wide(u.m, u.e, &r);
+        if (!(a < 0x1p28L && reduce_half_pi_l(a, &r, &q))) {
+            unpacked u = unpack(a);
+            q = reduce_half_pi_wide(u.m, u.e, &r);
+        }
         if (x < 0) {
             r = dd_neg(r);
             q = (4 - q) & 3;
         }
     }
     return from_dd(which == 2 ? tan_reduced(r, q) : sin_or_cos_reduced(r, q, which));
+}
+
+// Whether the fast logarithms may take x: a positive normal value, the
+// unit rounding to nearest.
+bool log_fast_applies(fields f)
+{
+    return !f.negative && f.biased != 0 && f.biased != format<L>::EXP_MAX && (f.significand >> 63) != 0 &&
+           x87_rounds_to_nearest();
 }
 
 }  // namespace
@@ -66,6 +77,9 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-66L && a < 11350 && x87_rounds_to_nearest() && exp_fast_l(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x > 0 ? x : 0.0L;
     if (magnitude(x) < 0x1p-66L)
@@ -79,6 +93,9 @@ using namespace libc;
         return x + x;
     if (!is_finite(x))
         return x > 0 ? x : 0.0L;
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-66L && a < 16380 && x87_rounds_to_nearest() && exp2_fast_l(x, &fast))
+        return fast;
     if (x >= 16384)
         return overflow<L>(false);
     if (x < -16446)
@@ -128,6 +145,10 @@ using namespace libc;
 
 [[gnu::weak]] long double logl(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (log_fast_applies(f) && log_fast_l(f, &fast))
+        return fast;
     L special;
     if (log_special(x, &special))
         return special;
@@ -136,6 +157,10 @@ using namespace libc;
 
 [[gnu::weak]] long double log2l(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (log_fast_applies(f) && log_scaled_fast_l(f, tables_long::LOG2_E_1, tables_long::LOG2_E_2, &fast))
+        return fast;
     L special;
     if (log_special(x, &special))
         return special;
@@ -146,6 +171,10 @@ using namespace libc;
 
 [[gnu::weak]] long double log10l(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (log_fast_applies(f) && log_scaled_fast_l(f, tables_long::LOG10_E_1, tables_long::LOG10_E_2, &fast))
+        return fast;
     L special;
     if (log_special(x, &special))
         return special;
@@ -248,6 +277,9 @@ using namespace libc;
     L a = magnitude(x);
     if (a < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
+    L fast;
+    if (a < 0x1p60L && x87_rounds_to_nearest() && atan_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     dd r;
     if (a > 0x1p66L)
         r = dd_add_d(tables::PI_2, is_finite(a) && a < 0x1p1000L ? -static_cast<double>(1 / a) : 0.0);

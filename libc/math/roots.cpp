@@ -3,6 +3,9 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
+#include "libc/math/last_resort.h"
+#include "libc/math/fused.h"
 
 namespace libc {
 
@@ -67,15 +70,21 @@ using namespace libc;
 
 [[gnu::weak]] double cbrt(double x)
 {
+    double fast;
+    if (has_fma() && cbrt_fused(x, &fast))
+        return fast;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -x : x, &k);
-    return finish(x < 0 ? dd_neg(r) : r, k);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, k, cr_function::cbrt, x);
 }
 
 [[gnu::weak]] float cbrtf(float x)
 {
+    float quick;
+    if (float_fast::cbrtf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -91,6 +100,9 @@ using namespace libc;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
+    double fast;
+    if (has_fma() && hypot_fused(x, y, &fast))
+        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
@@ -98,11 +110,14 @@ using namespace libc;
         double a = (x < 0 ? -x : x) > (y < 0 ? -y : y) ? x : y;
         return nudge(a < 0 ? -a : a, 1);
     }
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::hypot, x, y);
 }
 
 [[gnu::weak]] float hypotf(float x, float y)
 {
+    float quick;
+    if (float_fast::hypotf_fast(x, y, &quick))
+        return quick;
     if (!is_finite(x) || !is_finite(y))
         return static_cast<float>(hypot(x, y));
     if (x == 0 || y == 0)

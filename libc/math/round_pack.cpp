@@ -66,18 +66,22 @@ template <typename T> T round_pack(bool negative, u128 m, int e, bool sticky)
             ++q;
     } else {
         u128 rest, half;
-        if (shift >= 128) {
+        if (shift > 128) {
             sticky = sticky || m != 0;
             q = 0;
             rest = 0;
             half = 1;
+        } else if (shift == 128) {  // m itself is the rest, and may reach half
+            q = 0;
+            rest = m;
+            half = static_cast<u128>(1) << 127;
         } else {
             q = m >> shift;
             rest = m & ((static_cast<u128>(1) << shift) - 1);
             half = static_cast<u128>(1) << (shift - 1);
         }
         inexact = rest != 0 || sticky;
-        if (shift >= 128) {
+        if (shift > 128) {
             if (rounds_away(negative, false, 0, 1, true))
                 q = 1;
         } else if (rounds_away(negative, (q & 1) != 0, rest, half, sticky)) {

@@ -5,6 +5,8 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/special_fused.h"
+#include "libc/math/special_pieces.h"
 #include "libc/math/wide.h"
 
 [[gnu::weak]] int signgam = 0;
@@ -88,9 +90,10 @@ double erf_of_float(double x)
 // in double, is below 2^-6 of erf (|t| <= 1/16 beyond the first eighth,
 // t^2 <= 1/64 in it), so its roundings add about 2^-57 of erf, and the
 // terms left out are below 2^-61: the result is within 0.51 ulp.
-double erf_near(double x)
+// erf |x| as a double-double, before that rounding (within 2^-59 of
+// erf).
+dd erf_near_dd(double a)
 {
-    double a = x < 0 ? -x : x;
     int i = static_cast<int>(a * 8);
     double t = a - (i == 0 ? 0.0 : (i + 0.5) * 0.125);
     const double *c = tables::erf_tail_8[i];
@@ -99,9 +102,55 @@ double erf_near(double x)
         q = c[n] + t * q;
     dd linear = dd_mul_d(tables::erf_head_8[i][1], t);
     linear.lo += t * t * q;
-    dd r = dd_add(tables::erf_head_8[i][0], linear);
+    return dd_add(tables::erf_head_8[i][0], linear);
+}
+
+double erf_near(double x)
+{
+    dd r = erf_near_dd(x < 0 ? -x : x);
     double v = r.hi + r.lo;
     return x < 0 ? -v : v;
+}
+
+
+
+// ---- expansions about tabulated zeros ----
+
+// x's distance from a table's zero as a double-double, to a few 2^-106 of
+// itself.
+dd from_zero(dd x, const double *zero)
+{
+    dd h = dd_add(two_sum(x.hi, -zero[0]), two_sum(x.lo, -zero[1]));
+    return dd_add_d(h, -zero[2]);
+}
+
+// A piece's Taylor polynomial at h, by Horner's rule in double-double.
+dd taylor_dd(const dd *c, int degree, dd h)
+{
+    dd r = c[degree];
+    for (int k = degree - 1; k >= 0; --k)
+        r = dd_add(dd_mul(r, h), c[k]);
+    return r;
+}
+
+// log|gamma(x)| near one of its zeros on (-20, -2), where the reflection
+// would lose the value to cancellation: true with *out set when x is
+// within the zero's reach.
+bool lgamma_near_zero(dd x, dd *out)
+{
+    if (!(x.hi < -2 && x.hi > -20))
+        return false;
+    int m = static_cast<int>(-x.hi);  // x in (-m-1, -m)
+    const lgamma_piece *p = &lgamma_pieces[2 * (m - 2)];
+    double middle = -m - 0.5;
+    if (x.hi > middle)
+        ++p;
+    double distance = (x.hi - p->zero[0]) + (x.lo - p->zero[1]);
+    if (!(distance < p->reach && distance > -p->reach))
+        return false;
+    dd u = scaled(from_zero(x, p->zero), p->scale);
+    *out = taylor_dd(special_coefficients + p->first, p->degree, u);
+    return true;
 }
 
 // ---- gamma ----
@@ -223,6 +272,9 @@ dd lgamma_parts(double x, int *sign)
         dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
         return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
     }
+    dd near_zero;
+    if (lgamma_near_zero({x, 0}, &near_zero))
+        return near_zero;
     dd reflected = dd_add(log_kernel(dd_div(PI, s)), dd_neg(lgamma_positive(two_sum(1.0, -x))));
     return reflected;
 }
@@ -268,6 +320,9 @@ double lgamma_of(double x, int *sign)
         dd l = log_kernel({x, 0});
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
+    double r;
+    if (x > 0 && x < 0x1p52 && has_fma() && lgamma_fused(x, &r))
+        return r;
     return finish(lgamma_parts(x, sign));
 }
 
@@ -302,24 +357,51 @@ bessel_series series(dd x, int order)
     return {j, h};
 }
 
+dd piece_value(const bessel_piece *p, dd a)
+{
+    return taylor_dd(special_coefficients + p->first, p->degree, from_zero(a, p->zero));
+}
+
+// x - k pi/2 as r with its quadrant k mod 4.
+struct reduced {
+    dd r;
+    int quadrant;
+};
+
+reduced reduce(double x)
+{
+    reduced v;
+    v.quadrant = reduce_half_pi(x, &v.r);
+    return v;
+}
+
+reduced reduce_wide(long double x)
+{
+    unpacked u = unpack(x);
+    reduced v;
+    v.quadrant = reduce_half_pi_wide(u.m, u.e, &v.r);
+    return v;
+}
+
 // sqrt(2/(pi x)) (P cos w - Q sin w) and (P sin w + Q cos w), w = x -
-// (order/2 + 1/4) pi: J and Y for x >= 25.
-void asymptotic(double x, int order, dd *j, dd *y)
+// (order/2 + 1/4) pi: J and Y for x beyond the pieces; x reduced as red.
+void asymptotic(dd x, reduced red, int order, dd *j, dd *y)
 {
     double mu = 4.0 * order * order;
     dd p = {1, 0}, q = {0, 0};
     dd a = {1, 0}, power = {1, 0};
     double last = 1;
-    if (x > 0x1p500) {  // only the first term counts
-        q = {(mu - 1) / (8 * x), 0};
+    if (x.hi > 0x1p500) {  // only the first term counts
+        q = {(mu - 1) / (8 * x.hi), 0};
         last = 0;
     }
+    dd inverse = dd_div({1, 0}, x);
     for (int k = 1; k < 120 && last != 0; ++k) {
         a = dd_div_d(dd_mul_d(a, mu - (2 * k - 1.0) * (2 * k - 1.0)), k * 8.0);
-        power = dd_div_d(power, x);
+        power = dd_mul(power, inverse);
         dd term = dd_mul(a, power);
         double size = term.hi < 0 ? -term.hi : term.hi;
-        if (size > last || size < 0x1p-110)
+        if (size > last || size < 0x1p-116)
             break;
         last = size;
         switch (k & 3) {
@@ -329,61 +411,77 @@ void asymptotic(double x, int order, dd *j, dd *y)
         default: q = dd_add(q, dd_neg(term)); break;
         }
     }
-    dd r, s, c;
-    int quadrant = reduce_half_pi(x, &r);
+    dd s, c;
     dd values[4];
-    sincos_kernel(r, &s, &c);
+    sincos_kernel(red.r, &s, &c);
     values[0] = s;
     values[1] = c;
     values[2] = dd_neg(s);
     values[3] = dd_neg(c);
-    dd sin_x = values[quadrant & 3], cos_x = values[(quadrant + 1) & 3];
+    dd sin_x = values[red.quadrant & 3], cos_x = values[(red.quadrant + 1) & 3];
     // w = x - pi/4 (order 0) or x - 3pi/4 (order 1), times sqrt 2
     dd cos_w = order == 0 ? dd_add(cos_x, sin_x) : dd_add(sin_x, dd_neg(cos_x));
     dd sin_w = order == 0 ? dd_add(sin_x, dd_neg(cos_x)) : dd_neg(dd_add(sin_x, cos_x));
     // sqrt(2/(pi x)) / sqrt 2, with a huge x scaled so no product overflows
-    bool huge = x > 0x1p500;
-    dd scale = dd_sqrt(dd_div_d(TWO_OVER_PI, 2 * (huge ? x * 0x1p-600 : x)));
+    bool huge = x.hi > 0x1p500;
+    dd scale = dd_sqrt(dd_div(TWO_OVER_PI, huge ? dd{x.hi * 0x1p-599, x.lo * 0x1p-599} : dd{2 * x.hi, 2 * x.lo}));
     if (huge)
         scale = scaled(scale, -300);
     *j = dd_mul(scale, dd_add(dd_mul(p, cos_w), dd_neg(dd_mul(q, sin_w))));
     *y = dd_mul(scale, dd_add(dd_mul(p, sin_w), dd_mul(q, cos_w)));
 }
 
+// J0 or J1 of a >= 0 (a double or a long double's value as a
+// double-double; wide tells which reduction it needs).
+dd bessel_j_of(dd a, int order, bool wide, long double exact)
+{
+    if (const bessel_piece *p = piece_at(pieces_of(false, order), a.hi))
+        return piece_value(p, a);
+    if (a.hi < hankel_start(false, order))
+        return series(a, order).j;
+    dd j, y;
+    asymptotic(a, wide ? reduce_wide(exact) : reduce(a.hi), order, &j, &y);
+    return j;
+}
+
 dd bessel_j(double x, int order)
 {
     double a = x < 0 ? -x : x;
-    dd r;
-    if (a < 25) {
-        r = series({a, 0}, order).j;
-    } else {
-        dd y;
-        asymptotic(a, order, &r, &y);
-    }
+    dd r = bessel_j_of({a, 0}, order, false, 0);
     return (order == 1 && x < 0) ? dd_neg(r) : r;
 }
 
-// Y0 or Y1 for x > 0.
-dd bessel_y(double x, int order)
+// log(x/2) for x > 0.
+dd log_half(dd x)
 {
-    if (x >= 25) {
+    if (x.hi < 0x1p-1000)
+        return dd_add(log_kernel({x.hi * 0x1p99, x.lo * 0x1p99}), dd_mul_d(LN2, -100));
+    return log_kernel({x.hi * 0.5, x.lo * 0.5});
+}
+
+// Y0 or Y1 for a > 0, as bessel_j_of.
+dd bessel_y_of(dd x, int order, bool wide, long double exact)
+{
+    if (const bessel_piece *p = piece_at(pieces_of(true, order), x.hi))
+        return piece_value(p, x);
+    if (x.hi >= hankel_start(true, order)) {
         dd j, y;
-        asymptotic(x, order, &j, &y);
+        asymptotic(x, wide ? reduce_wide(exact) : reduce(x.hi), order, &j, &y);
         return y;
     }
-    bessel_series s = series({x, 0}, order);
-    dd log_half = x < 0x1p-1000 ? dd_add(log_kernel({x * 0x1p99, 0}), dd_mul_d(LN2, -100))
-                                : log_kernel({x * 0.5, 0});
-    dd log_term = dd_add(log_half, EULER);
+    bessel_series s = series(x, order);
+    dd log_term = dd_add(log_half(x), EULER);
     dd r = dd_mul(log_term, s.j);
     dd two_over_pi = TWO_OVER_PI;
     if (order == 0)
         return dd_mul(two_over_pi, dd_add(r, dd_neg(s.h)));
     // (2/pi)(log(x/2) + gamma) J1 - 2/(pi x) - (1/pi) sum
-    dd v = dd_add(r, dd_neg(dd_div_d({1, 0}, x)));
+    dd v = dd_add(r, dd_neg(dd_div({1, 0}, x)));
     v = dd_add(v, dd_neg(half_of(s.h)));
     return dd_mul(two_over_pi, v);
 }
+
+dd bessel_y(double x, int order) { return bessel_y_of({x, 0}, order, false, 0); }
 
 double j_of(double x, int order)
 {
@@ -397,6 +495,9 @@ double j_of(double x, int order)
             return nudge(1.0, -1);
         return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
     }
+    double r;
+    if (has_fma() && bessel_fused(a, order, false, &r))
+        return order == 1 && x < 0 ? -r : r;
     return finish(bessel_j(x, order));
 }
 
@@ -412,6 +513,9 @@ double y_of(double x, int order)
         return 0.0;
     if (order == 1 && x < 0x1p-990)  // -2/(pi x) alone, scaled so nothing overflows early
         return finish(dd_neg(dd_div_d(TWO_OVER_PI, x * 0x1p600)), 600);
+    double r;
+    if (has_fma() && bessel_fused(x, order, true, &r))
+        return r;
     return finish(bessel_y(x, order));
 }
 
@@ -551,6 +655,16 @@ using namespace libc;
         return nudge(2.0, -1);
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 - x;
+    double fast;
+    if (x >= 0.5 && x < 26.5 && has_fma() && erfc_fused(x, &fast))
+        return fast;
+    if (x < 0.5 && (x >= 0x1p-28 || x <= -0x1p-28) && rounding_mode() == FE_TONEAREST) {
+        // 1 - erf x: erf x is within 2^-59 of itself and below 0.53 when
+        // x is positive, so 1 - erf x (above 0.47) within 2^-59 too
+        dd e = erf_near_dd(x < 0 ? -x : x);
+        dd v = dd_add_d(x < 0 ? e : dd_neg(e), 1.0);
+        return v.hi + v.lo;
+    }
     int k;
     double a = x < 0 ? -x : x;
     dd r = erf_parts({a, 0}, true, &k);
@@ -699,14 +813,84 @@ dd log_wide_of(L x)
         *sign = -1;
         s = dd_neg(s);
     }
+    dd near_zero;
+    if (lgamma_near_zero(d, &near_zero))
+        return from_dd(near_zero);
     return from_dd(dd_add(log_kernel(dd_div(PI, s)), dd_neg(lgamma_positive(dd_add_d(dd_neg(d), 1.0)))));
 }
 
 [[gnu::weak]] long double lgammal(long double x) { return lgammal_r(x, &signgam); }
 
-[[gnu::weak]] long double j0l(long double x) { return j_of(static_cast<double>(x), 0); }
-[[gnu::weak]] long double j1l(long double x) { return j_of(static_cast<double>(x), 1); }
+namespace {
+
+// J0 or J1 of a long double.
+L j_wide(L x, int order)
+{
+    if (x != x)
+        return x + x;
+    if (!is_finite(x))
+        return 0.0L;
+    L a = magnitude(x);
+    bool negative = order == 1 && x < 0;
+    if (a < 0x1p-34L) {
+        if (order == 0)
+            return nudge_l(1.0L, -1);
+        return x == 0 ? x : check_tiny(nudge_l(x * 0.5L, -1));
+    }
+    if (a >= 0x1p1000L) {
+        // sqrt(2/(pi a)) cos w: the expansion's later terms are below 2^-1000
+        int e;
+        L m = split_exponent(a, &e);
+        if (e & 1) {
+            m *= 2;
+            --e;
+        }
+        dd j, y;
+        asymptotic({0x1p900, 0}, reduce_wide(a), order, &j, &y);  // the phase of a, the scale of 2^900
+        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
+        return from_dd(with_sign(dd_mul(j, scale), negative), -e / 2);
+    }
+    return from_dd(with_sign(bessel_j_of(to_dd(a), order, true, a), negative));
+}
+
+// Y0 or Y1 of a long double.
+L y_wide(L x, int order)
+{
+    if (x != x)
+        return x + x;
+    if (x < 0)
+        return domain_error<L>();
+    if (x == 0)
+        return pole_error<L>(true);
+    if (!is_finite(x))
+        return 0.0L;
+    int e;
+    L m = split_exponent(x, &e);
+    if (x < 0x1p-900L) {
+        if (order == 1)  // -2/(pi x) alone
+            return from_dd(dd_neg(dd_div(TWO_OVER_PI, to_dd(m))), -e);
+        // (2/pi)(log(x/2) + gamma): the series' other terms are below 2^-1800
+        dd l = dd_add(log_wide_of(x), dd_add(EULER, dd_neg(LN2)));
+        return from_dd(dd_mul(TWO_OVER_PI, l));
+    }
+    if (x >= 0x1p1000L) {
+        if (e & 1) {
+            m *= 2;
+            --e;
+        }
+        dd j, y;
+        asymptotic({0x1p900, 0}, reduce_wide(x), order, &j, &y);
+        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
+        return from_dd(dd_mul(y, scale), -e / 2);
+    }
+    return from_dd(bessel_y_of(to_dd(x), order, true, x));
+}
+
+}  // namespace
+
+[[gnu::weak]] long double j0l(long double x) { return j_wide(x, 0); }
+[[gnu::weak]] long double j1l(long double x) { return j_wide(x, 1); }
 [[gnu::weak]] long double jnl(int n, long double x) { return jn_of(n, static_cast<double>(x)); }
-[[gnu::weak]] long double y0l(long double x) { return y_of(static_cast<double>(x), 0); }
-[[gnu::weak]] long double y1l(long double x) { return y_of(static_cast<double>(x), 1); }
+[[gnu::weak]] long double y0l(long double x) { return y_wide(x, 0); }
+[[gnu::weak]] long double y1l(long double x) { return y_wide(x, 1); }
 [[gnu::weak]] long double ynl(int n, long double x) { return yn_of(n, static_cast<double>(x)); }

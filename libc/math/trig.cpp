@@ -4,6 +4,9 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
+#include "libc/math/last_resort.h"
+#include "libc/math/fused.h"
 
 namespace libc {
 
@@ -181,31 +184,40 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
+    double fast;
+    if (has_fma() && sin_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
     bool decided;
-    return finish(sin_or_cos(x, 0, &decided));
+    return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
 {
+    double fast;
+    if (has_fma() && cos_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
     bool decided;
-    return finish(sin_or_cos(x, 1, &decided));
+    return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
 {
+    double fast;
+    if (has_fma() && tan_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
-    return finish(tan_of(x));
+    return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
 [[gnu::weak]] void sincos(double x, double *s, double *c)
@@ -219,12 +231,15 @@ using namespace libc;
     int q = reduce_half_pi(x, &r);
     sincos_kernel(r, &sv, &cv);
     dd sines[4] = {sv, cv, dd_neg(sv), dd_neg(cv)};
-    *s = finish(sines[q & 3]);
-    *c = finish(sines[(q + 1) & 3]);
+    *s = finish_or_exact(sines[q & 3], cr_function::sin, x);
+    *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
 [[gnu::weak]] double asin(double x)
 {
+    double fast;
+    if (has_fma() && asin_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -234,11 +249,14 @@ using namespace libc;
     double r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
-    return finish(asin_dd({x, 0}));
+    return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] double acos(double x)
 {
+    double fast;
+    if (has_fma() && acos_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -246,13 +264,17 @@ using namespace libc;
     if (x == 1)
         return 0.0;
     double r;
-    if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
+    bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
+    if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
-    return finish(acos_dd({x, 0}));
+    return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] double atan(double x)
 {
+    double fast;
+    if (has_fma() && atan_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -270,7 +292,7 @@ using namespace libc;
             return rounded;
         r = atan_any({a, 0});
     }
-    return finish(x < 0 ? dd_neg(r) : r);
+    return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
 [[gnu::weak]] double atan2(double y, double x)
@@ -281,15 +303,20 @@ using namespace libc;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
     double fast;
+    if (has_fma() && atan2_fused(y, x, &fast))
+        return fast;
     if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
         return fast;
     int k;
     dd r = atan2_parts(y, x, &k);
-    return finish(r, k);
+    return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] float sinf(float x)
 {
+    float quick;
+    if (float_fast::sinf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -302,6 +329,9 @@ using namespace libc;
 
 [[gnu::weak]] float cosf(float x)
 {
+    float quick;
+    if (float_fast::cosf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -314,6 +344,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanf(float x)
 {
+    float quick;
+    if (float_fast::tanf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -329,6 +362,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinf(float x)
 {
+    float quick;
+    if (float_fast::asinf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -340,6 +376,9 @@ using namespace libc;
 
 [[gnu::weak]] float acosf(float x)
 {
+    float quick;
+    if (float_fast::acosf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -351,6 +390,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanf(float x)
 {
+    float quick;
+    if (float_fast::atanf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x == 0)
@@ -362,6 +404,9 @@ using namespace libc;
 
 [[gnu::weak]] float atan2f(float y, float x)
 {
+    float quick;
+    if (float_fast::atan2f_fast(y, x, &quick))
+        return quick;
     dd special;
     bool direct_answer;
     float direct;

@@ -29,10 +29,16 @@ struct function {
     const char *name;
     shape kind;
     bool correctly_rounded;
+    bool loose_near_zeros;  // its error next to a zero is reported, not judged
 };
 
-#define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr != 0},
-const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY)};
+#define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr == 1, cr == 2},
+#define MATH_HOST_EXACT(name, kind) {"exact_" #name, shape::kind, true, false},
+const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY) MATH_EXACT_LIST(MATH_HOST_EXACT)};
+
+// exact_NAME, the last step called directly: correctly rounded in every
+// rounding mode.
+bool is_exact_step(const function &f) { return strncmp(f.name, "exact_", 6) == 0; }
 
 struct format {
     int precision, emin, emax, bytes;
@@ -61,6 +67,8 @@ int arity(shape k)
 std::string base_name(const function &f)
 {
     std::string n = f.name;
+    if (is_exact_step(f))
+        return n.substr(6);
     if (format_of(f.kind).bytes != 8 && n != "erf" && n.size() > 1)
         n.pop_back();
     return n;
@@ -215,6 +223,7 @@ double ulp_error(const function &f, mpfr_t *args, const unsigned char *got_bytes
 struct case_args {
     unsigned char bytes[3][16];
     int mode;
+    bool near_zero;
 };
 
 double uniform(std::mt19937_64 &g, double lo, double hi)
@@ -237,16 +246,20 @@ double any_double(std::mt19937_64 &g)
 // An argument of the interesting part of f's range.
 double typical(const std::string &n, std::mt19937_64 &g, int index)
 {
-    if (n == "exp" || n == "sinh" || n == "cosh") return uniform(g, -746, 711);
+    // sinh, cosh, tanh and expm1 take other paths near 0: every other
+    // case within 2 * 2^-29 ... 2 of it
+    double near_zero = uniform(g, -2, 2) * std::ldexp(1.0, -static_cast<int>(g() % 30));
+    if (n == "sinh" || n == "cosh") return index & 1 ? near_zero : uniform(g, -746, 711);
+    if (n == "exp") return uniform(g, -746, 711);
     if (n == "exp2") return uniform(g, -1076, 1025);
     if (n == "exp10") return uniform(g, -325, 309);
-    if (n == "expm1") return index & 1 ? uniform(g, -1, 1) : uniform(g, -40, 710);
+    if (n == "expm1") return index & 1 ? near_zero : uniform(g, -40, 710);
     if (n == "log" || n == "log2" || n == "log10")
         return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
     if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
     if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
     if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
-    if (n == "tanh") return uniform(g, -23, 23);
+    if (n == "tanh") return index & 1 ? near_zero : uniform(g, -23, 23);
     if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
     if (n == "erf") return uniform(g, -6.5, 6.5);
     if (n == "erfc") return uniform(g, -6.5, 28);
@@ -257,6 +270,171 @@ double typical(const std::string &n, std::mt19937_64 &g, int index)
     if (n == "rint") return uniform(g, -1e6, 1e6);
     if (n == "sqrt" || n == "cbrt") return any_double(g);
     return any_double(g);
+}
+
+// ---- arguments near the zeros ----
+// The Bessel functions' first 50 positive zeros and lgamma's zeros down to
+// -50, found with MPFR: near them the results are small and the errors of
+// an evaluation that cancels show.
+const int ZEROS = 50;
+
+int mp_bessel(mpfr_ptr r, const std::string &n, mpfr_srcptr x)
+{
+    if (n == "j0") return mpfr_j0(r, x, MPFR_RNDN);
+    if (n == "j1") return mpfr_j1(r, x, MPFR_RNDN);
+    if (n == "y0") return mpfr_y0(r, x, MPFR_RNDN);
+    return mpfr_y1(r, x, MPFR_RNDN);
+}
+
+// The root of f in [lo, hi], where f changes sign, to about 2^-100 of it:
+// bisection, then the secant method.
+template <typename F> long double root_between(F f, long double lo, long double hi, mpfr_t out)
+{
+    mpfr_t a, b, fa, fb, m, fm;
+    mpfr_inits2(160, a, b, fa, fb, m, fm, (mpfr_ptr)0);
+    mpfr_set_ld(a, lo, MPFR_RNDN);
+    mpfr_set_ld(b, hi, MPFR_RNDN);
+    f(fa, a);
+    f(fb, b);
+    for (int i = 0; i < 40; ++i) {
+        mpfr_add(m, a, b, MPFR_RNDN);
+        mpfr_div_2ui(m, m, 1, MPFR_RNDN);
+        f(fm, m);
+        if ((mpfr_sgn(fm) < 0) == (mpfr_sgn(fa) < 0)) {
+            mpfr_swap(a, m);
+            mpfr_swap(fa, fm);
+        } else {
+            mpfr_swap(b, m);
+            mpfr_swap(fb, fm);
+        }
+    }
+    for (int i = 0; i < 6 && !mpfr_equal_p(fa, fb) && !mpfr_zero_p(fb); ++i) {
+        // m = b - fb (b - a) / (fb - fa)
+        mpfr_sub(m, b, a, MPFR_RNDN);
+        mpfr_mul(m, m, fb, MPFR_RNDN);
+        mpfr_sub(fm, fb, fa, MPFR_RNDN);
+        mpfr_div(m, m, fm, MPFR_RNDN);
+        mpfr_sub(m, b, m, MPFR_RNDN);
+        mpfr_swap(a, b);
+        mpfr_swap(fa, fb);
+        mpfr_set(b, m, MPFR_RNDN);
+        f(fb, b);
+    }
+    mpfr_set(out, b, MPFR_RNDN);
+    long double r = mpfr_get_ld(b, MPFR_RNDN);
+    mpfr_clears(a, b, fa, fb, m, fm, (mpfr_ptr)0);
+    return r;
+}
+
+// The k-th positive zero of j0, j1, y0 or y1 (k from 1), from McMahon's
+// first term (k + 1/4 order - 1/4 (j) or - 3/4 (y)) pi.
+long double bessel_zero(const std::string &n, int k)
+{
+    double shift = n == "j0" ? -0.25 : n == "j1" ? 0.25 : n == "y0" ? -0.75 : -0.25;
+    long double guess = (k + shift) * 3.14159265358979323846L;
+    mpfr_t z;
+    mpfr_init2(z, 160);
+    long double r = root_between([&](mpfr_ptr v, mpfr_srcptr x) { mp_bessel(v, n, x); }, guess - 0.45L,
+                                 guess + 0.45L, z);
+    mpfr_clear(z);
+    return r;
+}
+
+// lgamma's zeros on (-m-1, -m) for 2 <= m < 50: |gamma(-m-1+t)| = 1 where
+// sin(pi t) gamma(m+2-t) = pi (the reflection), t in (0, 1/2) for the
+// one nearer -m-1 and likewise t' = -m - x for the other. Distances below
+// a long double's resolution round to the integer's neighbours.
+long double lgamma_zero(int m, bool near_left)
+{
+    mpfr_t z, pi;
+    mpfr_inits2(160, z, pi, (mpfr_ptr)0);
+    mpfr_const_pi(pi, MPFR_RNDN);
+    auto f = [&](mpfr_ptr v, mpfr_srcptr t) {
+        mpfr_t s, g;
+        mpfr_inits2(160, s, g, (mpfr_ptr)0);
+        mpfr_mul(s, t, pi, MPFR_RNDN);
+        mpfr_sin(s, s, MPFR_RNDN);
+        mpfr_log(s, s, MPFR_RNDN);
+        if (near_left)
+            mpfr_ui_sub(g, m + 2, t, MPFR_RNDN);  // 1 - x for x = -m-1 + t
+        else
+            mpfr_add_ui(g, t, m + 1, MPFR_RNDN);  // 1 - x for x = -m - t
+        int sign;
+        mpfr_lgamma(g, &sign, g, MPFR_RNDN);
+        mpfr_add(v, s, g, MPFR_RNDN);
+        mpfr_log(s, pi, MPFR_RNDN);
+        mpfr_sub(v, v, s, MPFR_RNDN);
+        mpfr_clears(s, g, (mpfr_ptr)0);
+    };
+    // bisection on t's binary logarithm first: the zeros come within 1/m! of
+    // the integers
+    double lo = -400, hi = -1;
+    mpfr_t t, v;
+    mpfr_inits2(160, t, v, (mpfr_ptr)0);
+    for (int i = 0; i < 60; ++i) {
+        double mid = (lo + hi) / 2;
+        mpfr_set_d(t, std::exp2(mid), MPFR_RNDN);
+        f(v, t);
+        (mpfr_sgn(v) < 0 ? lo : hi) = mid;
+    }
+    long double tl = std::exp2(static_cast<long double>(lo)), th = std::exp2(static_cast<long double>(hi));
+    root_between(f, tl, th, t);
+    // x = -m-1 + t (near the left end) or -m - t
+    mpfr_set_si(z, near_left ? -m - 1 : -m, MPFR_RNDN);
+    if (near_left)
+        mpfr_add(z, z, t, MPFR_RNDN);
+    else
+        mpfr_sub(z, z, t, MPFR_RNDN);
+    long double r = mpfr_get_ld(z, MPFR_RNDN);
+    mpfr_clears(z, pi, t, v, (mpfr_ptr)0);
+    return r;
+}
+
+// The zeros of n (a Bessel function or lgamma), computed once.
+const std::vector<long double> &zeros_of(const std::string &n)
+{
+    static std::vector<long double> cache[5];
+    static const char *names[5] = {"j0", "j1", "y0", "y1", "lgamma"};
+    int which = 0;
+    while (which < 4 && n != names[which])
+        ++which;
+    std::vector<long double> &z = cache[which];
+    if (z.empty()) {
+        if (which == 4) {
+            for (int m = 2; m < 50; ++m) {
+                z.push_back(lgamma_zero(m, true));
+                z.push_back(lgamma_zero(m, false));
+            }
+        } else {
+            for (int k = 1; k <= ZEROS; ++k)
+                z.push_back(bessel_zero(n, k));
+        }
+    }
+    return z;
+}
+
+bool has_zeros(const std::string &n)
+{
+    return n == "j0" || n == "j1" || n == "y0" || n == "y1" || n == "lgamma";
+}
+
+// An argument near one of n's zeros: within 2^-30 of it relatively, or
+// among the few values of the format next to it.
+long double near_zero(const std::string &n, const format &fmt, std::mt19937_64 &g)
+{
+    const std::vector<long double> &z = zeros_of(n);
+    long double zero = z[g() % z.size()];
+    if (g() % 2)
+        return zero * (1 + std::ldexp(static_cast<long double>(uniform(g, -1, 1)), -30));
+    long double v = fmt.bytes == 8 ? static_cast<double>(zero) : fmt.bytes == 4 ? static_cast<float>(zero) : zero;
+    int steps = static_cast<int>(g() % 5) - 2;
+    for (; steps > 0; --steps)
+        v = fmt.bytes == 8 ? std::nextafter(static_cast<double>(v), 1e300)
+            : fmt.bytes == 4 ? std::nextafter(static_cast<float>(v), 1e30f) : std::nextafter(v, 1e300L);
+    for (; steps < 0; ++steps)
+        v = fmt.bytes == 8 ? std::nextafter(static_cast<double>(v), -1e300)
+            : fmt.bytes == 4 ? std::nextafter(static_cast<float>(v), -1e30f) : std::nextafter(v, -1e300L);
+    return v;
 }
 
 void put_double(case_args &c, int i, const format &fmt, long double v)
@@ -286,14 +464,82 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
             v = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
+        else if (index % 4 == 2 && has_zeros(n))
+            v = near_zero(n, fmt, g), c.near_zero = true;
         else
             v = (index % 4 == 0) ? any_double(g) : typical(n, g, index);
-        if (fmt.bytes == 10 && index % 2 == 0) {
+        if (fmt.bytes == 10 && index % 2 == 0 && !(index % 4 == 2 && has_zeros(n))) {
             // fill in the long double's low bits
             long double scale = std::ldexp(1.0L, -60);
             v += v * scale * static_cast<long double>(g() % 4096) / 4096;
         }
         put_double(c, i, fmt, v);
+    }
+    return c;
+}
+
+// Arguments whose results are hard to round or exact, sent to the
+// function and to its exact_ form in every mode.  The first is the
+// logarithm's worst case from Lefevre and Muller's search; the small ones
+// come from tests/math/hard_cases.py (each within the 2^-N it names of a
+// rounding boundary, past the double-double step's bound); the rest are
+// exact results and exact midpoints between two doubles.
+struct hard_case {
+    const char *name;
+    double x, y;
+};
+const hard_case HARD_CASES[] = {
+    {"log", 0x1.ac50b409c8aeep+8, 0},
+    {"sin", 0x1.4cd03bbf977d4p-20, 0},   // within 2^-96.5
+    {"sin", 0x1.b791fd288c471p-24, 0},   // within 2^-102.6
+    {"tan", 0x1.4cd03bbf9728ep-20, 0},   // within 2^-95.5
+    {"tan", 0x1.b4d706debff06p-24, 0},   // within 2^-101.0
+    {"atan", 0x1.4cd03bbf97e46p-20, 0},  // within 2^-95.5
+    {"atan", 0x1.b4d706debff20p-24, 0},  // within 2^-101.5
+    {"asin", 0x1.4cd03bbf971f8p-20, 0},  // within 2^-96.5
+    {"asin", 0x1.b791fd288c463p-24, 0},  // within 2^-101.9
+    {"sinh", 0x1.4cd03bbf976a8p-20, 0},  // within 2^-96.5
+    {"sinh", 0x1.b791fd288c46ep-24, 0},  // within 2^-103.4
+    {"tanh", 0x1.4cd03bbf97beep-20, 0},  // within 2^-95.5
+    {"tanh", 0x1.b4d706debff1bp-24, 0},  // within 2^-102.6
+    {"asinh", 0x1.4cd03bbf97c84p-20, 0}, // within 2^-96.5
+    {"asinh", 0x1.b791fd288c47cp-24, 0}, // within 2^-101.6
+    {"atanh", 0x1.4cd03bbf97036p-20, 0}, // within 2^-95.5
+    {"atanh", 0x1.b4d706debff00p-24, 0}, // within 2^-100.5
+    {"expm1", 0x1.4cd17a0f379abp-40, 0}, // within 2^-94.6
+    {"expm1", 0x1.b33f3f1490dd0p-46, 0}, // within 2^-100.6
+    {"log1p", 0x1.4cd17a0f38730p-40, 0}, // within 2^-93.6
+    {"log1p", 0x1.b33f3f1490e2cp-46, 0}, // within 2^-99.6
+    {"pow", 3, 34},                      // 3^34: a midpoint
+    {"pow", -5, 23},                     // -5^23: a midpoint
+    {"pow", 25, 1.5},
+    {"pow", 0x1p-537, 2},                // 2^-1074
+    {"pow", 0x1p-600, 1.75},             // 2^-1050
+    {"pow", 81, 0.25},
+    {"exp2", -1074, 0},
+    {"exp2", -1075, 0},                  // half the least subnormal
+    {"exp10", 22, 0},
+    {"exp10", 23, 0},                    // a midpoint
+    {"log2", 0x1p-1074, 0},
+    {"log10", 1e22, 0},
+    {"cbrt", -27, 0},
+    {"cbrt", 0x1p-1068, 0},
+    {"hypot", 0x1.2795f62f6fe81p+52, 0x1.b2da271e56a80p+52},  // a midpoint
+    {"hypot", 0x3p-1074, 0x4p-1074},
+};
+
+// make_case's arguments, drawn again until they reach the last step.
+case_args exact_step_case(const function &f, std::mt19937_64 &g, int index)
+{
+    std::string n = base_name(f);
+    case_args c = {};
+    for (int tries = 0; tries < 1000; ++tries, ++index) {
+        c = make_case(f, g, index);
+        double x, y;
+        memcpy(&x, c.bytes[0], 8);
+        memcpy(&y, c.bytes[1], 8);
+        if (math_functions::reaches_exact_step(n.c_str(), x, y))
+            break;
     }
     return c;
 }
@@ -352,25 +598,43 @@ int main(int argc, char **argv)
     };
     std::vector<planned> cases;
     std::string input;
+    auto add_case = [&](const function &f, const case_args &c) {
+        cases.push_back({&f, c});
+        input += f.name;
+        for (int a = 0; a < arity(f.kind); ++a)
+            input += "\t" + hex_of(c.bytes[a], format_of(f.kind).bytes);
+        input += "\t" + std::to_string(c.mode) + "\n";
+    };
     for (const function &f : FUNCTIONS) {
         if (only && strcmp(only, f.name) != 0)
             continue;
         const format &fmt = format_of(f.kind);
         bool sweeping = sweep_stride != 0 && f.kind == shape::f1;
         long count = sweeping ? static_cast<long>((1ULL << 32) / sweep_stride) : o.count;
+        for (const hard_case &h : HARD_CASES) {  // in every mode
+            if (base_name(f) != h.name || fmt.bytes != 8)
+                continue;
+            for (int mode = 0; mode < 4; ++mode) {
+                case_args c = {};
+                memcpy(c.bytes[0], &h.x, 8);
+                memcpy(c.bytes[1], &h.y, 8);
+                c.mode = mode;
+                add_case(f, c);
+            }
+        }
         for (long i = 0; i < count; ++i) {
             case_args c = make_case(f, g, static_cast<int>(i));
             c.mode = (i % 8 == 7) ? 1 + static_cast<int>(g() % 3) : 0;
+            if (is_exact_step(f)) {  // arguments that reach the last step, in any mode
+                c = exact_step_case(f, g, static_cast<int>(i));
+                c.mode = static_cast<int>(g() % 4);
+            }
             if (sweeping) {  // every stride-th bit pattern, to nearest
                 uint32_t bits = static_cast<uint32_t>(i * sweep_stride + o.seed % sweep_stride);
                 memcpy(c.bytes[0], &bits, 4);
                 c.mode = 0;
             }
-            cases.push_back({&f, c});
-            input += f.name;
-            for (int a = 0; a < arity(f.kind); ++a)
-                input += "\t" + hex_of(c.bytes[a], fmt.bytes);
-            input += "\t" + std::to_string(c.mode) + "\n";
+            add_case(f, c);
         }
     }
     if (const char *dump = getenv("MATH_COMPARE_INPUT")) {  // the cases, to replay by hand
@@ -386,7 +650,10 @@ int main(int argc, char **argv)
     size_t pos = 0;
     std::string line;
     long compared = 0, mismatches = 0;
-    struct worst { double error = 0, nearest_error = 0; long misrounded = 0, nearest_misrounded = 0, count = 0; };
+    struct worst {
+        double error = 0, nearest_error = 0, near_zero_error = 0;
+        long misrounded = 0, nearest_misrounded = 0, count = 0;
+    };
     std::vector<worst> worst_of(sizeof FUNCTIONS / sizeof FUNCTIONS[0]);
     for (const planned &p : cases) {
         if (!host_compare::next_line(run.output, &pos, &line))
@@ -418,15 +685,20 @@ int main(int argc, char **argv)
         } else if (error > 1) {
             error = 1;  // MPFR's own rounding in a directed mode, or an overflow
         }
-        if (error > w.error && error < 1e9)
+        if (error > w.near_zero_error && error < 1e9 && p.c.near_zero)
+            w.near_zero_error = error;
+        bool judged = !(f.loose_near_zeros && p.c.near_zero);  // else reported apart
+        if (judged && error > w.error && error < 1e9)
             w.error = error;
-        if (p.c.mode == 0 && error > w.nearest_error && error < 1e9)
+        if (judged && p.c.mode == 0 && error > w.nearest_error && error < 1e9)
             w.nearest_error = error;
         bool bad;
-        if (f.correctly_rounded && p.c.mode == 0)
+        if (is_exact_step(f))
+            bad = !exact;
+        else if (f.correctly_rounded && p.c.mode == 0)
             bad = !exact;
         else
-            bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0);
+            bad = !exact && error > (p.c.mode == 0 ? 1.0 : 2.0) && judged;
         if (bad || (!exact && verbose)) {
             if (bad)
                 ++mismatches;
@@ -451,8 +723,8 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < worst_of.size(); ++i)
         if (worst_of[i].count > 0)
             printf("%-10s %8ld cases  max error %.3f ulp (%.3f to nearest)  %ld not MPFR's rounding (%ld to "
-                   "nearest)\n",
+                   "nearest)  %.3g ulp next to zeros\n",
                    FUNCTIONS[i].name, worst_of[i].count, worst_of[i].error, worst_of[i].nearest_error,
-                   worst_of[i].misrounded, worst_of[i].nearest_misrounded);
+                   worst_of[i].misrounded, worst_of[i].nearest_misrounded, worst_of[i].near_zero_error);
     return host_compare::comparison_result(compared, static_cast<long>(cases.size()), mismatches, run);
 }

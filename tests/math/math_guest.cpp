@@ -2,11 +2,16 @@
 // arguments' bits in hexadecimal (tab-separated) and the rounding mode
 // (0 to nearest, 1 down, 2 up, 3 towards zero); the answer is the
 // result's bits, errno and the exception flags raised (as <fenv.h>'s bits).
+// With MATH_GUEST_NO_FMA set, the library takes its exact products from
+// Dekker's splitting, as on a processor without fused multiply-add.
 #include <errno.h>
 #include <fenv.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "libc/math/fp.h"
+#include "libc/math/last_resort.h"
 #include "tests/harness/compare_guest.h"
 #include "tests/math/math_functions.h"
 
@@ -33,10 +38,29 @@ template <> struct function_of<shape::f3> { using type = float (*)(float, float,
 template <> struct function_of<shape::l1> { using type = long double (*)(long double); };
 template <> struct function_of<shape::l2> { using type = long double (*)(long double, long double); };
 
+// exact_NAME: the last step itself, where NAME would reach it.
+#define EXACT_FUNCTION_d1(name)                                                     \
+    double exact_##name(double x)                                                   \
+    {                                                                               \
+        return math_functions::reaches_exact_step(#name, x, 0)                      \
+                   ? libc::fp::correctly_rounded(libc::fp::cr_function::name, x)    \
+                   : name(x);                                                       \
+    }
+#define EXACT_FUNCTION_d2(name)                                                     \
+    double exact_##name(double x, double y)                                         \
+    {                                                                               \
+        return math_functions::reaches_exact_step(#name, x, y)                      \
+                   ? libc::fp::correctly_rounded(libc::fp::cr_function::name, x, y) \
+                   : name(x, y);                                                    \
+    }
+#define EXACT_FUNCTION(name, kind) EXACT_FUNCTION_##kind(name)
+MATH_EXACT_LIST(EXACT_FUNCTION)
+
 #define MATH_ENTRY(name, kind, cr)                                                  \
     {#name, shape::kind,                                                            \
      reinterpret_cast<void *>(static_cast<function_of<shape::kind>::type>(&name))},
-const entry entries[] = {MATH_FUNCTION_LIST(MATH_ENTRY)};
+#define EXACT_ENTRY(name, kind) MATH_ENTRY(exact_##name, kind, 1)
+const entry entries[] = {MATH_FUNCTION_LIST(MATH_ENTRY) MATH_EXACT_LIST(EXACT_ENTRY)};
 
 bool parse_bits(const char *text, unsigned char *out, size_t n)
 {
@@ -163,4 +187,9 @@ bool answer(char *line)
 
 }  // namespace
 
-int main() { return answer_lines(answer, delivery::batched); }
+int main()
+{
+    if (getenv("MATH_GUEST_NO_FMA") != nullptr)
+        libc::fp::fma_support = 0;
+    return answer_lines(answer, delivery::batched);
+}

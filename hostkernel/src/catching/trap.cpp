@@ -5,11 +5,10 @@
 
 #include "calls/kernel.h"
 #include "catching/direct.h"
+#include "catching/seccomp_filter.h"
 #include "guest/guest_memory.h"
 
 #include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -18,9 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <exception>
-#include <iterator>
 #include <new>
 
 namespace hk {
@@ -239,53 +236,12 @@ bool install_handlers(std::string &error)
     return ok;
 }
 
-// ---- the seccomp filter -----------------------------------------------
-
-// Appends the test of one code range: a native call whose return address
-// (the instruction after its `syscall`) lies in (start, end] traps, so an
-// instruction ending right at the range's end counts as inside.
-void append_range_test(std::vector<sock_filter> &code, const CodeRange &range)
-{
-    constexpr uint32_t IP_LO = offsetof(seccomp_data, instruction_pointer);
-    constexpr uint32_t IP_HI = IP_LO + 4;
-    const uint32_t sl = static_cast<uint32_t>(range.start), sh = static_cast<uint32_t>(range.start >> 32);
-    const uint32_t el = static_cast<uint32_t>(range.end), eh = static_cast<uint32_t>(range.end >> 32);
-    // Index (relative):                                                      jt  jf
-    const sock_filter test[] = {
-        /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
-        /* 1 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, sh, 3, 0),      // -> 5 above start
-        /* 2 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, sh, 0, 8),      // -> 11 next range
-        /* 3 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
-        /* 4 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, sl, 0, 6),      // -> 11 next range
-        /* 5 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_HI),
-        /* 6 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, eh, 4, 0),      // -> 11 next range
-        /* 7 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, eh, 0, 2),      // -> 10 trap
-        /* 8 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, IP_LO),
-        /* 9 */ BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, el, 1, 0),      // -> 11 next range
-        /* 10 */ BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-    };
-    code.insert(code.end(), std::begin(test), std::end(test));
-}
-
 // Traps every 32-bit call (int 0x80) and every native call issued from
 // the program's executable segments; everything else (hostkernel's own
 // calls, wherever its code and libraries lie) passes.
 bool install_filter(const std::vector<CodeRange> &ranges, std::string &error)
 {
-    constexpr uint32_t ARCH = offsetof(seccomp_data, arch);
-    std::vector<sock_filter> code = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ARCH),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_I386, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    for (const CodeRange &range : ranges)
-        append_range_test(code, range);
-    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) != 0) {
+    if (!install_seccomp_filter(seccomp_trap_filter(ranges))) {
         error = std::string("cannot install the seccomp filter: ") + strerror(errno);
         return false;
     }

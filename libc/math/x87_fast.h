@@ -1,0 +1,278 @@
+// Fast evaluations of the long double functions in the x87 unit's own
+// 64-bit arithmetic, to round to nearest.  Each forms its answer as
+// hi + lo with a bound on the error of that sum and takes hi + lo rounded
+// once only when the bound decides the rounding; otherwise (and in the
+// other modes) the double-double evaluation runs.
+#ifndef LIBC_MATH_X87_FAST_H
+#define LIBC_MATH_X87_FAST_H
+
+#include "libc/math/kernels.h"
+#include "libc/math/tables.h"
+#include "libc/math/tables_long.h"
+
+namespace libc::fp {
+
+using L = long double;
+
+// Whether the x87 unit rounds to nearest with a 64-bit significand, the
+// state the fast evaluations assume.
+inline bool x87_rounds_to_nearest()
+{
+    unsigned short control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    return (control & 0xf00) == 0x300;
+}
+
+// hi + lo rounded, when both ends of hi + lo +- bound round alike
+// (lo - bound and lo + bound are within 2^-64 of themselves, far below
+// the bound's own margin).
+inline bool rounds_surely(L hi, L lo, L bound, L *out)
+{
+    L low = hi + (lo - bound), high = hi + (lo + bound);
+    *out = low;
+    return low == high;
+}
+
+struct pair_l {
+    L hi, lo;
+};
+
+// a + b exactly as hi + lo.
+inline pair_l two_sum_l(L a, L b)
+{
+    L s = a + b;
+    L bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// The integer nearest x, ties to even (the unit rounds to nearest here),
+// without the change of rounding mode a C conversion would make.
+inline long nearest_l(L x)
+{
+    long n;
+    asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
+    return n;
+}
+
+// 2^k for a normal long double exponent k.
+inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
+
+// e^x for -11350 < x < 11355 (x not NaN).  x = k ln2/128 + r with
+// |r| <= 2^-8.5 and e^x = 2^(k >> 7) T e^r, T = 2^((k & 127)/128) from
+// the double-double table.
+//   r: |k| < 2^21, so k LN2_128_1 (40 bits) is exact, and so is
+//   x - k LN2_128_1 (Sterbenz: the two are within a factor 2 once k != 0);
+//   k LN2_128_2 is rounded (2^-64 of |k LN2_128_2| < 2^-28: 2^-92); the
+//   pieces miss ln2/128 by 2^-111, times k: 2^-90; r + r_lo is then exact.
+//   So r + r_lo is within 2^-89 of x - k ln2/128.
+//   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^7/9!) by Estrin's scheme,
+//   truncated below 2^-100, its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
+//   (< 2^-80) is left out.
+//   T (1 + w) = th + (tl + T w), T w from T rounded to 64 bits (2^-64 of
+//   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
+//   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
+//   T).  Total below 2^-70 th.
+inline bool exp_core_l(pair_l r, long k, L *out)
+{
+    using namespace tables_long;
+    L h = r.hi, h2 = h * h, h4 = h2 * h2;
+    const L *c = INV_FACTORIAL;
+    L q = ((c[2] + c[3] * h) + (c[4] + c[5] * h) * h2 + ((c[6] + c[7] * h) + (c[8] + c[9] * h) * h2) * h4) * h2;
+    L w = h + (r.lo + q);
+    dd t = tables::exp2_128[k & 127];
+    L th = t.hi, tl = t.lo;
+    L lo = tl + (th + tl) * w;
+    L v;
+    if (!rounds_surely(th, lo, th * 0x1p-70L, &v))
+        return false;
+    *out = v * pow2_l(static_cast<int>(k >> 7));
+    return true;
+}
+
+inline bool exp_fast_l(L x, L *out)
+{
+    using namespace tables_long;
+    long k = nearest_l(x * INV_LN2_128);
+    L kl = static_cast<L>(k);
+    L r1 = x - kl * LN2_128_1;
+    return exp_core_l(two_sum_l(r1, -(kl * LN2_128_2)), k, out);
+}
+
+// a as two halves of at most 32 bits each (Veltkamp's splitting).
+inline pair_l halves_l(L a)
+{
+    L c = a * 4294967297.0L;  // 2^32 + 1
+    L h = c - (c - a);
+    return {h, a - h};
+}
+
+// 2^x for |x| < 16380: k = 128 x rounded, f = x - k/128 (exact: |f| <= 2^-8
+// is a multiple of x's last place), r = f ln2 with f's 32-bit halves
+// times LN2_32_1 exact and f LN2_32_2 rounded (2^-64 of 2^-40: 2^-104),
+// so r + r_lo is within 2^-100 of f ln2; then as e^x above.
+inline bool exp2_fast_l(L x, L *out)
+{
+    using namespace tables_long;
+    long k = nearest_l(x * 128);
+    L f = x - static_cast<L>(k) * 0.0078125L;
+    pair_l fh = halves_l(f);
+    pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
+    L lo = r.lo + f * LN2_32_2;
+    L hi = r.hi + lo;
+    return exp_core_l({hi, lo - (hi - r.hi)}, k, out);
+}
+
+// log x for a normal x > 0.  x = 2^e m, 1 <= m < 2; j = m's top 7
+// fraction bits picks r_j (24 bits) with z = m r_j - 1 in [-2^-8, 2^-7]
+// (from bin 53 on r_j is near 1/m and one more counts in e, so that x
+// just below 1 meets no cancellation; r_j = 1 in the bins next to 1), and
+// log x = e ln2 - log r_j + log1p(z).
+//   z: m = mh + ml (32 bits each), mh r_j and ml r_j are exact (56 bits)
+//   and so is mh r_j - 1 (Sterbenz): z + z_lo is exactly m r_j - 1.
+//   log1p(z + z_lo) = z - z^2/2 + z^3 Q(z) + z_lo (1 - z), Q the series
+//   1/3 - z/4 + ... - z^9/12 (truncation below 2^-84 |z|), by Estrin's
+//   scheme within 2^-61 of |Q| < 1/2: 2^-76 |z|; z_lo z^2 (2^-78 |z|) is
+//   left out.  e LN2_1 is exact (15 + 48 bits), e LN2_2 rounded (2^-99);
+//   the table is within 2^-106 of itself.
+//   hi is the exact sum of e LN2_1, the table's high part and z.  Every
+//   bin has |hi| >= |z|/2 (|log r_j| >= 2^-7.4 > 2|z| where r_j != 1, and
+//   hi is z itself where r_j = 1 and e = 0), so z^2/2 rounds within 2^-72
+//   |hi| and the last sum of lo (|lo| <= 2^-7.9 |hi|) within 2^-72 |hi|;
+//   the other terms of lo are below 2^-14 |hi| and round within 2^-76.
+//   Total below 2^-70 |hi|.
+inline pair_l log_parts_l(fields f)
+{
+    using namespace tables_long;
+    int e = f.biased - format<L>::BIAS;
+    int j = static_cast<int>((f.significand >> 56) & 127);
+    if (j >= LOG_UPPER_BIN)
+        ++e;
+    L mh = from_fields<L>(false, format<L>::BIAS, f.significand & 0xffffffff00000000ULL);
+    L ml = from_fields<L>(false, format<L>::BIAS, f.significand) - mh;
+    L r = LOG_RECIPROCAL[j];
+    pair_l z = two_sum_l(mh * r - 1, ml * r);
+    L u = z.hi, u2 = u * u, u4 = u2 * u2;
+    const L *c = LOG1P_COEFFICIENT;
+    L b0 = c[3] + c[4] * u, b1 = c[5] + c[6] * u, b2 = c[7] + c[8] * u;
+    L b3 = c[9] + c[10] * u, b4 = c[11] + c[12] * u;
+    L series = (b0 + b1 * u2) + (b2 + b3 * u2) * u4 + b4 * (u4 * u4);
+    dd t = LOG_MINUS_LOG_R[j];
+    L el = static_cast<L>(e);
+    pair_l s1 = two_sum_l(el * LN2_1, t.hi);
+    pair_l s2 = two_sum_l(s1.hi, u);
+    L small = s1.lo + s2.lo + el * LN2_2 + static_cast<L>(t.lo) + (z.lo - u * z.lo) + series * (u2 * u);
+    return {s2.hi, small - u2 * 0.5L};
+}
+
+inline L magnitude_l(L x) { return x < 0 ? -x : x; }
+
+inline bool log_fast_l(fields f, L *out)
+{
+    pair_l v = log_parts_l(f);
+    return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-70L, out);
+}
+
+// log x times c = c1 + c2 (c1 of 32 bits): hi's 32-bit halves times c1
+// are exact; hi c2 rounds within 2^-96 |hi|, lo c within 2^-71 |hi| (|lo|
+// <= 2^-7.9 |hi|), and their sum within 2^-72 |hi|.  With log's own 2^-70
+// |hi| the error is below 2^-69.2 |hi|, 2^-68 of the product for c >= 0.43.
+inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
+{
+    pair_l v = log_parts_l(f);
+    pair_l h = halves_l(v.hi);
+    pair_l p = two_sum_l(h.hi * c1, h.lo * c1);
+    L lo = p.lo + (v.hi * c2 + v.lo * (c1 + c2));
+    return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-68L, out);
+}
+
+// a b exactly as hi + lo (Dekker's product on 32-bit halves).
+inline pair_l two_prod_l(L a, L b)
+{
+    L p = a * b;
+    pair_l x = halves_l(a), y = halves_l(b);
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+// atan a for 2^-33 <= a < 2^60.  Above 1, atan a = pi/2 - atan t with
+// t = 1/a as a pair (1 - a t_hi is exact from Dekker's product).  With
+// c = i/64 the nearest such to t, atan t = atan c + atan u,
+// u = (t - c)/(1 + t c), |u| <= 1/128: t_hi - c is exact (Sterbenz), the
+// denominator's products with c exact on t's 32-bit halves, and the
+// quotient refined once from Dekker's product, so u_hi + u_lo is within
+// 2^-120 of itself.  atan u = u + u^3 (-1/3 + u^2/5 - ... + u^12/13)
+// (truncation below 2^-105 u), the series' roundings within 2^-62 of
+// |u^3/3| <= 2^-15.6 |u|: 2^-77.6 |u|, |u| at most the value; the table
+// and pi/2 are within 2^-106, and the sums of the low parts (each below
+// 2^-14 of the value) round within 2^-78.  Total below 2^-76 of the
+// value; the bound taken is 2^-74.
+inline bool atan_fast_l(L a, L *out)
+{
+    using namespace tables_long;
+    bool inverted = a > 1;
+    pair_l t = {a, 0};
+    if (inverted) {
+        L y = 1 / a;
+        pair_l p = two_prod_l(a, y);
+        t = {y, ((1 - p.hi) - p.lo) / a};
+    }
+    long i = nearest_l(t.hi * 64);
+    pair_l u = t;
+    if (i != 0) {
+        L c = static_cast<L>(i) * 0.015625L;
+        L num = t.hi - c;
+        pair_l th = halves_l(t.hi);
+        pair_l d = two_sum_l(1, th.hi * c);
+        L den_lo = d.lo + th.lo * c + t.lo * c;
+        L den = d.hi + den_lo;
+        L q = (num + t.lo) / den;
+        pair_l qd = two_prod_l(q, d.hi);
+        u = {q, ((num - qd.hi) - qd.lo + t.lo - q * den_lo) / den};
+    }
+    const L *k = ATAN_COEFFICIENT;
+    L w = u.hi * u.hi;
+    L series = k[1] + w * (k[2] + w * (k[3] + w * (k[4] + w * (k[5] + w * k[6]))));
+    L tail = u.lo + u.hi * w * series;
+    pair_l v = {u.hi, tail};
+    if (i != 0) {
+        dd angle = tables::atan_64[i];
+        pair_l s = two_sum_l(angle.hi, u.hi);
+        v = {s.hi, s.lo + static_cast<L>(angle.lo) + tail};
+    }
+    if (inverted) {
+        pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
+        v = {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
+    }
+    return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
+}
+
+// a - q pi/2 as a double-double, q the integer nearest a 2/pi, for
+// pi/4 <= a < 2^28; false where the remainder is below 2^-40 (there its
+// relative error could grow, and the exact reduction takes over).
+//   q < 2^28, so q times each 32-bit piece of pi/2 is exact and
+//   a - q HALF_PI_1 is exact (Sterbenz); the next two products are taken
+//   off exactly by two-sums, their rests gathered in lo (rounding 2^-64 of
+//   |lo| < 2^-60: 2^-124); q HALF_PI_4 is rounded (2^-64 of 2^-75: 2^-139),
+//   and the four pieces miss pi/2 by 2^-161, times q: 2^-133.  The
+//   remainder is then within 2^-123 of itself, 2^-83 of its value.
+inline bool reduce_half_pi_l(L a, dd *r, int *quadrant)
+{
+    using namespace tables_long;
+    L qf = a * TWO_OVER_PI;
+    long q = x87_rounds_to_nearest() ? nearest_l(qf) : static_cast<long>(qf + 0.5L);
+    L ql = static_cast<L>(q);
+    L t = a - ql * HALF_PI_1;
+    pair_l s = two_sum_l(t, -(ql * HALF_PI_2));
+    pair_l s3 = two_sum_l(s.hi, -(ql * HALF_PI_3));
+    L lo = (s.lo + s3.lo) - ql * HALF_PI_4;
+    L hi = s3.hi;
+    if (magnitude_l(hi) < 0x1p-40L)
+        return false;
+    double h = static_cast<double>(hi);
+    *r = {h, static_cast<double>((hi - h) + lo)};
+    *quadrant = static_cast<int>(q & 3);
+    return true;
+}
+
+}  // namespace libc::fp
+
+#endif
