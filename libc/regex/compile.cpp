@@ -1007,7 +1007,7 @@ void emit_iteration(emitter &em, int32_t child, uint16_t reg, int32_t iteration,
     put(em, RX_COPY_OPEN, 0, 0, reg, 0, iteration);
     em.subs = first_inner;
     emit(em, child);
-    put(em, RX_COPY_CLOSE, rule, end - em.at, reg);
+    put(em, RX_COPY_CLOSE, rule, rule == COPY_FIRST ? end - em.at : 0, reg);
 }
 
 // count iterations that may be empty: the first written out, the rest
