@@ -170,7 +170,8 @@ template <bool FMA> [[gnu::always_inline]] inline bool atanh_of(double x, double
 // (normalised, so that y l.lo rounds by 2^-105 of w), w = y l.hi exactly
 // plus y l.lo, within |y| lbound + 2^-103 |w| of y log x; then
 // e^w = e^w.hi (1 + w.lo), the terms left out below 2^-87 of it, e^w.hi
-// within 2^-67 of itself (exp_value), and an error d in w moving e^w by
+// within 2^-67 of itself (exp_value; its low part, up to 2^-17 of the
+// value, takes its share of w.lo too), and an error d in w moving e^w by
 // 1.01 d of itself.
 template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y, double *out)
 {
@@ -185,7 +186,7 @@ template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y
         return false;
     double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(w.hi) * 0x1p-103 + 0x1p-87);
     lean::scaled_value e = lean::exp_value<FMA>(w.hi);
-    e.lo = mul_add<FMA>(e.hi, w.lo, e.lo);
+    e.lo = mul_add<FMA>(e.hi + e.lo, w.lo, e.lo);
     return lean::round_scaled(e, e.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
 }
 
