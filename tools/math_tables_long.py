@@ -107,6 +107,13 @@ for k in range(12):
 print("};")
 print()
 
+print("// (-1)^k/(2k+1) for k = 0 ... 6, rounded to long double.")
+print("inline constexpr long double ATAN_COEFFICIENT[7] = {")
+for k in range(7):
+    print("    %s," % long_literal(mpf((-1) ** k) / (2 * k + 1)))
+print("};")
+print()
+
 print("// (-1)^(k+1)/k for k = 0 ... 12 (entry 0 unused), rounded to long double.")
 print("inline constexpr long double LOG1P_COEFFICIENT[13] = {")
 print("    0.0L,")

@@ -8,17 +8,19 @@
 
 namespace libc::fp {
 
-// sin, cos, tan of a finite x, 2^-27 <= |x| (false from 2^20 on).
+// Any argument; false outside 2^-27 <= |x| < 2^20 (sin, cos, tan), 2^-26
+// <= |x| < 1 (asin), 2^-30 <= |x| < 1 (acos) and 2^-27 <= |x| < 2^54
+// (atan).
 bool sin_fused(double x, double *out);
 bool cos_fused(double x, double *out);
 bool tan_fused(double x, double *out);
-// asin for 2^-26 <= |x| < 1, acos for 2^-30 <= |x| < 1.
 bool asin_fused(double x, double *out);
 bool acos_fused(double x, double *out);
-// atan for 2^-27 <= |x| <= 2^54; atan2 for finite non-zero x and y.
 bool atan_fused(double x, double *out);
+// atan2 for finite non-zero x and y.
 bool atan2_fused(double y, double x, double *out);
-// cbrt of a finite non-zero x; hypot of finite non-zero x and y.
+// cbrt of any x (false for zeros, subnormals, infinities and NaNs); hypot
+// of finite non-zero x and y.
 bool cbrt_fused(double x, double *out);
 bool hypot_fused(double x, double y, double *out);
 

@@ -38,13 +38,13 @@ inline bool decide(double hi, double lo, double relative, double *out)
 // taken exactly, the difference with a exact as they are close), so y -
 // R z^2 / 3 is within 2^-72.4 of cbrt a: Newton's step for the cube root
 // leaves the square of y's error (2^-74.6), and z^2 stands for 1/y^2 to
-// 2^-35.6 in a correction below 2^-37.3 y.  Subnormal x are left to the
-// general path.
+// 2^-35.6 in a correction below 2^-37.3 y.  Zeros, subnormals, infinities
+// and NaNs are left to the general path.
 bool cbrt_fused(double x, double *out)
 {
     uint64_t bits = bits_of(x);
     int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0)
+    if (biased == 0 || biased == 0x7ff)
         return false;
     int e = biased - 1023;
     int k = (e + 3069) / 3 - 1023;  // floor(e / 3)

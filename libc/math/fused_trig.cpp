@@ -132,12 +132,20 @@ dd sine_quadrant(dd r, int k)
     return fast_two_sum(head.hi, fmad(a.hi, cos_main, small));
 }
 
+// Whether 2^-27 <= |x| < 2^20 (so x is finite and not a NaN), by its bits.
+inline bool ordinary(double x, uint64_t low, uint64_t high)
+{
+    return (bits_of(x) & ~SIGN) - low < high - low;
+}
+
+inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
+
 // sin (which 0) or cos (which 1) of x.
 bool sin_or_cos_fused(double x, int which, double *out)
 {
     dd r;
     int q;
-    if (magnitude(x) >= 0x1p20 || !reduce_fused(x, &r, &q))
+    if (!reducible(x) || !reduce_fused(x, &r, &q))
         return false;
     return decide(sine_quadrant(r, (q + which) & 3), 0x1p-64, out);
 }
@@ -273,7 +281,7 @@ bool tan_fused(double x, double *out)
 {
     dd r;
     int q;
-    if (magnitude(x) >= 0x1p20 || !reduce_fused(x, &r, &q))
+    if (!reducible(x) || !reduce_fused(x, &r, &q))
         return false;
     double n = __builtin_roundeven(r.hi * 64);
     int i = static_cast<int>(n);
@@ -302,6 +310,8 @@ bool tan_fused(double x, double *out)
 // 2^-64).
 bool asin_fused(double x, double *out)
 {
+    if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
+        return false;
     inverse_sine_argument u = argument_of(magnitude(x));
     double f = u.far ? -2 : 1;
     dd v = angle_of(trig_tables::asin_angles[u.far], f, asin_parts(u.y, u.y_lo));
@@ -314,6 +324,8 @@ bool asin_fused(double x, double *out)
 bool acos_fused(double x, double *out)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
+    if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
+        return false;
     inverse_sine_argument u = argument_of(magnitude(x));
     int row = 2 * u.far + (x < 0);
     dd v = angle_of(trig_tables::asin_angles[2 + row], factors[row], asin_parts(u.y, u.y_lo));
@@ -324,6 +336,8 @@ bool acos_fused(double x, double *out)
 // pi/4 and twice the term that errs).
 bool atan_fused(double x, double *out)
 {
+    if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
+        return false;
     double a = magnitude(x);
     bool far = a > 1;
     angle_parts p = atan_parts(chosen(far, 1, a), chosen(far, a, 1));

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
@@ -231,6 +232,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float sinhf(float x)
 {
+    float quick;
+    if (float_fast::sinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -249,6 +253,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float coshf(float x)
 {
+    float quick;
+    if (float_fast::coshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -271,6 +278,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float tanhf(float x)
 {
+    float quick;
+    if (float_fast::tanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -281,6 +291,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float asinhf(float x)
 {
+    float quick;
+    if (float_fast::asinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -290,6 +303,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float acoshf(float x)
 {
+    float quick;
+    if (float_fast::acoshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -303,6 +319,9 @@ double fp::atanh_general(double x)
 
 [[gnu::weak]] float atanhf(float x)
 {
+    float quick;
+    if (float_fast::atanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;

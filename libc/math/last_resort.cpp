@@ -821,6 +821,22 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
 {
     if (v.hi == 0 || !is_finite(v.hi))
         return correctly_rounded(f, x, y);
+    int exponent = static_cast<int>((bits_of(v.hi) >> 52) & 0x7ff) - 1023 + k;
+    if (exponent > -1000 && exponent < 1000) {
+        // A normal result: v.lo -+ b comes out within 2^-104 |v| of itself
+        // and the sum is rounded once, so when both ends agree every value
+        // within 2^-79 - 2^-103 (more than DD_BOUND) of v rounds as v.  An
+        // exact v.hi is decided to nearest without a sum that would raise
+        // the inexact flag.
+        bool decided;
+        if (v.lo == 0) {
+            decided = rounding_mode() == FE_TONEAREST;
+        } else {
+            double b = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-79;
+            decided = opaque(v.hi + (v.lo - b)) == opaque(v.hi + (v.lo + b));
+        }
+        return decided ? finish(v, k) : correctly_rounded(f, x, y);
+    }
     // v as m 2^e exactly (m of 117 bits and more), or with lo's last
     // bits past m's as a sticky part.
     unpacked h = unpack(v.hi);

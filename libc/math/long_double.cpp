@@ -277,6 +277,9 @@ using namespace libc;
     L a = magnitude(x);
     if (a < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
+    L fast;
+    if (a < 0x1p60L && x87_rounds_to_nearest() && atan_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     dd r;
     if (a > 0x1p66L)
         r = dd_add_d(tables::PI_2, is_finite(a) && a < 0x1p1000L ? -static_cast<double>(1 / a) : 0.0);

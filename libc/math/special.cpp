@@ -112,8 +112,7 @@ double erf_near(double x)
     return x < 0 ? -v : v;
 }
 
-// The first evaluations with fused multiply-add are taken to nearest.
-bool fused_ready() { return has_fma() && rounding_mode() == FE_TONEAREST; }
+
 
 // ---- expansions about tabulated zeros ----
 
@@ -322,7 +321,7 @@ double lgamma_of(double x, int *sign)
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
     double r;
-    if (x > 0 && x < 0x1p52 && fused_ready() && lgamma_fused(x, &r))
+    if (x > 0 && x < 0x1p52 && has_fma() && lgamma_fused(x, &r))
         return r;
     return finish(lgamma_parts(x, sign));
 }
@@ -396,9 +395,10 @@ void asymptotic(dd x, reduced red, int order, dd *j, dd *y)
         q = {(mu - 1) / (8 * x.hi), 0};
         last = 0;
     }
+    dd inverse = dd_div({1, 0}, x);
     for (int k = 1; k < 120 && last != 0; ++k) {
         a = dd_div_d(dd_mul_d(a, mu - (2 * k - 1.0) * (2 * k - 1.0)), k * 8.0);
-        power = dd_div(power, x);
+        power = dd_mul(power, inverse);
         dd term = dd_mul(a, power);
         double size = term.hi < 0 ? -term.hi : term.hi;
         if (size > last || size < 0x1p-116)
@@ -496,7 +496,7 @@ double j_of(double x, int order)
         return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
     }
     double r;
-    if (fused_ready() && bessel_fused(a, order, false, &r))
+    if (has_fma() && bessel_fused(a, order, false, &r))
         return order == 1 && x < 0 ? -r : r;
     return finish(bessel_j(x, order));
 }
@@ -514,7 +514,7 @@ double y_of(double x, int order)
     if (order == 1 && x < 0x1p-990)  // -2/(pi x) alone, scaled so nothing overflows early
         return finish(dd_neg(dd_div_d(TWO_OVER_PI, x * 0x1p600)), 600);
     double r;
-    if (fused_ready() && bessel_fused(x, order, true, &r))
+    if (has_fma() && bessel_fused(x, order, true, &r))
         return r;
     return finish(bessel_y(x, order));
 }
@@ -656,7 +656,7 @@ using namespace libc;
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 - x;
     double fast;
-    if (x >= 0.5 && x < 26.5 && fused_ready() && erfc_fused(x, &fast))
+    if (x >= 0.5 && x < 26.5 && has_fma() && erfc_fused(x, &fast))
         return fast;
     if (x < 0.5 && (x >= 0x1p-28 || x <= -0x1p-28) && rounding_mode() == FE_TONEAREST) {
         // 1 - erf x: erf x is within 2^-59 of itself and below 0.53 when

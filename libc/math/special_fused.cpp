@@ -7,6 +7,7 @@
 
 #include "libc/math/exp_lean.h"
 #include "libc/math/kernels.h"
+#include "libc/math/log_lean.h"
 #include "libc/math/special_pieces.h"
 #include "libc/math/tables.h"
 
@@ -66,18 +67,23 @@ template <int Exact> inline dd series(const dd *c, int degree, dd h, double *tai
     return r;
 }
 
-inline bool decide(dd v, double bound, double *out) { return rounds_surely(v, bound, out); }
+// v rounded in the current mode when v +- twice its bound does: the bounds
+// below are derived for rounding to nearest, and in the directed modes
+// each rounding errs by up to a whole unit, twice as far; an answer taken
+// is then the function's value rounded in the current mode.
+inline bool decide(dd v, double bound, double *out) { return rounds_surely(v, 2 * bound, out); }
 
 }  // namespace
 
 // ---- erfc ----
 // erfc x = e^-x^2 F(x), F from its expansion about the centre of x's
 // interval (|t| <= 2^-4 of x, t = x - centre exact: both lie in one
-// binade): its terms from t^3 on stay below 2^-12 of F, so their
-// roundings add 2^-61, and those left out 2^-66; the double-double steps
-// 2^-100. e^-x^2 from the exact square (lean::reduce takes its low part)
-// is within 2^-67 of itself, and the last product adds 2^-104: the value
-// is within 2^-60 of erfc.
+// binade): its terms from t^3 on stay below 2^-12 of F, their roundings
+// below 2^-51 of them (series), those left out below 2^-66 and the
+// double-double steps 2^-100. e^-x^2 from the exact square (its low part
+// joins the reduced argument's, where exp_rest takes it linearly; its
+// square, 2^-87, is left out) is within 2^-67.6 of itself, and the last
+// product adds 2^-104: the value is within 2^-65 + 2^-51 |tail| of erfc.
 bool erfc_fused(double x, double *out)
 {
     int i = static_cast<int>((bits_of(x) >> 49) - (bits_of(0.5) >> 49));
@@ -91,7 +97,7 @@ bool erfc_fused(double x, double *out)
     lean::scaled_value e = lean::rebuild<true>(a.n, a.r, lean::exp_rest<true>(a));
     dd v = product(f, {e.hi, e.lo});
     double r;
-    if (!decide(v, magnitude(v.hi) * 0x1p-60 + tail * magnitude(e.hi) * 0x1p-51, &r))
+    if (!decide(v, magnitude(v.hi) * 0x1p-65 + tail * magnitude(e.hi) * 0x1p-51, &r))
         return false;
     *out = lean::times_pow2(r, e.k);
     return true;
@@ -103,14 +109,14 @@ namespace {
 // log gamma(j/8 + t) for 4 <= j <= 80, |t| <= 1/16 exact: the terms from
 // t^3 on stay below 2^-8 of the value (about 1 and 2, where the value is
 // about c1 t, too), so with the bound series gives, the terms left out
-// (2^-66) and the double-double steps the value is within 2^-62 + 2^-51
-// |tail| of log gamma.
+// (2^-66) and the double-double steps (2^-100) the value is within
+// 2^-65.5 + 2^-51 |tail| of log gamma.
 dd lgamma_table(int j, double t, double *bound)
 {
     const lgamma_taylor_piece &p = lgamma_taylor[j];
     double tail;
     dd v = series<3>(special_coefficients + p.first, p.degree, {t, 0}, &tail);
-    *bound = magnitude(v.hi) * 0x1p-62 + tail * 0x1p-51;
+    *bound = magnitude(v.hi) * 0x1p-65 + tail * 0x1p-51;
     return v;
 }
 
@@ -126,13 +132,14 @@ bool lgamma_fused(double x, double *out)
         // 2^-66 of the value, and its roundings (S < 2^-6.9) 2^-59 of
         // it; the sums' roundings 2^-100 of the value.
         double log_bound;
-        dd l = log_fast(x, &log_bound);
+        dd l = log_lean<true>(x, 0, 0, &log_bound);
         double m = x - 0.5;
         dd pr = exact_product(m, l.hi);
         pr.lo = fmad(m, l.lo, pr.lo);
         double inverse = 1 / x, w = inverse * inverse;
-        double s = stirling[10].hi;
-        for (int k = 9; k >= 1; --k)
+        int terms = x < 64 ? 10 : 5;  // from 64 on the sixth is below 2^-88
+        double s = stirling[terms].hi;
+        for (int k = terms - 1; k >= 1; --k)
             s = fmad(s, w, stirling[k].hi);
         s *= inverse;
         dd s1 = two_sum(pr.hi, -x);
@@ -149,7 +156,7 @@ bool lgamma_fused(double x, double *out)
         int j = static_cast<int>((x + 1) * 8 + 0.5);
         double table_bound, log_bound;
         dd g = lgamma_table(j, x - (j - 8) * 0.125, &table_bound);
-        dd l = log_fast(x, &log_bound);
+        dd l = log_lean<true>(x, 0, 0, &log_bound);
         v = dd_add(g, dd_neg(l));
         bound = table_bound + log_bound + magnitude(v.hi) * 0x1p-100;
     }
@@ -161,16 +168,17 @@ namespace {
 
 // A piece's expansion at x: h = x - zero to 2^-104 of itself (x - zero[0]
 // and its sum with -zero[1] exact, the rest rounded once at 2^-53 of
-// h.lo); degrees 0 to 5 in double-double, the terms left out below 2^-66
-// and the double-double steps 2^-100 of the value.
+// h.lo); degrees 0 to 7 in double-double, the terms left out below 2^-66
+// and the double-double steps 2^-100 of the value: within 2^-65.5 + 2^-51
+// |tail| of it.
 bool piece_fused(const bessel_piece *p, double x, double *out)
 {
     dd s = two_sum(x, -p->zero[0]);
     dd t = two_sum(s.hi, -p->zero[1]);
     dd h = fast_two_sum(t.hi, t.lo + (s.lo - p->zero[2]));
     double tail;
-    dd v = series<6>(special_coefficients + p->first, p->fast_degree, h, &tail);
-    return decide(v, magnitude(v.hi) * 0x1p-62 + tail * 0x1p-51, out);
+    dd v = series<8>(special_coefficients + p->first, p->fast_degree, h, &tail);
+    return decide(v, magnitude(v.hi) * 0x1p-65 + tail * 0x1p-51, out);
 }
 
 // Hankel's expansion for x >= 47 (beyond the pieces): with c, s the
@@ -181,7 +189,7 @@ bool piece_fused(const bessel_piece *p, double x, double *out)
 // with k = sqrt(1/(pi x)). P - 1 (below 2^-14) and Q beyond its first
 // term (below 2^-21) in double add 2^-67; Q's first term, q0/x, is
 // within 2^-104 of itself; the terms left out are below 2^-66. So the
-// sum is within 2^-64.5 (|A c| + |B s|) of its value (the sum cancels
+// sum is within 2^-65 (|A c| + |B s|) of its value (the sum cancels
 // next to a zero: the bound then grows against the value, and the double-
 // double evaluation takes over), and k and the products add 2^-100.
 bool hankel_fused(double x, int order, bool y, double *out)
@@ -218,7 +226,7 @@ bool hankel_fused(double x, int order, bool y, double *out)
     dd value = product(k, sum);
     if (order == 1 && y)
         value = dd_neg(value);
-    return decide(value, k.hi * (size * 0x1.6a09e667f3bcdp-65 + magnitude(sum.hi) * 0x1p-99), out);
+    return decide(value, k.hi * (size * 0x1p-65 + magnitude(sum.hi) * 0x1p-99), out);
 }
 
 }  // namespace

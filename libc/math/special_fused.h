@@ -1,8 +1,8 @@
 // First evaluations of erfc, lgamma and the Bessel functions J0, J1, Y0,
-// Y1 in double with fused multiply-add (call them only when has_fma(),
-// to nearest): each gives its result only when its derived error bound
-// decides the rounding, and false otherwise, when the caller goes on to
-// its double-double evaluation.
+// Y1 in double with fused multiply-add (call them only when has_fma()):
+// each gives its result, rounded in the current mode, only when its
+// derived error bound decides the rounding, and false otherwise, when the
+// caller goes on to its double-double evaluation.
 #ifndef LIBC_MATH_SPECIAL_FUSED_H
 #define LIBC_MATH_SPECIAL_FUSED_H
 

@@ -46,6 +46,17 @@ inline constexpr long double INV_FACTORIAL[12] = {
     0xd7322b3faa271c7fp-89L,
 };
 
+// (-1)^k/(2k+1) for k = 0 ... 6, rounded to long double.
+inline constexpr long double ATAN_COEFFICIENT[7] = {
+    0x8000000000000000p-63L,
+    -0xaaaaaaaaaaaaaaabp-65L,
+    0xcccccccccccccccdp-66L,
+    -0x9249249249249249p-66L,
+    0xe38e38e38e38e38ep-67L,
+    -0xba2e8ba2e8ba2e8cp-67L,
+    0x9d89d89d89d89d8ap-67L,
+};
+
 // (-1)^(k+1)/k for k = 0 ... 12 (entry 0 unused), rounded to long double.
 inline constexpr long double LOG1P_COEFFICIENT[13] = {
     0.0L,

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
@@ -183,39 +184,39 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
+    double fast;
+    if (has_fma() && sin_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, -1));
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
     bool decided;
     return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
 [[gnu::weak]] double cos(double x)
 {
+    double fast;
+    if (has_fma() && cos_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? 1.0 : nudge(1.0, -1);
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
     bool decided;
     return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
 [[gnu::weak]] double tan(double x)
 {
+    double fast;
+    if (has_fma() && tan_fused(x, &fast))
+        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
         return x == 0 ? x : check_tiny(nudge(x, 1));
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
     return finish_or_exact(tan_of(x), cr_function::tan, x);
 }
 
@@ -236,6 +237,9 @@ using namespace libc;
 
 [[gnu::weak]] double asin(double x)
 {
+    double fast;
+    if (has_fma() && asin_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -243,8 +247,6 @@ using namespace libc;
     if (x < 0x1p-26 && x > -0x1p-26)
         return x == 0 ? x : check_tiny(nudge(x, 1));
     double r;
-    if (x != 1 && x != -1 && has_fma() && asin_fused(x, &r))
-        return r;
     if (x != 1 && x != -1 && inverse_sine_fast(x, false, &r))
         return r;
     return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
@@ -252,6 +254,9 @@ using namespace libc;
 
 [[gnu::weak]] double acos(double x)
 {
+    double fast;
+    if (has_fma() && acos_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -260,8 +265,6 @@ using namespace libc;
         return 0.0;
     double r;
     bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
-    if (ordinary && has_fma() && acos_fused(x, &r))
-        return r;
     if (ordinary && inverse_sine_fast(x, true, &r))
         return r;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
@@ -269,6 +272,9 @@ using namespace libc;
 
 [[gnu::weak]] double atan(double x)
 {
+    double fast;
+    if (has_fma() && atan_fused(x, &fast))
+        return fast;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -280,9 +286,6 @@ using namespace libc;
     } else if (a > 0x1p54) {
         r = dd_add_d(tables::PI_2, -1 / a);
     } else {
-        double fused;
-        if (has_fma() && atan_fused(x, &fused))
-            return fused;
         dd fast = with_sign(atan_fast({a, 0}), x < 0);  // the sign first, for the directed modes
         double rounded;
         if (rounds_surely(fast, relative_bound(fast), &rounded))
@@ -311,6 +314,9 @@ using namespace libc;
 
 [[gnu::weak]] float sinf(float x)
 {
+    float quick;
+    if (float_fast::sinf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -323,6 +329,9 @@ using namespace libc;
 
 [[gnu::weak]] float cosf(float x)
 {
+    float quick;
+    if (float_fast::cosf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -335,6 +344,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanf(float x)
 {
+    float quick;
+    if (float_fast::tanf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -350,6 +362,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinf(float x)
 {
+    float quick;
+    if (float_fast::asinf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -361,6 +376,9 @@ using namespace libc;
 
 [[gnu::weak]] float acosf(float x)
 {
+    float quick;
+    if (float_fast::acosf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -372,6 +390,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanf(float x)
 {
+    float quick;
+    if (float_fast::atanf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x == 0)
@@ -383,6 +404,9 @@ using namespace libc;
 
 [[gnu::weak]] float atan2f(float y, float x)
 {
+    float quick;
+    if (float_fast::atan2f_fast(y, x, &quick))
+        return quick;
     dd special;
     bool direct_answer;
     float direct;

@@ -185,6 +185,66 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
     return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-68L, out);
 }
 
+// a b exactly as hi + lo (Dekker's product on 32-bit halves).
+inline pair_l two_prod_l(L a, L b)
+{
+    L p = a * b;
+    pair_l x = halves_l(a), y = halves_l(b);
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+// atan a for 2^-33 <= a < 2^60.  Above 1, atan a = pi/2 - atan t with
+// t = 1/a as a pair (1 - a t_hi is exact from Dekker's product).  With
+// c = i/64 the nearest such to t, atan t = atan c + atan u,
+// u = (t - c)/(1 + t c), |u| <= 1/128: t_hi - c is exact (Sterbenz), the
+// denominator's products with c exact on t's 32-bit halves, and the
+// quotient refined once from Dekker's product, so u_hi + u_lo is within
+// 2^-120 of itself.  atan u = u + u^3 (-1/3 + u^2/5 - ... + u^12/13)
+// (truncation below 2^-105 u), the series' roundings within 2^-62 of
+// |u^3/3| <= 2^-15.6 |u|: 2^-77.6 |u|, |u| at most the value; the table
+// and pi/2 are within 2^-106, and the sums of the low parts (each below
+// 2^-14 of the value) round within 2^-78.  Total below 2^-76 of the
+// value; the bound taken is 2^-74.
+inline bool atan_fast_l(L a, L *out)
+{
+    using namespace tables_long;
+    bool inverted = a > 1;
+    pair_l t = {a, 0};
+    if (inverted) {
+        L y = 1 / a;
+        pair_l p = two_prod_l(a, y);
+        t = {y, ((1 - p.hi) - p.lo) / a};
+    }
+    long i = nearest_l(t.hi * 64);
+    pair_l u = t;
+    if (i != 0) {
+        L c = static_cast<L>(i) * 0.015625L;
+        L num = t.hi - c;
+        pair_l th = halves_l(t.hi);
+        pair_l d = two_sum_l(1, th.hi * c);
+        L den_lo = d.lo + th.lo * c + t.lo * c;
+        L den = d.hi + den_lo;
+        L q = (num + t.lo) / den;
+        pair_l qd = two_prod_l(q, d.hi);
+        u = {q, ((num - qd.hi) - qd.lo + t.lo - q * den_lo) / den};
+    }
+    const L *k = ATAN_COEFFICIENT;
+    L w = u.hi * u.hi;
+    L series = k[1] + w * (k[2] + w * (k[3] + w * (k[4] + w * (k[5] + w * k[6]))));
+    L tail = u.lo + u.hi * w * series;
+    pair_l v = {u.hi, tail};
+    if (i != 0) {
+        dd angle = tables::atan_64[i];
+        pair_l s = two_sum_l(angle.hi, u.hi);
+        v = {s.hi, s.lo + static_cast<L>(angle.lo) + tail};
+    }
+    if (inverted) {
+        pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
+        v = {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
+    }
+    return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
+}
+
 // a - q pi/2 as a double-double, q the integer nearest a 2/pi, for
 // pi/4 <= a < 2^28; false where the remainder is below 2^-40 (there its
 // relative error could grow, and the exact reduction takes over).

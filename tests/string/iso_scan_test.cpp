@@ -205,3 +205,66 @@ TEST(memchr_reads_nothing_past_a_match_before_an_inaccessible_page)
         }
     }
 }
+
+TEST(objects_ending_anywhere_in_the_last_64_bytes_before_an_inaccessible_page)
+{
+    // The searches read whole aligned groups of 64 bytes: an object whose
+    // last byte lies `gap` bytes before an inaccessible page (every gap of
+    // a group), of many lengths, so that it starts at every offset of a
+    // block and group and, for the long ones, in the page before.  The
+    // bytes between the object and the page are the byte searched for,
+    // which must not be found there.
+    unsigned char *area = static_cast<unsigned char *>(th::guard_buffer(2 * 4096));
+    unsigned char *other = static_cast<unsigned char *>(th::guard_buffer(2 * 4096));
+    CHECK(area != nullptr && other != nullptr);
+    if (area == nullptr || other == nullptr)
+        return;
+    unsigned char *const end = area + 2 * 4096, *const other_end = other + 2 * 4096;
+    static const size_t long_lengths[] = {191, 192, 193, 255, 256, 257, 300, 1000, 4031, 4032, 4095, 4096, 4097, 8000};
+    for (size_t gap = 0; gap < 64; ++gap) {
+        for (size_t i = 0; i < 131 + sizeof long_lengths / sizeof long_lengths[0]; ++i) {
+            const size_t len = i < 131 ? i : long_lengths[i - 131];
+            th::set_case(long(gap * 10000 + len));
+            // A string of len bytes (a to p) and its terminator, `gap`
+            // bytes before the page's end, and its copy in `other`.
+            unsigned char *s = end - gap - 1 - len, *t = other_end - gap - 1 - len;
+            for (size_t k = 0; k < len; ++k)
+                s[k] = t[k] = static_cast<unsigned char>('a' + k % 16);
+            s[len] = t[len] = 0;
+            st::fill(s + len + 1, 'q', gap);
+            st::fill(t + len + 1, 'q', gap);
+            char *text = reinterpret_cast<char *>(s), *copy = reinterpret_cast<char *>(t);
+            CHECK_EQ(strlen(text), len);
+            CHECK(strchr(text, 'q') == nullptr);
+            CHECK(strchr(text, 0) == text + len);
+            CHECK_EQ(strcmp(text, copy), 0);
+            if (len > 0) {
+                // A match and a difference just before the terminator.
+                s[len - 1] = 'z';
+                CHECK(strchr(text, 'z') == text + len - 1);
+                CHECK(reinterpret_cast<unsigned char *>(strchr(text, 'z')) == plain_strchr(s, 'z'));
+                CHECK_EQ(strcmp(text, copy), plain_strcmp(s, t));
+                CHECK_EQ(strcmp(copy, text), plain_strcmp(t, s));
+            }
+            // A range of len bytes ending `gap` bytes before the page's end.
+            unsigned char *r = end - gap - len, *u = other_end - gap - len;
+            for (size_t k = 0; k < len; ++k)
+                r[k] = u[k] = static_cast<unsigned char>('a' + k % 16);
+            st::fill(r + len, 'q', gap);
+            st::fill(u + len, 'q', gap);
+            CHECK(memchr(r, 'q', len) == nullptr);
+            CHECK(memrchr(r, 'q', len) == nullptr);
+            CHECK_EQ(memcmp(r, u, len), 0);
+            if (len > 0) {
+                r[len - 1] = 'z';
+                CHECK(memchr(r, 'z', len) == r + len - 1);
+                CHECK(memrchr(r, 'z', len) == r + len - 1);
+                CHECK_EQ(memcmp(r, u, len), plain_memcmp(r, u, len));
+                // The match ends the object: a count past it reads nothing
+                // beyond the match's page.
+                CHECK(memchr(r, 'z', len + gap + 4096) == r + len - 1);
+                CHECK(memchr(r, 'z', ~static_cast<size_t>(0)) == r + len - 1);
+            }
+        }
+    }
+}

@@ -1,11 +1,15 @@
 // Searches and comparisons by C's rules: the results are those of the
-// library's own versions, but, as C allows, they read whole 16-byte blocks
-// (see blocks.h), and so bytes past what a result depends on, never outside
-// a page the object touches.  The terminator-bounded ones (strlen, strchr,
-// strcmp) look at each block before loading the next, so the terminator
-// ends the reading within its block, and so does a match memchr's; memchr
-// also reads groups of blocks within its n bytes and one page, memrchr and
-// memcmp, whose objects hold all n bytes, anywhere within them.
+// library's own versions, but, as C allows, they read whole aligned 16-byte
+// blocks (see blocks.h) and aligned 64-byte groups of four, and so bytes
+// past what a result depends on, never in a page the object does not
+// touch.  strlen and strchr look at one block at a time for about their
+// first 272 bytes, then at whole groups, each block or group before the
+// next is loaded, so the terminator ends the reading within its group;
+// strcmp compares 16 bytes of each string at a time, four at once while
+// neither string crosses a page; memchr looks at whole groups, two at once
+// within a page, each in a page the range reaches with no match before it
+// (a match ends memchr's object); memrchr and memcmp, whose objects hold
+// all n bytes, read anywhere within them.
 #include <string.h>
 
 #include "libc/string/blocks.h"
@@ -19,51 +23,134 @@ const unsigned char *bytes(const void *p)
     return static_cast<const unsigned char *>(p);
 }
 
-// Bit i set where byte i of the aligned block at p is the terminator.
-unsigned end_mask(const unsigned char *p)
-{
-    return equal_mask(load_aligned(p), block{});
-}
-
-// Bit i set where byte i of the aligned block at p is c or the terminator.
-unsigned char_or_end_mask(const unsigned char *p, block want)
-{
-    block v = load_aligned(p);
-    return mask_of(equal(v, want) | equal(v, block{}));
-}
-
 // The bits of m from bit `from` on.
 unsigned from_byte(unsigned m, size_t from)
 {
     return m & (0xffffu << from);
 }
 
-// The first byte from s on with a bit in `mask`'s results, looking at each
-// aligned block before loading the next (eight a round, so the loop's own
-// bookkeeping is paid once per eight).
-template <typename Mask>
-const unsigned char *first_marked(const unsigned char *s, Mask mask)
+// An aligned 64-byte group of four blocks lies within one page, as one
+// aligned 64-byte vector does, so once a search has reached a block of the
+// object it may read that block's whole group.
+constexpr uintptr_t GROUP = 4 * BLOCK;
+
+const unsigned char *group_of(const unsigned char *p)
+{
+    return reinterpret_cast<const unsigned char *>(reinterpret_cast<uintptr_t>(p) & ~(GROUP - 1));
+}
+
+unsigned lowest_bit64(uint64_t m)
+{
+    return static_cast<unsigned>(__builtin_ctzll(m));
+}
+
+// Bit i set where byte i of the aligned block at p is marked zero.
+template <typename Mark>
+unsigned zero_mask(const unsigned char *p, Mark mark)
+{
+    return equal_mask(mark(load_aligned(p)), block{});
+}
+
+// Whether any byte of the group at p is marked zero: the four blocks'
+// marks are combined into one comparison.
+template <typename Mark>
+bool any_zero(const unsigned char *p, Mark mark)
+{
+    block low = minimum(minimum(mark(load_aligned(p)), mark(load_aligned(p + BLOCK))),
+                        minimum(mark(load_aligned(p + 2 * BLOCK)), mark(load_aligned(p + 3 * BLOCK))));
+    return equal_mask(low, block{}) != 0;
+}
+
+// The first byte of the group at p marked zero (there is one).  Out of
+// line, so that the loop finding the group keeps no marks but their
+// minimum, and loads them again here.
+template <typename Mark>
+[[gnu::noinline]] const unsigned char *first_zero_in(const unsigned char *p, Mark mark)
+{
+    uint64_t m = 0;
+#pragma GCC unroll 4
+    for (size_t k = 0; k < 4; ++k)
+        m |= static_cast<uint64_t>(zero_mask(p + k * BLOCK, mark)) << (k * BLOCK);
+    return p + lowest_bit64(m);
+}
+
+// How many blocks after the first one are looked at one by one: a stop
+// found in a block costs least to locate, and most strings are short.
+constexpr size_t SINGLE_BLOCKS = 16;
+
+// The first byte from s on marked zero.  Blocks one at a time, each looked
+// at before the next is loaded, for the first 272 bytes or so and up to a
+// group's start, then whole groups.
+template <typename Mark>
+const unsigned char *first_marked(const unsigned char *s, Mark mark)
 {
     const unsigned char *p = block_of(s);
-    unsigned m = mask(p) >> (s - p);
+    unsigned m = zero_mask(p, mark) >> (s - p);
     if (m)
         return s + lowest_bit(m);
-    for (p += BLOCK;; p += 8 * BLOCK) {
-#pragma GCC unroll 8
-        for (size_t k = 0; k < 8; ++k)
-            if ((m = mask(p + k * BLOCK)) != 0)
-                return p + k * BLOCK + lowest_bit(m);
-    }
+    p += BLOCK;
+#pragma GCC unroll 16
+    for (size_t k = 0; k < SINGLE_BLOCKS; ++k)
+        if ((m = zero_mask(p + k * BLOCK, mark)) != 0)
+            return p + k * BLOCK + lowest_bit(m);
+    for (p += SINGLE_BLOCKS * BLOCK; p != group_of(p); p += BLOCK)
+        if ((m = zero_mask(p, mark)) != 0)
+            return p + lowest_bit(m);
+    for (;; p += GROUP)
+        if (any_zero(p, mark))
+            return first_zero_in(p, mark);
+}
+
+// strlen's mark: the block itself, zero at the terminator.
+struct end {
+    block operator()(block v) const { return v; }
+};
+
+// strchr's: zero where the byte is c or the terminator (v ^ want is zero
+// where v is c).
+struct char_or_end {
+    block want;
+    block operator()(block v) const { return minimum(v ^ want, v); }
+};
+
+// The aligned block at p, loaded into a register of its own, so that a
+// comparison overwrites the block's copy rather than one of `want`.
+block loaded(const unsigned char *p)
+{
+    block v = load_aligned(p);
+    asm("" : "+x"(v));
+    return v;
+}
+
+// Bit i set where byte i of the group at p equals want.
+uint64_t equal_bits(const unsigned char *p, block want)
+{
+    uint64_t m = 0;
+#pragma GCC unroll 4
+    for (size_t k = 0; k < 4; ++k)
+        m |= static_cast<uint64_t>(equal_mask(load_aligned(p + k * BLOCK), want)) << (k * BLOCK);
+    return m;
+}
+
+// The byte of the first bit of m, where the range holds `left` bytes from
+// p on; null when there is none there.
+void *first_within(const unsigned char *p, uint64_t m, size_t left)
+{
+    if (m == 0 || lowest_bit64(m) >= left)
+        return nullptr;
+    return const_cast<unsigned char *>(p + lowest_bit64(m));
 }
 
 // Whether any byte of the `count` aligned blocks from p equals want.
-template <size_t count>
+// memchr loads each block into a register of its own (measured faster
+// there), memrchr lets the comparisons read memory.
+template <size_t count, block (*load)(const unsigned char *) = load_aligned>
 bool any_of(const unsigned char *p, block want)
 {
-    block found = equal(load_aligned(p), want);
+    block found = equal(load(p), want);
 #pragma GCC unroll 8
     for (size_t k = 1; k < count; ++k)
-        found |= equal(load_aligned(p + k * BLOCK), want);
+        found |= equal(load(p + k * BLOCK), want);
     return mask_of(found) != 0;
 }
 
@@ -76,14 +163,13 @@ extern "C" {
 [[gnu::weak]] size_t strlen(const char *s)
 {
     const unsigned char *p = libc::bytes(s);
-    return static_cast<size_t>(libc::first_marked(p, libc::end_mask) - p);
+    return static_cast<size_t>(libc::first_marked(p, libc::end{}) - p);
 }
 
 [[gnu::weak]] char *strchr(const char *s, int c)
 {
     const libc::block want = libc::splat(static_cast<unsigned char>(c));
-    const unsigned char *at =
-        libc::first_marked(libc::bytes(s), [want](const unsigned char *p) { return libc::char_or_end_mask(p, want); });
+    const unsigned char *at = libc::first_marked(libc::bytes(s), libc::char_or_end{want});
     return *at == static_cast<unsigned char>(c) ? const_cast<char *>(reinterpret_cast<const char *>(at)) : nullptr;
 }
 
@@ -93,50 +179,36 @@ extern "C" {
     if (n == 0)
         return nullptr;
     const block want = splat(static_cast<unsigned char>(c));
-    const unsigned char *start = bytes(s), *p = block_of(start);
-    unsigned m = from_byte(equal_mask(load_aligned(p), want), static_cast<size_t>(start - p));
-    if (m) {
-        size_t at = lowest_bit(m) - static_cast<size_t>(start - p);
-        return at < n ? const_cast<unsigned char *>(start + at) : nullptr;
-    }
-    size_t seen = BLOCK - static_cast<size_t>(start - p);
-    if (n <= seen)
-        return nullptr;
-    // `left` bytes of the range from p on.  A match ends memchr's reading,
-    // so the object may end there, before the range does: groups of eight
-    // or four blocks are looked at at once only within the range and
-    // within p's page; single blocks where no group fits (near a page's or
-    // the range's end; the last block may reach past the range) and from
-    // a group that holds a match on.
-    size_t left = n - seen;
-    p += BLOCK;
-    bool groups = true;
+    const unsigned char *start = bytes(s), *p = group_of(start);
+    // `left` bytes of the range from p on (a count beyond the address
+    // space reads as one that never ends).
+    const size_t before = static_cast<size_t>(start - p);
+    size_t left = n > SIZE_MAX - GROUP ? SIZE_MAX : n + before;
+    uint64_t m = any_of<4>(p, want) ? equal_bits(p, want) & (~uint64_t{0} << before) : 0;
+    if (m != 0 || left <= GROUP)
+        return first_within(p, m, left);
+    p += GROUP;
+    left -= GROUP;
+    // A match ends the reading, so the object may end there: page by page,
+    // the groups that hold bytes of the range, two at once within the page.
     for (;;) {
-        if (groups) {
-            size_t room = left < left_in_page(p) ? left : left_in_page(p);
-            const unsigned char *before = p, *groups_end = p + room / (8 * BLOCK) * (8 * BLOCK);
-            while (p != groups_end && !any_of<8>(p, want))
-                p += 8 * BLOCK;
-            left -= static_cast<size_t>(p - before);
-            if (p != groups_end || left < 4 * BLOCK) {
-                groups = false;
-            } else if (left_in_page(p) >= 4 * BLOCK) {
-                if (!any_of<4>(p, want)) {
-                    p += 4 * BLOCK;
-                    left -= 4 * BLOCK;
-                    continue;
-                }
-                groups = false;
-            }
+        const size_t in_page = left_in_page(p), span = left < in_page ? left : in_page;
+        const size_t groups = (span + GROUP - 1) / GROUP;
+        const unsigned char *from = p, *pairs_end = p + groups / 2 * (2 * GROUP);
+        while (p != pairs_end && !any_of<8, loaded>(p, want))
+            p += 2 * GROUP;
+        if (p != pairs_end || groups % 2 != 0) {
+            // A pair holding a match, or the page's odd last group.
+            const size_t rest = left - static_cast<size_t>(p - from);
+            if ((m = equal_bits(p, want)) != 0 || rest <= GROUP)
+                return first_within(p, m, rest);
+            if (p != pairs_end)
+                return first_within(p + GROUP, equal_bits(p + GROUP, want), rest - GROUP);
+            p += GROUP;
         }
-        if (left == 0)
+        if (left <= in_page)
             return nullptr;
-        if ((m = equal_mask(load_aligned(p), want)) != 0)
-            return lowest_bit(m) < left ? const_cast<unsigned char *>(p + lowest_bit(m)) : nullptr;
-        if (left <= BLOCK)
-            return nullptr;
-        p += BLOCK;
-        left -= BLOCK;
+        left -= in_page;
     }
 }
 
@@ -208,20 +280,21 @@ extern "C" {
     // A byte is marked where the strings differ or the first one ends:
     // equal gives zero where they differ, so the minimum is zero there and
     // at the terminator.
-    auto stop_mask = [&](size_t at) {
+    auto stops = [&](size_t at) {
         block x = load_unaligned(p + at);
-        return equal_mask(minimum(x, equal(x, load_unaligned(q + at))), block{});
+        return minimum(x, equal(x, load_unaligned(q + at)));
     };
+    auto stop_mask = [&](size_t at) { return equal_mask(stops(at), block{}); };
     size_t i = 0;
     for (;;) {
-        // Blocks that stay within the page each string is in, four a round.
+        // Blocks that stay within the page each string is in, four at once
+        // (one comparison for the four), then one at a time.
         size_t room = left_in_page(p + i) < left_in_page(q + i) ? left_in_page(p + i) : left_in_page(q + i);
         unsigned m;
         for (; room >= 4 * BLOCK; room -= 4 * BLOCK, i += 4 * BLOCK) {
-#pragma GCC unroll 4
-            for (size_t k = 0; k < 4; ++k)
-                if ((m = stop_mask(i + k * BLOCK)) != 0)
-                    return p[i + k * BLOCK + lowest_bit(m)] - q[i + k * BLOCK + lowest_bit(m)];
+            block low = minimum(minimum(stops(i), stops(i + BLOCK)), minimum(stops(i + 2 * BLOCK), stops(i + 3 * BLOCK)));
+            if (equal_mask(low, block{}) != 0)
+                break;
         }
         for (; room >= BLOCK; room -= BLOCK, i += BLOCK)
             if ((m = stop_mask(i)) != 0)
