@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
@@ -323,6 +324,9 @@ namespace {
 
 [[gnu::weak]] float expf(float x)
 {
+    float quick;
+    if (float_fast::expf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -332,6 +336,9 @@ namespace {
 
 [[gnu::weak]] float exp2f(float x)
 {
+    float quick;
+    if (float_fast::exp2f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -347,6 +354,9 @@ namespace {
 
 [[gnu::weak]] float exp10f(float x)
 {
+    float quick;
+    if (float_fast::exp10f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -362,6 +372,9 @@ namespace {
 
 [[gnu::weak]] float expm1f(float x)
 {
+    float quick;
+    if (float_fast::expm1f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -392,6 +405,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float logf(float x)
 {
+    float quick;
+    if (float_fast::logf_fast(x, &quick))
+        return quick;
     double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x))
         return to_float(log_fast(x, &bound));
@@ -399,15 +415,24 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 }
 [[gnu::weak]] float log2f(float x)
 {
+    float quick;
+    if (float_fast::log2f_fast(x, &quick))
+        return quick;
     return float_log(x, [](dd l) { return dd_mul(l, tables::LOG2_E); });
 }
 [[gnu::weak]] float log10f(float x)
 {
+    float quick;
+    if (float_fast::log10f_fast(x, &quick))
+        return quick;
     return float_log(x, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
 [[gnu::weak]] float log1pf(float x)
 {
+    float quick;
+    if (float_fast::log1pf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < -1)
@@ -421,6 +446,9 @@ template <typename Finish> float float_log(float x, Finish finish_log)
 
 [[gnu::weak]] float powf(float x, float y)
 {
+    float quick;
+    if (float_fast::powf_fast(x, y, &quick))
+        return quick;
     float special;
     bool negative;
     if (pow_special(x, y, &special, &negative))

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
@@ -240,6 +241,9 @@ namespace {
 
 [[gnu::weak]] float sinhf(float x)
 {
+    float quick;
+    if (float_fast::sinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -258,6 +262,9 @@ namespace {
 
 [[gnu::weak]] float coshf(float x)
 {
+    float quick;
+    if (float_fast::coshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -280,6 +287,9 @@ namespace {
 
 [[gnu::weak]] float tanhf(float x)
 {
+    float quick;
+    if (float_fast::tanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -290,6 +300,9 @@ namespace {
 
 [[gnu::weak]] float asinhf(float x)
 {
+    float quick;
+    if (float_fast::asinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -299,6 +312,9 @@ namespace {
 
 [[gnu::weak]] float acoshf(float x)
 {
+    float quick;
+    if (float_fast::acoshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -312,6 +328,9 @@ namespace {
 
 [[gnu::weak]] float atanhf(float x)
 {
+    float quick;
+    if (float_fast::atanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
@@ -81,6 +82,9 @@ using namespace libc;
 
 [[gnu::weak]] float cbrtf(float x)
 {
+    float quick;
+    if (float_fast::cbrtf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -111,6 +115,9 @@ using namespace libc;
 
 [[gnu::weak]] float hypotf(float x, float y)
 {
+    float quick;
+    if (float_fast::hypotf_fast(x, y, &quick))
+        return quick;
     if (!is_finite(x) || !is_finite(y))
         return static_cast<float>(hypot(x, y));
     if (x == 0 || y == 0)

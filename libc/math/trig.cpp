@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
@@ -313,6 +314,9 @@ using namespace libc;
 
 [[gnu::weak]] float sinf(float x)
 {
+    float quick;
+    if (float_fast::sinf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -325,6 +329,9 @@ using namespace libc;
 
 [[gnu::weak]] float cosf(float x)
 {
+    float quick;
+    if (float_fast::cosf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -337,6 +344,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanf(float x)
 {
+    float quick;
+    if (float_fast::tanf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -352,6 +362,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinf(float x)
 {
+    float quick;
+    if (float_fast::asinf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -363,6 +376,9 @@ using namespace libc;
 
 [[gnu::weak]] float acosf(float x)
 {
+    float quick;
+    if (float_fast::acosf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -374,6 +390,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanf(float x)
 {
+    float quick;
+    if (float_fast::atanf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x == 0)
@@ -385,6 +404,9 @@ using namespace libc;
 
 [[gnu::weak]] float atan2f(float y, float x)
 {
+    float quick;
+    if (float_fast::atan2f_fast(y, x, &quick))
+        return quick;
     dd special;
     bool direct_answer;
     float direct;
