@@ -526,6 +526,63 @@ const hard_case HARD_CASES[] = {
     {"cbrt", 0x1p-1068, 0},
     {"hypot", 0x1.2795f62f6fe81p+52, 0x1.b2da271e56a80p+52},  // a midpoint
     {"hypot", 0x3p-1074, 0x4p-1074},
+    // The edges of the fused multiply-add paths' ranges and tables.
+    {"sin", 0x1p-24, 0},
+    {"sin", 0x1.fffffffffffffp19, 0},
+    {"sin", 0x1p20, 0},
+    {"sin", 0x1.921fb54442d18p+0, 0},    // pi/2
+    {"sin", 0x1.921fb54442d18p-1, 0},    // pi/4, where the quadrant changes
+    {"sin", -0x1.c463abeccb2bbp+2, 0},   // near 9 pi/4
+    {"sin", 0x1.6a09e667f3bccp+19, 0},
+    {"cos", 0x1.921fb54442d18p+0, 0},
+    {"cos", 0x1.921fb54442d18p+1, 0},    // pi
+    {"cos", 0x1.fffffffffffffp19, 0},
+    {"tan", 0x1.921fb54442d18p+0, 0},    // pi/2: the largest tangent
+    {"tan", 0x1.921fb54442d18p-1, 0},
+    {"tan", -0x1.2d97c7f3321d2p+1, 0},   // near 3 pi/4
+    {"tan", 0x1.fffffffffffffp19, 0},
+    {"asin", 0.5, 0},
+    {"asin", -0x1.0000000000001p-1, 0},
+    {"asin", 0x1.fffffffffffffp-2, 0},
+    {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
+    {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
+    {"asin", 0x1p-7, 0},
+    {"asin", 0x1p-26, 0},
+    {"acos", 0.5, 0},
+    {"acos", -0.5, 0},
+    {"acos", -0x1.0000000000001p-1, 0},
+    {"acos", 0x1.fffffffffffffp-1, 0},
+    {"acos", -0x1.fffffffffffffp-1, 0},
+    {"acos", 0x1p-30, 0},
+    {"acos", -0x1.0000000000001p-30, 0},
+    {"atan", 1, 0},
+    {"atan", -0x1.0000000000001p+0, 0},
+    {"atan", 0x1.fffffffffffffp+53, 0},
+    {"atan", 0x1p54, 0},
+    {"atan", 128, 0},
+    {"atan", 0x1p-7, 0},
+    {"atan", 0x1p-27, 0},
+    {"atan2", 1, 1},
+    {"atan2", -1, -1},
+    {"atan2", 1, -0x1.fffffffffffffp-1},
+    {"atan2", 0x1p60, 1},
+    {"atan2", 0x1p61, -1},
+    {"atan2", -1, 0x1.fffffffffffffp60},
+    {"atan2", 0x1p1000, 0x1.8p999},
+    {"atan2", 0x1.8p-1000, -0x1p-1000},
+    {"atan2", 0x1p-7, 1},
+    {"cbrt", 27, 0},
+    {"cbrt", -0x1p-1022, 0},
+    {"cbrt", 0x1.fffffffffffffp1023, 0},
+    {"cbrt", 0x1.0000000000001p+0, 0},
+    {"cbrt", 0x1.3bfefa65abb83p+52, 0},  // 3^33
+    {"hypot", 3, 4},
+    {"hypot", -5, 12},
+    {"hypot", 0x1p500, 0x1p500},
+    {"hypot", 0x1.0000000000001p500, 1},
+    {"hypot", 1, 0x1p-450},
+    {"hypot", 1, 0x1.fffffffffffffp-451},
+    {"hypot", 1e300, 1e-300},
 };
 
 // make_case's arguments, drawn again until they reach the last step.
