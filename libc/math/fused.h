@@ -20,7 +20,7 @@ bool atan_fused(double x, double *out);
 // atan2 for finite non-zero x and y.
 bool atan2_fused(double y, double x, double *out);
 // cbrt of any x (false for zeros, subnormals, infinities and NaNs); hypot
-// of finite non-zero x and y.
+// of any x and y (false unless both magnitudes lie in 2^-450 ... 2^500).
 bool cbrt_fused(double x, double *out);
 bool hypot_fused(double x, double y, double *out);
 

@@ -20,6 +20,12 @@ inline dd exact_product(double a, double b)
     return {p, fmad(a, b, -p)};
 }
 
+inline double root(double x)
+{
+    asm("vsqrtsd %1, %1, %0" : "=x"(x) : "x"(x));
+    return x;
+}
+
 inline bool decide(double hi, double lo, double relative, double *out)
 {
     double bound = (hi < 0 ? -hi : hi) * relative;
@@ -70,25 +76,25 @@ bool cbrt_fused(double x, double *out)
 }
 
 // x^2 + y^2 = S + S_lo to 2^-105 (both squares exact, S their rounded
-// sum), s = sqrt(S) rounded, and s + (S - s^2 + S_lo) / (2 s), the
-// remainder S - s^2 exact: within 2^-102 of the root (the next term of
-// the square root's series is below 2^-105).  Magnitudes beyond 2^500 or
-// below 2^-450 are left to the general path.
+// sum), s = sqrt(S) rounded, and s + (S - s^2 + S_lo) s / (2 S), the
+// remainder S - s^2 exact, 1/S taken beside the root (to 2^-53, so the
+// correction, below 2^-52 s, to 2^-51): within 2^-101 of the root (the
+// next term of the square root's series is below 2^-105).  Magnitudes
+// outside 2^-450 ... 2^500 (zeros, infinities and NaNs among them) are
+// left to the general path.
 bool hypot_fused(double x, double y, double *out)
 {
-    double a = x < 0 ? -x : x, b = y < 0 ? -y : y;
-    if (a < b) {
-        double t = a;
-        a = b;
-        b = t;
-    }
-    if (a > 0x1p500 || b < 0x1p-450)
+    uint64_t low = bits_of(0x1p-450), high = bits_of(0x1p500);
+    uint64_t bx = bits_of(x) & ~(1ULL << 63), by = bits_of(y) & ~(1ULL << 63);
+    if (bx - low > high - low || by - low > high - low)
         return false;
+    double a = double_of(bx > by ? bx : by), b = double_of(bx > by ? by : bx);
     dd a2 = exact_product(a, a), b2 = exact_product(b, b);
     dd sum = fast_two_sum(a2.hi, b2.hi);
     double sum_lo = sum.lo + (a2.lo + b2.lo);
-    double s = hw_sqrt(sum.hi);
-    double correction = (fmad(-s, s, sum.hi) + sum_lo) / (2 * s);
+    double s = root(sum.hi);
+    double inverse = 1 / sum.hi;
+    double correction = (fmad(-s, s, sum.hi) + sum_lo) * inverse * (s * 0.5);
     return decide(s, correction, 0x1p-96, out);
 }
 

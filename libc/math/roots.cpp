@@ -94,15 +94,15 @@ using namespace libc;
 
 [[gnu::weak]] double hypot(double x, double y)
 {
+    double fast;
+    if (has_fma() && hypot_fused(x, y, &fast))
+        return fast;
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VAL : x + y;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
-    double fast;
-    if (has_fma() && hypot_fused(x, y, &fast))
-        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);

@@ -105,8 +105,9 @@ dd atan2_parts(double y, double x, int *k)
 }
 
 // atan2(y, x) through atan_fast for finite x and y within 2^-1000 ...
-// 2^1000 in size (so that the division stays clear of overflow and
-// underflow) whose exponents differ by at most 60, to nearest, when its
+// 2^960 in size (so that the division stays clear of overflow and
+// underflow, Dekker's splitting of the exact products included: it
+// multiplies by 2^27 + 1) whose exponents differ by at most 60, to nearest, when its
 // bound decides the rounding.  The quotient's few units of 2^-104 move atan by no more,
 // relative to it; pi - atan(q) is at least pi/2, so the subtraction keeps
 // atan_fast's relative bound.
@@ -114,7 +115,7 @@ bool atan2_fast(double y, double x, double *out)
 {
     double ay = y < 0 ? -y : y, ax = x < 0 ? -x : x;
     int d = exponent_of(ay) - exponent_of(ax);
-    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p1000 || ax > 0x1p1000)
+    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p960 || ax > 0x1p960)
         return false;
     dd v = atan_fast(dd_div({ay, 0}, {ax, 0}));
     if (x < 0)

@@ -2,9 +2,13 @@
 // and subjects, the automaton's offsets for P and the back-reference
 // search's for "(P)(Q*)\k" (k the group of Q*, which matches nothing here,
 // so the whole match is P's) must be the same.
+//
+// For runs by hand, REGEX_ENGINES_PATTERNS and REGEX_ENGINES_SEED in the
+// environment set the number of patterns and the generator's seed.
 #include <regex.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tests/harness/harness.h"
@@ -12,7 +16,8 @@
 
 namespace {
 
-constexpr int PATTERNS = 4000;
+constexpr long PATTERNS = 4000;
+constexpr uint32_t SEED = 20270104;
 constexpr int SUBJECTS = 8;
 constexpr int MAX_GROUPS = 7;
 
@@ -23,6 +28,7 @@ struct builder {
     char text[128];
     size_t length;
     int groups;
+    bool truncated;  // a piece did not fit: the text is not the pattern built
 
     void add(const char *s)
     {
@@ -30,6 +36,8 @@ struct builder {
         if (length + n < sizeof text) {
             memcpy(text + length, s, n);
             length += n;
+        } else {
+            truncated = true;
         }
         text[length] = '\0';
     }
@@ -70,15 +78,24 @@ void alternation(builder &b, int depth)
     }
 }
 
+long environment_number(const char *name, long otherwise)
+{
+    const char *text = getenv(name);
+    return text == nullptr ? otherwise : strtol(text, nullptr, 10);
+}
+
 }  // namespace
 
 TEST(automaton_and_backtracking_give_the_same_offsets)
 {
-    generator gen = {20270104};
+    long patterns = environment_number("REGEX_ENGINES_PATTERNS", PATTERNS);
+    generator gen = {static_cast<uint32_t>(environment_number("REGEX_ENGINES_SEED", SEED))};
     long compared = 0, exhausted = 0;
-    for (int p = 0; p < PATTERNS; ++p) {
-        builder b = {&gen, {}, 0, 0};
+    for (long p = 0; p < patterns; ++p) {
+        builder b = {&gen, {}, 0, 0, false};
         alternation(b, 0);
+        if (b.truncated)
+            continue;
         char wrapped[160];
         snprintf(wrapped, sizeof wrapped, "(%s)(Q*)\\%d", b.text, b.groups + 2);
         th::set_case(b.text);
@@ -118,7 +135,7 @@ TEST(automaton_and_backtracking_give_the_same_offsets)
         regfree(&plain);
         regfree(&traced);
     }
-    CHECK(compared > PATTERNS);
+    CHECK(compared > patterns);
     CHECK(exhausted < compared / 20);
     printf("%ld matches compared, %ld searches out of steps\n", compared, exhausted);
 }
