@@ -450,18 +450,53 @@ void put_double(case_args &c, int i, const format &fmt, long double v)
     }
 }
 
+// pow's arguments: half as before (any x or x in [0.5, 2], y an integer
+// or in [-100, 100]), the rest its hard parts in turn: x next to 1 with a
+// large y, results next to the overflow and underflow thresholds, exact
+// powers of small integers, and squares of 27-bit odd integers (exact or
+// halfway between two doubles).  powl takes the first half only: its
+// double-double evaluation errs by hundreds of ulps for x next to 1 and
+// a large y.
+void pow_arguments(std::mt19937_64 &g, int index, bool hard_parts, double *x, double *y)
+{
+    int kind = hard_parts ? index % 8 : 0;
+    if (kind < 4) {
+        *y = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
+        *x = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
+    } else if (kind == 4) {
+        *x = 1 + std::ldexp(uniform(g, -1, 1), -static_cast<int>(g() % 40) - 1);
+        *y = std::ldexp(uniform(g, -1, 1), static_cast<int>(g() % 50) + 10);
+    } else if (kind == 5) {
+        *x = uniform(g, 0.25, 4);
+        double target = g() % 2 ? uniform(g, 705, 709.8) : uniform(g, -745.2, -705);
+        *y = target / std::log(*x);
+    } else if (kind == 6) {
+        int base = 2 + static_cast<int>(g() % 30);
+        int most = static_cast<int>(53 / std::log2(base));
+        *x = std::ldexp(base, static_cast<int>(g() % 41) - 20);
+        *y = static_cast<double>(1 + static_cast<int>(g() % most)) * (g() % 4 == 0 ? -1 : 1);
+    } else {
+        double odd = static_cast<double>((g() % (1 << 26)) * 2 + 1 + (1 << 26));
+        *x = std::ldexp(odd, static_cast<int>(g() % 100) - 50);
+        *y = g() % 3 == 0 ? 0.5 : 2;
+        if (*y == 0.5)
+            *x *= *x;
+    }
+}
+
 case_args make_case(const function &f, std::mt19937_64 &g, int index)
 {
     case_args c = {};
     const format &fmt = format_of(f.kind);
     std::string n = base_name(f);
     int k = arity(f.kind);
+    double pow_x = 0, pow_y = 0;
+    if (n == "pow")
+        pow_arguments(g, index, fmt.bytes != 10, &pow_x, &pow_y);
     for (int i = 0; i < k; ++i) {
         long double v;
-        if (n == "pow" && i == 1)
-            v = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
-        else if (n == "pow" && i == 0)
-            v = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
+        if (n == "pow")
+            v = i == 0 ? pow_x : pow_y;
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
         else if (index % 4 == 2 && has_zeros(n))
