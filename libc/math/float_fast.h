@@ -365,6 +365,55 @@ inline double cos_series(double r2)
     return 1 + r2 * (C2 + r2 * C4);
 }
 
+// The same for a float 2^12 <= |x| < 2^128, exactly: |x| = m 2^e with m <
+// 2^24, and |x| 256/pi = m 2^(e + 7) (2/pi).  The bits of 2/pi whose
+// products with m 2^(e + 7) are multiples of 512 drop out (those before
+// bit i0 = max(0, e - 2)), and the next 128 bits W give |x| 256/pi mod 512
+// as m W / 2^L, L = 128 - (e + 7) + i0; what W leaves out is below m
+// 2^(9 - 128) < 2^-95.  Of the product's fraction 64 bits are kept
+// (within 2^-64), rounded to the nearest integer k: r is the rest times
+// pi/256, within 2^-70.2 of its value and 2^-51 of itself (the conversion,
+// pi/256's entry and the product).
+inline void reduce_pi_256_wide(uint32_t bits, double *r, unsigned *k)
+{
+    using u128 = unsigned __int128;
+    int e = static_cast<int>(bits >> 23) - 150;
+    uint64_t m = (bits & 0x7fffff) | 0x800000;
+    int i0 = e - 2 > 0 ? e - 2 : 0;
+    int w = i0 >> 6, shift = i0 & 63;
+    const uint64_t *T = t::TWO_OVER_PI;
+    uint64_t high = T[w], middle = T[w + 1], low = T[w + 2];
+    if (shift != 0) {
+        high = (high << shift) | (middle >> (64 - shift));
+        middle = (middle << shift) | (low >> (64 - shift));
+    }
+    u128 a = static_cast<u128>(m) * middle;
+    u128 b = static_cast<u128>(m) * high + (a >> 64);
+    // the product from bit 55 up, then from bit L - 64 up
+    u128 top = (b << 9) | (static_cast<uint64_t>(a) >> 55);
+    top >>= 128 - (e + 7) + i0 - 119;
+    uint64_t fraction = static_cast<uint64_t>(top);
+    unsigned n = static_cast<unsigned>(top >> 64) + static_cast<unsigned>(fraction >> 63);
+    *k = n;
+    constexpr double PI_256 = 0x1.921fb54442d18p-7;
+    *r = static_cast<double>(static_cast<int64_t>(fraction)) * 0x1p-64 * PI_256;
+}
+
+// sin |x| (which 0) or cos |x| (which 1) for 2^12 <= |x| < 2^128, and the
+// bound on its error: the terms' 2^-49 (as above, |r| <= pi/512) and
+// 1.42 times r's 2^-70.2.
+inline double sin_or_cos_wide(uint32_t bits, int which, double *bound)
+{
+    double r;
+    unsigned k;
+    reduce_pi_256_wide(bits, &r, &k);
+    k += static_cast<unsigned>(which) * 128;
+    double r2 = r * r;
+    double s = t::SIN_256[k & 511] * cos_series(r2), c = t::SIN_256[(k + 128) & 511] * sin_series(r, r2);
+    *bound = (magnitude(s) + magnitude(c)) * 0x1p-48 + 0x1p-69;
+    return s + c;
+}
+
 constexpr uint32_t CIRCULAR_LIMIT = 0x45800000;  // 2^12
 constexpr uint64_t CIRCULAR_ULPS = 256;          // > 2^-45.7 2^53
 
@@ -385,15 +434,39 @@ inline bool sinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
     double v;
-    return a < CIRCULAR_LIMIT && a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) &&
-           decided_within<CIRCULAR_ULPS>(v, out);
+    if (a < CIRCULAR_LIMIT)
+        return a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) && decided_within<CIRCULAR_ULPS>(v, out);
+    if (a >= 0x7f800000)
+        return false;
+    double bound;
+    v = sin_or_cos_wide(a, 0, &bound);
+    return decided(x < 0 ? -v : v, bound, out);
 }
 
 inline bool cosf_fast(float x, float *out)
 {
+    uint32_t a = magnitude_bits(x);
     double v;
-    return magnitude_bits(x) < CIRCULAR_LIMIT && sin_or_cos_core(x, 1, &v) &&
-           decided_within<CIRCULAR_ULPS>(v, out);
+    if (a < CIRCULAR_LIMIT)
+        return sin_or_cos_core(x, 1, &v) && decided_within<CIRCULAR_ULPS>(v, out);
+    if (a >= 0x7f800000)
+        return false;
+    double bound;
+    v = sin_or_cos_wide(a, 1, &bound);
+    return decided(v, bound, out);
+}
+
+// tan |x| = s/c for 2^12 <= |x| < 2^128: errors ds, dc in s and c move the
+// quotient by (ds + |tan x| dc)/|c|, and the inverse and the product add
+// 2^-51 of it.
+inline bool tanf_wide(float x, uint32_t a, float *out)
+{
+    double bs, bc;
+    double s = sin_or_cos_wide(a, 0, &bs), c = sin_or_cos_wide(a, 1, &bc);
+    double inverse = 1 / c;
+    double v = s * inverse;
+    double b = (bs + magnitude(v) * bc) * magnitude(inverse) + magnitude(v) * 0x1p-50;
+    return decided(x < 0 ? -v : v, b, out);
 }
 
 // tan x = s/c from the same reduction: each within 2^-45.7 of itself, and
@@ -401,7 +474,9 @@ inline bool cosf_fast(float x, float *out)
 inline bool tanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= CIRCULAR_LIMIT || a < SMALLEST_NORMAL)
+    if (a >= CIRCULAR_LIMIT)
+        return a < 0x7f800000 && tanf_wide(x, a, out);
+    if (a < SMALLEST_NORMAL)
         return false;
     double r;
     unsigned k;
