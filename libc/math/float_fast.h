@@ -4,7 +4,9 @@
 // The exact value lies between them, and rounding is monotonic, so that
 // float is the correctly rounded one, in every rounding mode.  Otherwise,
 // and outside the range each names (which keeps the results normal, so
-// no error is reported), the caller takes its accurate path.
+// no error is reported), the caller takes its accurate path, a function
+// of its own (FUNCTION_accurate) so that the fast path needs no stack
+// frame.
 //
 // The bounds count every rounding of the double arithmetic as at most
 // 2^-52 of its result, as in any rounding mode; a table's entry or a
@@ -43,6 +45,18 @@ template <uint64_t ulps> inline bool decided_within(double v, float *out)
 {
     *out = static_cast<float>(v);
     return ((bits_of(v) + ulps) & 0x0fffffff) >= 2 * ulps;
+}
+
+// v >= 0 with the sign of x, and a or b as c says: without branches,
+// which random signs would make a guess of.
+inline double signed_like(double v, float x)
+{
+    return double_of(bits_of(v) ^ (static_cast<uint64_t>(bits_of(x) & 0x80000000u) << 32));
+}
+inline double choose(bool c, double a, double b)
+{
+    uint64_t mask = 0 - static_cast<uint64_t>(c);
+    return double_of((bits_of(a) & mask) | (bits_of(b) & ~mask));
 }
 
 // |x| as bits: the float's magnitude, a NaN above every infinity.
@@ -150,9 +164,7 @@ inline bool sinhf_fast(float x, float *out)
     double ax = __builtin_fabs(static_cast<double>(x));
     double bound;
     double m = expm1_core(ax, &bound);
-    double v = 0.5 * (m + m / (m + 1));
-    if (x < 0)
-        v = -v;
+    double v = signed_like(0.5 * (m + m / (m + 1)), x);
     return decided(v, 2 * bound + magnitude(v) * 0x1p-50, out);
 }
 
@@ -179,7 +191,7 @@ inline bool tanhf_fast(float x, float *out)
     double inverse = 1 / (m + 2);
     double v = m * inverse;
     double b = 2 * bound * inverse * inverse + v * 0x1p-50;
-    return decided(x < 0 ? -v : v, b, out);
+    return decided(signed_like(v, x), b, out);
 }
 
 // ---- logarithms ----
@@ -430,43 +442,49 @@ inline bool sin_or_cos_core(double x, int which, double *v)
     return reduced;
 }
 
+// Beyond 2^12 (sinf_wide, cosf_wide, tanf_wide), the accurate paths try
+// these first, so that the common case needs no stack frame.
+inline bool sin_or_cos_wide_decided(float x, int which, float *out)
+{
+    uint32_t a = magnitude_bits(x);
+    if (a < CIRCULAR_LIMIT || a >= 0x7f800000)
+        return false;
+    double bound;
+    double v = sin_or_cos_wide(a, which, &bound);
+    return decided(which == 0 ? signed_like(v, x) : v, bound, out);
+}
+inline bool sinf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 0, out); }
+inline bool cosf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 1, out); }
+
 inline bool sinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
     double v;
-    if (a < CIRCULAR_LIMIT)
-        return a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) && decided_within<CIRCULAR_ULPS>(v, out);
-    if (a >= 0x7f800000)
-        return false;
-    double bound;
-    v = sin_or_cos_wide(a, 0, &bound);
-    return decided(x < 0 ? -v : v, bound, out);
+    return a < CIRCULAR_LIMIT && a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) &&
+           decided_within<CIRCULAR_ULPS>(v, out);
 }
 
 inline bool cosf_fast(float x, float *out)
 {
-    uint32_t a = magnitude_bits(x);
     double v;
-    if (a < CIRCULAR_LIMIT)
-        return sin_or_cos_core(x, 1, &v) && decided_within<CIRCULAR_ULPS>(v, out);
-    if (a >= 0x7f800000)
-        return false;
-    double bound;
-    v = sin_or_cos_wide(a, 1, &bound);
-    return decided(v, bound, out);
+    return magnitude_bits(x) < CIRCULAR_LIMIT && sin_or_cos_core(x, 1, &v) &&
+           decided_within<CIRCULAR_ULPS>(v, out);
 }
 
 // tan |x| = s/c for 2^12 <= |x| < 2^128: errors ds, dc in s and c move the
 // quotient by (ds + |tan x| dc)/|c|, and the inverse and the product add
 // 2^-51 of it.
-inline bool tanf_wide(float x, uint32_t a, float *out)
+inline bool tanf_wide(float x, float *out)
 {
+    uint32_t a = magnitude_bits(x);
+    if (a < CIRCULAR_LIMIT || a >= 0x7f800000)
+        return false;
     double bs, bc;
     double s = sin_or_cos_wide(a, 0, &bs), c = sin_or_cos_wide(a, 1, &bc);
     double inverse = 1 / c;
     double v = s * inverse;
     double b = (bs + magnitude(v) * bc) * magnitude(inverse) + magnitude(v) * 0x1p-50;
-    return decided(x < 0 ? -v : v, b, out);
+    return decided(signed_like(v, x), b, out);
 }
 
 // tan x = s/c from the same reduction: each within 2^-45.7 of itself, and
@@ -474,9 +492,7 @@ inline bool tanf_wide(float x, uint32_t a, float *out)
 inline bool tanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= CIRCULAR_LIMIT)
-        return a < 0x7f800000 && tanf_wide(x, a, out);
-    if (a < SMALLEST_NORMAL)
+    if (a >= CIRCULAR_LIMIT || a < SMALLEST_NORMAL)
         return false;
     double r;
     unsigned k;
@@ -529,7 +545,7 @@ inline bool atanf_fast(float x, float *out)
     if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
         return false;
     double v = atan_core(__builtin_fabs(static_cast<double>(x)));
-    return decided_within<ATAN_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<ATAN_ULPS>(signed_like(v, x), out);
 }
 
 // atan2(y, x) = +-atan |y/x| (x > 0) or +-(pi - atan |y/x|) (x < 0, where
@@ -546,9 +562,7 @@ inline bool atan2f_fast(float y, float x, float *out)
     if (q < 0x1p-125 && x > 0)
         return false;
     double v = atan_core(q);
-    if (x < 0)
-        v = PI - v;
-    return decided_within<ATAN_ULPS>(y < 0 ? -v : v, out);
+    return decided_within<ATAN_ULPS>(signed_like(choose(x < 0, PI - v, v), y), out);
 }
 
 // asin a for 0 <= a <= 0.5 (a little more is fine) from the Taylor
@@ -591,7 +605,7 @@ inline bool asinf_fast(float x, float *out)
         reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
         v = PI_2 - 2 * w;
     }
-    return reduced && decided_within<ASIN_ULPS>(x < 0 ? -v : v, out);
+    return reduced && decided_within<ASIN_ULPS>(signed_like(v, x), out);
 }
 
 // acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
@@ -606,10 +620,10 @@ inline bool acosf_fast(float x, float *out)
     bool reduced;
     if (a <= 0x3f000000) {
         reduced = asin_core(d, &w);
-        v = PI_2 - (x < 0 ? -w : w);
+        v = PI_2 - signed_like(w, x);
     } else {
         reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = x > 0 ? 2 * w : PI - 2 * w;
+        v = choose(x > 0, 2 * w, PI - 2 * w);
     }
     return reduced && decided_within<ASIN_ULPS>(v, out);
 }
@@ -639,7 +653,7 @@ inline bool asinhf_fast(float x, float *out)
     } else {
         v = log_core(d + d) + 0.25 / (d * d);
     }
-    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(signed_like(v, x), out);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))) for x > 1: x - 1 and x + 1 exact
@@ -672,7 +686,7 @@ inline bool atanhf_fast(float x, float *out)
     } else {
         v = 0.5 * log_core((1 + d) / (1 - d));
     }
-    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(signed_like(v, x), out);
 }
 
 // ---- roots ----
@@ -699,7 +713,7 @@ inline bool cbrtf_fast(float x, float *out)
                      B4 = -0x1.511e8d2b3183bp-5, B5 = 0x1.ee7113506ac12p-6;
     double root = t::CBRT_OF_CENTRE[j] * (1 + u * (B1 + u * (B2 + u * (B3 + u * (B4 + u * B5)))));
     double v = root * double_of(static_cast<uint64_t>(q - 50 + 1023) << 52);
-    return decided_within<4096>(x < 0 ? -v : v, out);  // 2^-41 2^53
+    return decided_within<4096>(signed_like(v, x), out);  // 2^-41 2^53
 }
 
 // sqrt(x^2 + y^2): the squares exact, the sum and the root within 2^-52

@@ -82,16 +82,19 @@ using namespace libc;
     return finish_or_exact(x < 0 ? dd_neg(r) : r, k, cr_function::cbrt, x);
 }
 
-[[gnu::weak]] float cbrtf(float x)
+[[gnu::noinline]] static float cbrtf_accurate(float x)
 {
-    float quick;
-    if (float_fast::cbrtf_fast(x, &quick))
-        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -static_cast<double>(x) : x, &k);
     return to_float(scaled(x < 0 ? dd_neg(r) : r, k));
+}
+
+[[gnu::weak]] float cbrtf(float x)
+{
+    float quick;
+    return float_fast::cbrtf_fast(x, &quick) ? quick : cbrtf_accurate(x);
 }
 
 [[gnu::weak]] double hypot(double x, double y)
@@ -117,11 +120,8 @@ using namespace libc;
     return finish_or_exact(r, k, cr_function::hypot, x, y);
 }
 
-[[gnu::weak]] float hypotf(float x, float y)
+[[gnu::noinline]] static float hypotf_accurate(float x, float y)
 {
-    float quick;
-    if (float_fast::hypotf_fast(x, y, &quick))
-        return quick;
     if (!is_finite(x) || !is_finite(y))
         return static_cast<float>(hypot(x, y));
     if (x == 0 || y == 0)
@@ -130,4 +130,10 @@ using namespace libc;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
     return to_float(scaled(r, k));
+}
+
+[[gnu::weak]] float hypotf(float x, float y)
+{
+    float quick;
+    return float_fast::hypotf_fast(x, y, &quick) ? quick : hypotf_accurate(x, y);
 }

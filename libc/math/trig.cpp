@@ -328,10 +328,10 @@ using namespace libc;
     return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
-[[gnu::weak]] float sinf(float x)
+[[gnu::noinline]] static float sinf_accurate(float x)
 {
     float quick;
-    if (float_fast::sinf_fast(x, &quick))
+    if (float_fast::sinf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -343,10 +343,16 @@ using namespace libc;
     return to_float(sin_or_cos(x, 0));
 }
 
-[[gnu::weak]] float cosf(float x)
+[[gnu::weak]] float sinf(float x)
 {
     float quick;
-    if (float_fast::cosf_fast(x, &quick))
+    return float_fast::sinf_fast(x, &quick) ? quick : sinf_accurate(x);
+}
+
+[[gnu::noinline]] static float cosf_accurate(float x)
+{
+    float quick;
+    if (float_fast::cosf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -358,10 +364,16 @@ using namespace libc;
     return to_float(sin_or_cos(x, 1));
 }
 
-[[gnu::weak]] float tanf(float x)
+[[gnu::weak]] float cosf(float x)
 {
     float quick;
-    if (float_fast::tanf_fast(x, &quick))
+    return float_fast::cosf_fast(x, &quick) ? quick : cosf_accurate(x);
+}
+
+[[gnu::noinline]] static float tanf_accurate(float x)
+{
+    float quick;
+    if (float_fast::tanf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -370,17 +382,20 @@ using namespace libc;
     return to_float(tan_of(x));
 }
 
+[[gnu::weak]] float tanf(float x)
+{
+    float quick;
+    return float_fast::tanf_fast(x, &quick) ? quick : tanf_accurate(x);
+}
+
 [[gnu::weak]] void sincosf(float x, float *s, float *c)
 {
     *s = sinf(x);
     *c = cosf(x);
 }
 
-[[gnu::weak]] float asinf(float x)
+[[gnu::noinline]] static float asinf_accurate(float x)
 {
-    float quick;
-    if (float_fast::asinf_fast(x, &quick))
-        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -390,11 +405,14 @@ using namespace libc;
     return to_float(asin_dd({x, 0}));
 }
 
-[[gnu::weak]] float acosf(float x)
+[[gnu::weak]] float asinf(float x)
 {
     float quick;
-    if (float_fast::acosf_fast(x, &quick))
-        return quick;
+    return float_fast::asinf_fast(x, &quick) ? quick : asinf_accurate(x);
+}
+
+[[gnu::noinline]] static float acosf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -404,11 +422,14 @@ using namespace libc;
     return to_float(acos_dd({x, 0}));
 }
 
-[[gnu::weak]] float atanf(float x)
+[[gnu::weak]] float acosf(float x)
 {
     float quick;
-    if (float_fast::atanf_fast(x, &quick))
-        return quick;
+    return float_fast::acosf_fast(x, &quick) ? quick : acosf_accurate(x);
+}
+
+[[gnu::noinline]] static float atanf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x == 0)
@@ -418,11 +439,14 @@ using namespace libc;
     return to_float(x < 0 ? dd_neg(r) : r);
 }
 
-[[gnu::weak]] float atan2f(float y, float x)
+[[gnu::weak]] float atanf(float x)
 {
     float quick;
-    if (float_fast::atan2f_fast(y, x, &quick))
-        return quick;
+    return float_fast::atanf_fast(x, &quick) ? quick : atanf_accurate(x);
+}
+
+[[gnu::noinline]] static float atan2f_accurate(float y, float x)
+{
     dd special;
     bool direct_answer;
     float direct;
@@ -431,4 +455,10 @@ using namespace libc;
     int k;
     dd r = atan2_parts(y, x, &k);
     return to_float(scaled(r, k));
+}
+
+[[gnu::weak]] float atan2f(float y, float x)
+{
+    float quick;
+    return float_fast::atan2f_fast(y, x, &quick) ? quick : atan2f_accurate(y, x);
 }
