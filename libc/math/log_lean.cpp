@@ -12,33 +12,41 @@ namespace libc::fp {
 
 namespace {
 
-// Whether x is positive, normal, finite and not 1 (log(1) is +0 in every
-// mode, which the sums would not keep in the downward mode).
-inline bool log_argument_ok(double x) { return positive_normal(x) && bits_of(x) != 0x3ff0000000000000ULL; }
+// log x: the quick try where x is outside [0.705, 1.41), else (and where
+// its bound does not decide) the lean evaluation, for x != 1 (log(1) is
+// +0 in every mode, which the sums would not keep in the downward mode).
+template <bool FMA, typename Decide> [[gnu::always_inline]] inline bool log_decided(double x, Decide decide)
+{
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log_quick<FMA, false>(x, 0, 0, &v, &bound) && decide(v, bound))
+        return true;
+    if (bits_of(x) == 0x3ff0000000000000ULL)
+        return false;
+    v = log_lean<FMA>(x, &bound);
+    return decide(v, bound);
+}
 
 template <bool FMA> [[gnu::always_inline]] inline bool log_of(double x, double *out)
 {
-    if (!log_argument_ok(x))
-        return false;
-    double bound;
-    dd v = log_lean<FMA>(x, &bound);
-    return rounds_surely(v, bound, out);
+    return log_decided<FMA>(x, [out](dd v, double bound) { return rounds_surely(v, bound, out); });
 }
 
 // log x times c (log2 e or log10 e): v.hi c.hi exactly, and v.lo c.hi +
 // v.hi c.lo, whose roundings, below 2^-51 c |v.lo| + 2^-100 |v| (doubled
 // in the directed modes), stay below a quarter of c times v's bound
-// (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|), hence the
-// bound taken 1.25 c times.
+// (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|, and the
+// quick try's bound is far above both), hence the bound taken 1.25 c
+// times.
 template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
 {
-    if (!log_argument_ok(x))
-        return false;
-    double bound;
-    dd v = log_lean<FMA>(x, &bound);
-    dd p = exact_product<FMA>(v.hi, c.hi);
-    p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
-    return rounds_surely(p, bound * (1.25 * c.hi), out);
+    return log_decided<FMA>(x, [c, out](dd v, double bound) {
+        dd p = exact_product<FMA>(v.hi, c.hi);
+        p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
+        return rounds_surely(p, bound * (1.25 * c.hi), out);
+    });
 }
 
 // log2 of 2^k is k exactly, with nothing raised.
@@ -71,9 +79,12 @@ template <bool FMA> [[gnu::always_inline]] inline bool log1p_of(double x, double
         return rounds_surely(v, bound, out);
     }
     dd h = two_sum(1.0, x);
-    double rho = h.lo / h.hi;
-    dd v = log_lean<FMA>(h.hi, rho, 0, &bound);
-    return rounds_surely(v, mul_add<FMA>(__builtin_fabs(rho), 0x1p-48, bound), out);
+    double rho = h.lo / h.hi, rho_term = __builtin_fabs(rho) * 0x1p-48;
+    dd v;
+    if (log_quick<FMA>(h.hi, rho, 0, &v, &bound) && rounds_surely(v, bound + rho_term, out))
+        return true;
+    v = log_lean<FMA>(h.hi, rho, 0, &bound);
+    return rounds_surely(v, bound + rho_term, out);
 }
 
 // The argument of the logarithm as hi (1 + rho) 2^k.
@@ -117,16 +128,23 @@ inline log_argument twice_x(double x, double sign)
 template <bool FMA>
 [[gnu::always_inline]] inline bool log_of_argument(log_argument g, bool negative, bool halves, double *out)
 {
+    double extra = mul_add<FMA>(__builtin_fabs(g.rho), 0x1p-48, 0x1p-100);
+    auto decide = [=](dd v, double bound) {
+        bound += extra;
+        if (negative)
+            v = dd_neg(v);
+        if (halves) {
+            v = {v.hi * 0.5, v.lo * 0.5};
+            bound *= 0.5;
+        }
+        return rounds_surely(v, bound, out);
+    };
+    dd v;
     double bound;
-    dd v = log_lean<FMA>(g.hi, g.rho, g.k, &bound);
-    bound = mul_add<FMA>(__builtin_fabs(g.rho), 0x1p-48, bound + 0x1p-100);
-    if (negative)
-        v = dd_neg(v);
-    if (halves) {
-        v = {v.hi * 0.5, v.lo * 0.5};
-        bound *= 0.5;
-    }
-    return rounds_surely(v, bound, out);
+    if (log_quick<FMA>(g.hi, g.rho, g.k, &v, &bound) && decide(v, bound))
+        return true;
+    v = log_lean<FMA>(g.hi, g.rho, g.k, &bound);
+    return decide(v, bound);
 }
 
 // asinh a = log(a + sqrt(a^2 + 1)), asinh(-a) = -asinh a.
@@ -175,7 +193,7 @@ template <bool FMA> [[gnu::always_inline]] inline bool atanh_of(double x, double
 // 1.01 d of itself.
 template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y, double *out)
 {
-    if (!log_argument_ok(x) || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
+    if (!positive_normal(x) || bits_of(x) == 0x3ff0000000000000ULL || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
         return false;
     double lbound;
     dd l = log_lean<FMA>(x, &lbound);
