@@ -264,47 +264,32 @@ namespace {
     return lean::evaluate<lean::expm1_of<true>, lean::expm1_of<false>, expm1_general>(x);
 }
 
-[[gnu::weak]] double log(double x)
+double fp::log_general(double x)
 {
-    rounded fast = lean_log(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
-[[gnu::weak]] double log2(double x)
+double fp::log2_general(double x)
 {
-    uint64_t b = bits_of(x);
-    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0)  // 2^k, exactly k
-        return static_cast<double>(static_cast<int>(b >> 52) - 1023);
-    rounded fast = lean_log2(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
-[[gnu::weak]] double log10(double x)
+double fp::log10_general(double x)
 {
-    rounded fast = lean_log10(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
-[[gnu::weak]] double log1p(double x)
+double fp::log1p_general(double x)
 {
-    rounded fast = lean_log1p(x);
-    if (fast.decided)
-        return fast.value;
     if (is_nan(x))
         return x + x;
     if (x < -1)
@@ -320,7 +305,7 @@ namespace {
     return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
-[[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }
+double fp::pow_general(double x, double y) { return pow_of(x, y); }
 
 [[gnu::weak]] float expf(float x)
 {

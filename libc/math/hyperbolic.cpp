@@ -186,11 +186,8 @@ namespace {
     return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
-[[gnu::weak]] double asinh(double x)
+double fp::asinh_general(double x)
 {
-    rounded fast = lean_asinh(x);
-    if (fast.decided)
-        return fast.value;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -202,11 +199,8 @@ namespace {
     return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
-[[gnu::weak]] double acosh(double x)
+double fp::acosh_general(double x)
 {
-    rounded fast = lean_acosh(x);
-    if (fast.decided)
-        return fast.value;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -221,11 +215,8 @@ namespace {
     return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
-[[gnu::weak]] double atanh(double x)
+double fp::atanh_general(double x)
 {
-    rounded fast = lean_atanh(x);
-    if (fast.decided)
-        return fast.value;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;

@@ -70,9 +70,11 @@ using namespace libc;
 
 [[gnu::weak]] double cbrt(double x)
 {
-    double fast;
-    if (has_fma() && cbrt_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = cbrt_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -94,15 +96,17 @@ using namespace libc;
 
 [[gnu::weak]] double hypot(double x, double y)
 {
+    if (has_fma()) {
+        double fast = hypot_fused(x, y);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VAL : x + y;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
-    double fast;
-    if (has_fma() && hypot_fused(x, y, &fast))
-        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);

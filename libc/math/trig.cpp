@@ -105,8 +105,9 @@ dd atan2_parts(double y, double x, int *k)
 }
 
 // atan2(y, x) through atan_fast for finite x and y within 2^-1000 ...
-// 2^1000 in size (so that the division stays clear of overflow and
-// underflow) whose exponents differ by at most 60, to nearest, when its
+// 2^960 in size (so that the division stays clear of overflow and
+// underflow, Dekker's splitting of the exact products included: it
+// multiplies by 2^27 + 1) whose exponents differ by at most 60, to nearest, when its
 // bound decides the rounding.  The quotient's few units of 2^-104 move atan by no more,
 // relative to it; pi - atan(q) is at least pi/2, so the subtraction keeps
 // atan_fast's relative bound.
@@ -114,7 +115,7 @@ bool atan2_fast(double y, double x, double *out)
 {
     double ay = y < 0 ? -y : y, ax = x < 0 ? -x : x;
     int d = exponent_of(ay) - exponent_of(ax);
-    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p1000 || ax > 0x1p1000)
+    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p960 || ax > 0x1p960)
         return false;
     dd v = atan_fast(dd_div({ay, 0}, {ax, 0}));
     if (x < 0)
@@ -184,9 +185,11 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = sin_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
@@ -197,9 +200,11 @@ using namespace libc;
 
 [[gnu::weak]] double cos(double x)
 {
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = cos_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -210,9 +215,11 @@ using namespace libc;
 
 [[gnu::weak]] double tan(double x)
 {
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = tan_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -237,9 +244,11 @@ using namespace libc;
 
 [[gnu::weak]] double asin(double x)
 {
-    double fast;
-    if (has_fma() && asin_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = asin_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -254,9 +263,11 @@ using namespace libc;
 
 [[gnu::weak]] double acos(double x)
 {
-    double fast;
-    if (has_fma() && acos_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = acos_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -272,9 +283,11 @@ using namespace libc;
 
 [[gnu::weak]] double atan(double x)
 {
-    double fast;
-    if (has_fma() && atan_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = atan_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -297,14 +310,17 @@ using namespace libc;
 
 [[gnu::weak]] double atan2(double y, double x)
 {
+    if (has_fma()) {
+        double fast = atan2_fused(y, x);
+        if (fast == fast)
+            return fast;
+    }
     dd special;
     bool direct_answer;
     double direct;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
     double fast;
-    if (has_fma() && atan2_fused(y, x, &fast))
-        return fast;
     if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
         return fast;
     int k;
