@@ -271,11 +271,12 @@ template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double
     return rounds_surely(v, bound, out);
 }
 
-// 2 cosh a and 2 sinh a for 0 < a < 40 from one reduction: with
-// A = 2^(n/128) and B = 2^(-n/128) (table entries scaled, exact),
-// S = A + B and D = A - B (each a double-double within 2^-103 S),
-//   2 cosh a = S (1 + even) + D (r + odd),
-//   2 sinh a = D (1 + even) + S (r + odd),
+// 2 cosh a and 2 sinh a for 0 < a < 40 from one reduction, in units of
+// 2^k (k = n >> 7): with A = 2^(n/128 - k) and B = 2^(-n/128 - k)
+// (table entries, B's scaled exactly), S = A + B and D = A - B (each a
+// double-double within 2^-103 S),
+//   2 cosh a = (S (1 + even) + D (r + odd)) 2^k,
+//   2 sinh a = (D (1 + even) + S (r + odd)) 2^k,
 // where even = cosh(r + r_lo) - 1 and odd = sinh(r + r_lo) - r:
 // r^2/2 + r^4/24 + r^6/720 + r r_lo and r^3/6 + ... + r^7/5040 + r_lo,
 // the terms left out below 2^-82 and 2^-88, the roundings below 2^-70.3
@@ -284,6 +285,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double
 struct hyperbolic_parts {
     dd sum, difference;
     double r, even, odd;
+    int k;
 };
 
 template <bool Fma> [[gnu::always_inline]] inline hyperbolic_parts hyperbolic_parts_of(double a)
@@ -291,15 +293,16 @@ template <bool Fma> [[gnu::always_inline]] inline hyperbolic_parts hyperbolic_pa
     const dd *c = tables::inverse_factorial;
     reduced e = reduce<Fma>(a);
     dd plus = tables::exp2_128[e.n & 127], minus = tables::exp2_128[-e.n & 127];
-    double sp = scale_of(static_cast<int>(e.n >> 7)), sm = scale_of(static_cast<int>(-e.n >> 7));
-    double ah = plus.hi * sp, al = plus.lo * sp, bh = minus.hi * sm, bl = minus.lo * sm;
-    dd sum = fast_two_sum(ah, bh), difference = fast_two_sum(ah, -bh);
-    sum.lo += al + bl;
-    difference.lo += al - bl;
+    int k = static_cast<int>(e.n >> 7);
+    double sm = scale_of(static_cast<int>(-e.n >> 7) - k);
+    double bh = minus.hi * sm, bl = minus.lo * sm;
+    dd sum = fast_two_sum(plus.hi, bh), difference = fast_two_sum(plus.hi, -bh);
+    sum.lo += plus.lo + bl;
+    difference.lo += plus.lo - bl;
     double r = e.r, w = r * r;
     double even = mul_add<Fma>(w * mul_add<Fma>(w, c[6].hi, c[4].hi), w, mul_add<Fma>(w, c[2].hi, r * e.r_lo));
     double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, mul_add<Fma>(w, c[7].hi, c[5].hi), c[3].hi), e.r_lo);
-    return {sum, difference, r, even, odd};
+    return {sum, difference, r, even, odd, k};
 }
 
 // x (1 + even) + y (r + odd) as hi + lo (lo not below hi's last bit), for
@@ -324,7 +327,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_parts_of(double a, d
 {
     hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
     dd v = combined<Fma>(h.sum, h.difference, h);
-    return rounds_surely({0.5 * v.hi, 0.5 * v.lo}, v.hi * 0x1p-67, out);
+    return round_scaled({v.hi, v.lo, h.k - 1}, v.hi * 0x1p-67, out);
 }
 
 // sinh a for 2^-26 <= a < 40: D (1 + even) + S (r + odd).  When n = 0 it
@@ -336,8 +339,10 @@ template <bool Fma> [[gnu::always_inline]] inline bool sinh_parts_of(double a, b
 {
     hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
     dd v = combined<Fma>(h.difference, h.sum, h);
-    double half = negative ? -0.5 : 0.5;
-    return rounds_surely({half * v.hi, half * v.lo}, v.hi * 0x1p-66, out);
+    double bound = v.hi * 0x1p-66;
+    if (negative)
+        v = dd_neg(v);
+    return round_scaled({v.hi, v.lo, h.k - 1}, bound, out);
 }
 
 // n / d for d.hi > 0, d.lo below d.hi's last bit and |n.lo| <= 2^-16 n.hi:
