@@ -143,7 +143,6 @@ template <bool Fma> [[gnu::always_inline]] inline scaled_value exp_value(double 
 // hi is within 2^-17 of it.
 inline double exp_bound(double hi) { return hi * 0x1p-67; }
 
-
 // e^x for 2^-54 <= |x| < 708, where e^x is normal.
 template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *out)
 {
@@ -157,8 +156,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *
 // and x a multiple of 2^-61 when m != 0), and with T = 2^((m&127)/128),
 // r = f ln2:  T (1 + r + rest) = T.hi + f TL.hi + T.lo + f TL.lo
 // + T.hi rest + T.lo rest, TL = T ln2 from exp2_128_ln2 (within 2^-104).
-// f TL.hi is exact and adds to T.hi exactly; rest is the series of r
-// rounded (within 2^-53 of itself, which moves rest by r 2^-53 r <
+// f TL.hi is exact and adds to T.hi exactly; rest is the series at f ln2
+// rounded (within 2^-53 of it, which moves rest by less than r 2^-53 r <
 // 2^-69.9): with rebuild's roundings, within 2^-67.4.
 template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double *out)
 {
