@@ -276,15 +276,18 @@ dd lgamma_parts(double x, int *sign)
     *sign = 1;
     if (x >= 0.5)
         return lgamma_positive({x, 0});
+    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
+        *sign = x < 0 ? -1 : 1;
+        double a = x < 0 ? -x : x;
+        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
+        if (a < 0x1p-200)  // gamma x is below 2^-190 of log|x|, and would underflow
+            return dd_neg(l);
+        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
+    }
     dd s = sin_pi(x);
     if (s.hi < 0) {
         *sign = -1;
         s = dd_neg(s);
-    }
-    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
-        double a = x < 0 ? -x : x;
-        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
-        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
     }
     dd near_zero;
     if (lgamma_near_zero({x, 0}, &near_zero))
@@ -338,7 +341,7 @@ double lgamma_of(double x, int *sign)
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
     double r;
-    if (x > 0 && x < 0x1p52 && fused_ready() && lgamma_fused(x, &r))
+    if (x >= 0x1p-1022 && x < 0x1p52 && fused_ready() && lgamma_fused(x, &r))
         return r;
     return finish(lgamma_parts(x, sign));
 }

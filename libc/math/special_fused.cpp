@@ -46,7 +46,8 @@ inline dd product(dd a, dd b)
 }
 
 // sum c[k] h^k, k <= degree (>= Exact): degrees below Exact in
-// double-double, the rest by Horner's rule in double, whose roundings stay
+// double-double, the rest by Horner's rule in double (in two chains),
+// whose roundings stay
 // below 2^-51 of that part's terms' magnitudes, |h^Exact q| (*tail): each
 // fused step rounds once, by 2^-53 of a partial sum no larger than the
 // remaining terms' magnitudes, which at least halve from term to term in
@@ -54,9 +55,19 @@ inline dd product(dd a, dd b)
 // part's value.
 template <int Exact> inline dd series(const dd *c, int degree, dd h, double *tail)
 {
-    double q = c[degree].hi;
-    for (int k = degree - 1; k >= Exact; --k)
-        q = fmad(q, h.hi, c[k].hi);
+    // q = E(h^2) + h O(h^2) from the terms of even and odd rank: two
+    // chains of Horner's rule side by side
+    const dd *t = c + Exact;
+    int m = degree - Exact, top = m / 2, odd_top = (m - 1) / 2;
+    double y = h.hi * h.hi;
+    double even = t[2 * top].hi, odd = m >= 1 ? t[2 * odd_top + 1].hi : 0;
+    if (top > odd_top)
+        even = fmad(even, y, t[2 * --top].hi);
+    for (int i = top - 1; i >= 0; --i) {
+        even = fmad(even, y, t[2 * i].hi);
+        odd = fmad(odd, y, t[2 * i + 1].hi);
+    }
+    double q = fmad(odd, h.hi, even);
     double power = h.hi;
     for (int k = 1; k < Exact; ++k)
         power *= h.hi;

@@ -692,11 +692,11 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
 // Paths that parted at an earlier step are compared through a record per
 // pair of threads (pair_order), brought up to date at every step; paths
 // that parted within the step through the opens and closes on each, kept
-// as a tree of events for the paths from one thread.  An iteration beyond
-// the first that consumed nothing ends no path (POSIX gives an empty
-// iteration no place but as the first).  The time per byte depends on
-// the pattern only; memory is a few arrays per instruction and a record
-// per pair of states that consume.
+// as a tree of the step's events.  An iteration beyond the first that
+// consumed nothing ends no path (POSIX gives an empty iteration no place
+// but as the first).  The time per byte depends on the pattern only;
+// memory is a few arrays per instruction, a record per pair of live
+// threads and the step's events.
 
 constexpr int32_t FROM_START = -1;
 constexpr int32_t NO_EVENT = -1;
@@ -757,6 +757,13 @@ struct tagged_run {
     int32_t *origin_data;  // data of the thread being followed, safe from growth
     bool overflow;
 };
+
+// A thread's data is a few ints: copied in a loop, not through memcpy.
+void copy_data(int32_t *to, const int32_t *from, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        to[i] = from[i];
+}
 
 bool opens_at(const regex_program &prog, int32_t pc) { return regex_opens(prog.code[pc].op, prog.code[pc].arg); }
 
@@ -923,8 +930,7 @@ void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_
     bool queued = here.queued;
     here = label;
     here.queued = 1;
-    memcpy(run.values + static_cast<size_t>(pc) * static_cast<size_t>(run.data), data,
-           static_cast<size_t>(run.data) * sizeof(int32_t));
+    copy_data(run.values + static_cast<size_t>(pc) * static_cast<size_t>(run.data), data, run.data);
     if (!queued)
         run.queue[run.queue_size++] = pc;
 }
@@ -955,8 +961,7 @@ void tag_follow(tagged_run &run, int32_t at)
     tag_label label = run.labels[at];
     run.labels[at].queued = 0;
     int32_t *data = run.scratch;
-    memcpy(data, run.values + static_cast<size_t>(at) * static_cast<size_t>(run.data),
-           static_cast<size_t>(run.data) * sizeof(int32_t));
+    copy_data(data, run.values + static_cast<size_t>(at) * static_cast<size_t>(run.data), run.data);
     int32_t pos = run.pos;
     int32_t *regs = data + run.width;
     if (regex_opens(in.op, in.arg) && !tag_event_label(run, &label, at, label.depth + 1))
@@ -1099,7 +1104,7 @@ pair_order order_across_steps(const tagged_run &run, int32_t i, int32_t j)
 void tag_from(tagged_run &run, int32_t origin, int32_t pc, const int32_t *data, int32_t depth)
 {
     tag_label start = {origin, NO_EVENT, static_cast<int16_t>(depth), static_cast<int16_t>(depth), -1, 0};
-    memcpy(run.origin_data, data, static_cast<size_t>(run.data) * sizeof(int32_t));
+    copy_data(run.origin_data, data, run.data);
     tag_offer(run, pc, start, run.origin_data);
     while (run.queue_size > 0 && !run.overflow)
         tag_follow(run, run.queue[--run.queue_size]);
@@ -1121,7 +1126,7 @@ void tag_advance(tagged_run &run)
         int32_t pc = run.next_pcs[i];
         run.pcs[i] = pc;
         run.depths[i] = run.labels[pc].depth;
-        memcpy(run.held + static_cast<size_t>(i) * d, run.values + static_cast<size_t>(pc) * d, d * sizeof(int32_t));
+        copy_data(run.held + static_cast<size_t>(i) * d, run.values + static_cast<size_t>(pc) * d, run.data);
     }
     run.count = run.next_count;
     run.next_count = 0;
@@ -1165,11 +1170,16 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
     run.values = carve<int32_t>(&at, n * d);
     run.queue = carve<int32_t>(&at, n);
     run.most_threads = consuming_count(prog);
-    int32_t capacity = 0;
-    while (capacity < run.most_threads &&
-           thread_bytes(static_cast<size_t>(capacity) + 1, d) <= regex_thread_memory.size)
-        ++capacity;
-    lay_out_threads(run, regex_thread_memory.bytes, capacity);
+    // As many threads as the block kept from earlier calls holds.
+    int32_t low = 0, high = run.most_threads;
+    while (low < high) {
+        int32_t middle = low + (high - low + 1) / 2;
+        if (thread_bytes(static_cast<size_t>(middle), d) <= regex_thread_memory.size)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    lay_out_threads(run, regex_thread_memory.bytes, low);
     run.events = reinterpret_cast<tag_event *>(regex_event_memory.bytes);
     run.event_capacity = static_cast<int32_t>(regex_event_memory.size / sizeof(tag_event));
     run.scratch = carve<int32_t>(&at, d);
@@ -1656,10 +1666,9 @@ int bt_search(const regex_program &prog, call_memory &mem, const subject &s, boo
     run.reported = carve<int32_t>(&at, static_cast<size_t>(reg_count));
     run.enclosing = carve<int32_t>(&at, static_cast<size_t>(prog.groups + 1));
     run.stack = carve<bt_entry>(&at, REGEX_STACK);
-    size_t capacity = 0;
-    while (history_bytes(capacity + 64) <= regex_history_memory.size)
-        capacity += 64;
-    lay_out_history(run, regex_history_memory.bytes, capacity);
+    // The block kept from earlier calls holds a multiple of 64 events,
+    // whose parts need no rounding up.
+    lay_out_history(run, regex_history_memory.bytes, regex_history_memory.size / history_bytes(64) * 64);
     run.event_count = 0;
     run.tried.count = 0;
     run.kept.count = 0;
