@@ -151,9 +151,10 @@ def angle_rows(name, f_of, count, offsets, comment):
     print()
 
 
-angle_rows("asin_angles", asin, 33, [(0, 1), (pi / 2, -2), (pi / 2, -1), (pi / 2, 1), (0, 2), (pi, -2)],
-           "k + f asin(i/64), i = 0 ... 32, for (k, f) = (0, 1), (pi/2, -2) (asin), (pi/2, -1),\n"
-           "// (pi/2, 1), (0, 2), (pi, -2) (acos).")
+angle_rows("asin_angles", asin, 33,
+           [(0, 1), (0, -1), (pi / 2, -2), (-pi / 2, 2), (pi / 2, -1), (pi / 2, 1), (0, 2), (pi, -2)],
+           "k + f asin(i/64), i = 0 ... 32, for (k, f) = (0, 1), (0, -1), (pi/2, -2), (-pi/2, 2)\n"
+           "// (asin), (pi/2, -1), (pi/2, 1), (0, 2), (pi, -2) (acos).")
 angle_rows("atan_angles", atan, 65, [(0, 1), (pi / 2, -1), (pi, -1), (pi / 2, 1)],
            "k + f atan(i/64), i = 0 ... 64, for (k, f) = (0, 1), (pi/2, -1) (atan and atan2),\n"
            "// (pi, -1), (pi/2, 1) (atan2).")

@@ -31,14 +31,13 @@ inline dd exact_product(double a, double b)
     return {p, fmad(a, b, -p)};
 }
 
+constexpr uint64_t SIGN = 1ULL << 63;
+constexpr double UNDECIDED = __builtin_nan("");
+
 inline double magnitude(double x) { return __builtin_fabs(x); }
 
-// a when which is true, else b, by their bits: no branch.
-inline double chosen(bool which, double a, double b)
-{
-    uint64_t mask = 0 - static_cast<uint64_t>(which);
-    return double_of((bits_of(a) & mask) | (bits_of(b) & ~mask));
-}
+// a when which is true, else b.
+inline double chosen(bool which, double a, double b) { return which ? a : b; }
 
 inline double root(double x)
 {
@@ -48,13 +47,12 @@ inline double root(double x)
 
 
 // v rounded, when v +- |v.hi| * relative rounds to one double (the bound
-// taken with v's sign changes nothing).
-inline bool decide(dd v, double relative, double *out)
+// taken with v's sign changes nothing); a NaN when it does not.
+inline double decide(dd v, double relative)
 {
     double bound = v.hi * relative;
     double low = v.hi + (v.lo - bound), high = v.hi + (v.lo + bound);
-    *out = low;
-    return low == high;
+    return low == high ? low : UNDECIDED;
 }
 
 // x - n pi/2 as *r and n mod 4 as *q, for |x| < 2^20, when |r| >= 2^-24.
@@ -82,7 +80,6 @@ bool reduce_fused(double x, dd *r, int *q)
 // v with its sign flipped where the mask has the sign bit.
 inline dd flipped(dd v, uint64_t mask) { return {double_of(bits_of(v.hi) ^ mask), double_of(bits_of(v.lo) ^ mask)}; }
 
-constexpr uint64_t SIGN = 1ULL << 63;
 
 // sin(r + k pi/2) for |r| <= 0.8, with no branch on k or r's sign.  With
 // c = i/64 nearest r and r = c + t + t_lo (t exact, |t| <= 1/128), the
@@ -141,13 +138,13 @@ inline bool ordinary(double x, uint64_t low, uint64_t high)
 inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
 
 // sin (which 0) or cos (which 1) of x.
-bool sin_or_cos_fused(double x, int which, double *out)
+double sin_or_cos_fused(double x, int which)
 {
     dd r;
     int q;
     if (!reducible(x) || !reduce_fused(x, &r, &q))
-        return false;
-    return decide(sine_quadrant(r, (q + which) & 3), 0x1p-64, out);
+        return UNDECIDED;
+    return decide(sine_quadrant(r, (q + which) & 3), 0x1p-64);
 }
 
 // ---- asin, acos, atan, atan2 ----
@@ -275,9 +272,9 @@ int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) 
 
 }  // namespace
 
-bool sin_fused(double x, double *out) { return sin_or_cos_fused(x, 0, out); }
+double sin_fused(double x) { return sin_or_cos_fused(x, 0); }
 
-bool cos_fused(double x, double *out) { return sin_or_cos_fused(x, 1, out); }
+double cos_fused(double x) { return sin_or_cos_fused(x, 1); }
 
 // tan(c + t + t_lo) = (T + u) / (1 - T u) for T = tan c (the table's, c =
 // i/64 nearest r as for the sine) and u = tan(t + t_lo) = t + t_lo (1 +
@@ -290,12 +287,12 @@ bool cos_fused(double x, double *out) { return sin_or_cos_fused(x, 1, out); }
 // parts put in order, the dividend's low part below 2^-15 of its high
 // part) adds 2^-67.5: 2^-65.5 in all.  The odd
 // quadrants take -(1 - T u) / (T + u), the cotangent.
-bool tan_fused(double x, double *out)
+double tan_fused(double x)
 {
     dd r;
     int q;
     if (!reducible(x) || !reduce_fused(x, &r, &q))
-        return false;
+        return UNDECIDED;
     double n = __builtin_roundeven(r.hi * 64);
     int i = static_cast<int>(n);
     double t = r.hi - n * (1.0 / 64);  // exact: r.hi is within 1/128 of n/64
@@ -315,68 +312,71 @@ bool tan_fused(double x, double *out)
     double inverse = 1 / bottom.hi;
     double v = top.hi * inverse;
     double remainder = fmad(-v, bottom.hi, top.hi) + (top.lo - v * bottom.lo);
-    return decide({v, remainder * inverse}, 0x1p-64, out);
+    return decide({v, remainder * inverse}, 0x1p-64);
 }
 
-// asin |x| = asin |x| (2^-65) up to 1/2, pi/2 - 2 asin y above (at least
-// pi/6, so the doubled error is at most twice as large relative to it:
-// 2^-66).
-bool asin_fused(double x, double *out)
+// asin x = +-asin |x| (2^-65) up to 1/2, +-(pi/2 - 2 asin y) above (at
+// least pi/6, so the doubled error is at most twice as large relative to
+// it: 2^-66), the sign in the rows of the angles' table.
+double asin_fused(double x)
 {
+    static constexpr double factors[4] = {1, -1, -2, 2};
     if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
-        return false;
+        return UNDECIDED;
     double a = magnitude(x);
     bool far = a > 0.5;
-    dd v = angle_of(trig_tables::asin_angles[far], far ? -2 : 1, inverse_sine_parts(a, far));
-    return decide(times(v, sign_of(x)), 0x1p-63, out);
+    int row = 2 * far + (x < 0);
+    dd v = angle_of(trig_tables::asin_angles[row], factors[row], inverse_sine_parts(a, far));
+    return decide(v, 0x1p-63);
 }
 
 // acos x = pi/2 -+ asin |x| up to 1/2 (at least pi/3, twice the term that
 // errs), 2 asin y above 1/2 and pi - 2 asin y below -1/2: all within
 // 2^-65 of the value.
-bool acos_fused(double x, double *out)
+double acos_fused(double x)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
     if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
-        return false;
+        return UNDECIDED;
     double a = magnitude(x);
     bool far = a > 0.5;
     int row = 2 * far + (x < 0);
-    dd v = angle_of(trig_tables::asin_angles[2 + row], factors[row], inverse_sine_parts(a, far));
-    return decide(v, 0x1p-64, out);
+    dd v = angle_of(trig_tables::asin_angles[4 + row], factors[row], inverse_sine_parts(a, far));
+    return decide(v, 0x1p-64);
 }
 
 // atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
 // pi/4 and twice the term that errs).
-bool atan_fused(double x, double *out)
+double atan_fused(double x)
 {
     if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
-        return false;
+        return UNDECIDED;
     double a = magnitude(x);
     bool far = a > 1;
     angle_parts p = atan_parts(chosen(far, 1, a), chosen(far, a, 1));
     dd v = angle_of(trig_tables::atan_angles[far], far ? -1 : 1, p);
-    return decide(times(v, sign_of(x)), 0x1p-64, out);
+    return decide(times(v, sign_of(x)), 0x1p-64);
 }
 
 // atan2 through atan_parts of the smaller magnitude over the larger, both
 // brought exactly near 1 (so that nothing overflows), then pi/2 - v for
 // |y| > |x|, pi - v for x < 0 and pi/2 + v for both: each at least twice
 // the term that errs.  Left to the general path: magnitudes whose
-// exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1000.
-bool atan2_fused(double y, double x, double *out)
+// exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1001
+// (zeros, subnormals, infinities and NaNs among them).
+double atan2_fused(double y, double x)
 {
     static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);
     int ey = exponent_of(ay), ex = exponent_of(ax);
     if (ey - ex > 60 || ex - ey > 60 || ey < -1000 || ex < -1000 || ey > 1000 || ex > 1000)
-        return false;
+        return UNDECIDED;
     bool steep = ay > ax;
     double big = chosen(steep, ay, ax), small = chosen(steep, ax, ay);
     double scale = pow2(-(steep ? ey : ex));
     int row = 2 * (x < 0) + steep;
     dd v = angle_of(trig_tables::atan_angles[row], factors[row], atan_parts(small * scale, big * scale));
-    return decide(times(v, sign_of(y)), 0x1p-64, out);
+    return decide(times(v, sign_of(y)), 0x1p-64);
 }
 
 }  // namespace libc::fp

@@ -70,9 +70,11 @@ using namespace libc;
 
 [[gnu::weak]] double cbrt(double x)
 {
-    double fast;
-    if (has_fma() && cbrt_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = cbrt_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -94,9 +96,11 @@ using namespace libc;
 
 [[gnu::weak]] double hypot(double x, double y)
 {
-    double fast;
-    if (has_fma() && hypot_fused(x, y, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = hypot_fused(x, y);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VAL : x + y;

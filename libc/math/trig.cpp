@@ -185,9 +185,11 @@ using namespace libc;
 
 [[gnu::weak]] double sin(double x)
 {
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = sin_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
@@ -198,9 +200,11 @@ using namespace libc;
 
 [[gnu::weak]] double cos(double x)
 {
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = cos_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -211,9 +215,11 @@ using namespace libc;
 
 [[gnu::weak]] double tan(double x)
 {
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = tan_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -238,9 +244,11 @@ using namespace libc;
 
 [[gnu::weak]] double asin(double x)
 {
-    double fast;
-    if (has_fma() && asin_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = asin_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -255,9 +263,11 @@ using namespace libc;
 
 [[gnu::weak]] double acos(double x)
 {
-    double fast;
-    if (has_fma() && acos_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = acos_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -273,9 +283,11 @@ using namespace libc;
 
 [[gnu::weak]] double atan(double x)
 {
-    double fast;
-    if (has_fma() && atan_fused(x, &fast))
-        return fast;
+    if (has_fma()) {
+        double fast = atan_fused(x);
+        if (fast == fast)
+            return fast;
+    }
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -298,14 +310,17 @@ using namespace libc;
 
 [[gnu::weak]] double atan2(double y, double x)
 {
+    if (has_fma()) {
+        double fast = atan2_fused(y, x);
+        if (fast == fast)
+            return fast;
+    }
     dd special;
     bool direct_answer;
     double direct;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
     double fast;
-    if (has_fma() && atan2_fused(y, x, &fast))
-        return fast;
     if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
         return fast;
     int k;
