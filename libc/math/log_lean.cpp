@@ -110,7 +110,8 @@ template <bool FMA> [[gnu::always_inline]] inline bool log1p_of(double x, double
     return rounds_surely(v, bound + rho_term, out);
 }
 
-// The argument of the logarithm as hi (1 + rho) 2^k.
+// The argument of the logarithm as hi 2^k times a factor whose logarithm
+// is rho.
 struct log_argument {
     double hi, rho;
     int k;
@@ -136,16 +137,16 @@ template <bool FMA> [[gnu::always_inline]] inline log_argument x_plus_root(doubl
     return {s.hi, mul_add<FMA>(twice_root, s.lo, d) / (twice_root * s.hi), 0};
 }
 
-// x + sqrt(x^2 + sign) for x >= 2^13 as 2x (1 + rho): (1 + sqrt(1 +
-// sign 4t)) / 2 with t = 1 / (4 x^2) <= 2^-28 is 1 + sign t - t^2 +
-// sign 2t^3 less terms below 5 t^4 <= 2^-109.7; t from two roundings is
-// within 2^-52 of itself, and so is rho (its term covers that).  For
-// x >= 2^500, rho is below 2^-1002 and left out.
+// log(x + sqrt(x^2 + sign)) for x >= 2^13 as log(2x) + rho: rho =
+// log((1 + sqrt(1 + sign 4t)) / 2) with t = 1 / (4 x^2) <= 2^-28 is
+// sign t - 3/2 t^2 + sign 10/3 t^3 less terms below 35/4 t^4 <= 2^-108.9;
+// t from two roundings is within 2^-52 of itself, and so is rho (its term
+// covers that).  For x >= 2^500, rho is below 2^-1002 and left out.
 template <bool FMA> [[gnu::always_inline]] inline log_argument twice_x(double x, double sign)
 {
     double t = x < 0x1p500 ? 0.25 / (x * x) : 0;
     double st = sign * t;
-    return {x, st * mul_add<FMA>(-st, mul_add<FMA>(-2.0, st, 1.0), 1.0), 1};
+    return {x, st * mul_add<FMA>(st, mul_add<FMA>(st, 0x1.aaaaaaaaaaaabp+1, -1.5), 1.0), 1};
 }
 
 // log of the argument, its sign that of negative, halved when halves:
