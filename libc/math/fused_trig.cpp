@@ -167,26 +167,18 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
 }
 
 // asin y for 2^-30 <= y <= 1/2, within 2^-65 of the value with the sums
-// of angle_of.  Below 1/128: y + y^3 (1/6 + 3/40 y^2 + 5/112 y^4 + 35/1152
-// y^6), leaving out 63/2816 y^11 (2^-75 of the value), the roundings of
-// the y^3 part (below 2^-16.5 y) within 2^-68.5.  Above, the table's fit
-// about c = i/64: asin c (in the angles' table) + asin'(c) h exact to
-// 2^-106, then h^2 (b2 + ... + b9 h^7), below 2^-14.3 of the value and
-// within 2^-67.2 of it as fitted; b2 leads its sum (b3 h is below b2/5,
-// the rest far less), so Estrin's scheme and the multiplications by h^2
-// round within 6 * 2^-54 of it (2^-65.7 of the value); the small terms
+// of angle_of: the table's fit about c = i/64, asin c (in the angles'
+// table) + asin'(c) h exact to 2^-106, then h^2 (b2 + ... + b9 h^7), below
+// 2^-14.3 of the value and within 2^-67.2 of it as fitted; b2 leads its
+// sum (b3 h is below b2/5, the rest far less; for i = 0, b3 h leads a sum
+// of odd terms of one sign), so Estrin's scheme and the multiplications by
+// h^2 round within 6 * 2^-54 of it (2^-65.7 of the value); the small terms
 // are summed first and the h^2 part added in one rounding (2^-68.3).
 [[gnu::always_inline]] inline angle_parts asin_parts(double y)
 {
     double n = __builtin_roundeven(y * 64);
     int i = static_cast<int>(n);
-    if (i == 0) {
-        double w = y * y;
-        double series = fmad(w, fmad(w, fmad(w, 0x1.f1c71c71c71c7p-6, 0x1.6db6db6db6db7p-5), 0x1.3333333333333p-4),
-                             0x1.5555555555555p-3);
-        return {0, y, y * w * series};
-    }
-    const double *b = asin_64[i - 1];
+    const double *b = asin_64[i];
     double h = y - n * (1.0 / 64);  // exact
     double h2 = h * h, h4 = h2 * h2;
     double low = fmad(fmad(b[7], h, b[6]), h2, fmad(b[5], h, b[4]));
