@@ -138,7 +138,7 @@ inline bool ordinary(double x, uint64_t low, uint64_t high)
 inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
 
 // sin (which 0) or cos (which 1) of x.
-double sin_or_cos_fused(double x, int which)
+double sin_or_cos_value(double x, int which)
 {
     dd r;
     int q;
@@ -262,12 +262,6 @@ inline dd times(dd v, double s) { return {v.hi * s, v.lo * s}; }
 
 int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) - 1023; }
 
-}  // namespace
-
-double sin_fused(double x) { return sin_or_cos_fused(x, 0); }
-
-double cos_fused(double x) { return sin_or_cos_fused(x, 1); }
-
 // tan(c + t + t_lo) = (T + u) / (1 - T u) for T = tan c (the table's, c =
 // i/64 nearest r as for the sine) and u = tan(t + t_lo) = t + t_lo (1 +
 // t^2) + t^3 (1/3 + 2/15 t^2 + 17/315 t^4 + 62/2835 t^6), leaving out
@@ -279,7 +273,7 @@ double cos_fused(double x) { return sin_or_cos_fused(x, 1); }
 // parts put in order, the dividend's low part below 2^-15 of its high
 // part) adds 2^-67.5: 2^-65.5 in all.  The odd
 // quadrants take -(1 - T u) / (T + u), the cotangent.
-double tan_fused(double x)
+double tan_value(double x)
 {
     dd r;
     int q;
@@ -310,7 +304,7 @@ double tan_fused(double x)
 // asin x = +-asin |x| (2^-65) up to 1/2, +-(pi/2 - 2 asin y) above (at
 // least pi/6, so the doubled error is at most twice as large relative to
 // it: 2^-66), the sign in the rows of the angles' table.
-double asin_fused(double x)
+double asin_value(double x)
 {
     static constexpr double factors[4] = {1, -1, -2, 2};
     if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
@@ -325,7 +319,7 @@ double asin_fused(double x)
 // acos x = pi/2 -+ asin |x| up to 1/2 (at least pi/3, twice the term that
 // errs), 2 asin y above 1/2 and pi - 2 asin y below -1/2: all within
 // 2^-65 of the value.
-double acos_fused(double x)
+double acos_value(double x)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
     if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
@@ -339,7 +333,7 @@ double acos_fused(double x)
 
 // atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
 // pi/4 and twice the term that errs).
-double atan_fused(double x)
+double atan_value(double x)
 {
     if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
         return UNDECIDED;
@@ -356,7 +350,7 @@ double atan_fused(double x)
 // the term that errs.  Left to the general path: magnitudes whose
 // exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1001
 // (zeros, subnormals, infinities and NaNs among them).
-double atan2_fused(double y, double x)
+double atan2_value(double y, double x)
 {
     static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);
@@ -369,6 +363,24 @@ double atan2_fused(double y, double x)
     int row = 2 * (x < 0) + steep;
     dd v = angle_of(trig_tables::atan_angles[row], factors[row], atan_parts(small * scale, big * scale));
     return decide(times(v, sign_of(y)), 0x1p-64);
+}
+
+}  // namespace
+
+// The answer when the bound decides it (a number), else the general path's.
+inline double or_general(double r, double (*general)(double), double x) { return r == r ? r : general(x); }
+
+double sin_fused(double x) { return or_general(sin_or_cos_value(x, 0), sin_general, x); }
+double cos_fused(double x) { return or_general(sin_or_cos_value(x, 1), cos_general, x); }
+double tan_fused(double x) { return or_general(tan_value(x), tan_general, x); }
+double asin_fused(double x) { return or_general(asin_value(x), asin_general, x); }
+double acos_fused(double x) { return or_general(acos_value(x), acos_general, x); }
+double atan_fused(double x) { return or_general(atan_value(x), atan_general, x); }
+
+double atan2_fused(double y, double x)
+{
+    double r = atan2_value(y, x);
+    return r == r ? r : atan2_general(y, x);
 }
 
 }  // namespace libc::fp
