@@ -196,6 +196,9 @@ using namespace libc;
         return x;
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
+    L fast;
+    if (magnitude(x) >= 0x1p-40L && x87_rounds_to_nearest() && log1p_fast_l(x, &fast))
+        return fast;
     if (x > 0x1p1000L)
         return from_dd(log_wide(x));
     return from_dd(log1p_kernel(to_dd(x)));

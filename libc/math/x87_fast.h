@@ -271,6 +271,20 @@ inline bool log_fast_l(fields f, L *out)
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-70L, out);
 }
 
+// log(1 + x) for 2^-40 <= |x|, 1 + x normal: 1 + x = s + d exactly,
+// log(1 + x) = log s + log(1 + d/s) with |d/s| <= 2^-64, taken as d/s
+// (the rest below 2^-128; the quotient within 2^-128), both below 2^-86
+// of the value.  So the bound is log's 2^-70 |hi| and 2^-86 of that.
+inline bool log1p_fast_l(L x, L *out)
+{
+    pair_l s = two_sum_l(1, x);
+    fields f = fields_of(s.hi);
+    if (f.biased == 0)
+        return false;
+    pair_l v = log_parts_l(f);
+    return rounds_surely(v.hi, v.lo + s.lo / s.hi, magnitude_l(v.hi) * 0x1.0001p-70L, out);
+}
+
 // log x times c = c1 + c2 (c1 of 32 bits): hi's 32-bit halves times c1
 // are exact; hi c2 rounds within 2^-96 |hi|, lo c within 2^-71 |hi| (|lo|
 // <= 2^-7.9 |hi|), and their sum within 2^-72 |hi|.  With log's own 2^-70
