@@ -10,28 +10,6 @@
 
 namespace libc::fp {
 
-// The evaluations come in two forms: with fused multiply-add (FMA true,
-// inlined into functions built for it, chosen where the processor has it)
-// and without.  An FMA rounds once where the plain form rounds twice, so
-// the error bounds below, derived for the plain form, hold for both.
-template <bool FMA> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
-{
-    if constexpr (FMA)
-        return __builtin_fma(a, b, c);
-    else
-        return a * b + c;
-}
-
-template <bool FMA> [[gnu::always_inline]] inline dd exact_product(double a, double b)
-{
-    if constexpr (FMA) {
-        double p = a * b;
-        return {p, __builtin_fma(a, b, -p)};
-    } else {
-        return two_prod(a, b);
-    }
-}
-
 // m r - 1 exactly, for m in [0.705, 1.41) and a table's r of at most 9
 // bits: it is a double (the table's check), so the FMA's one rounding is
 // exact; without FMA m's top 26 bits times r and its low 27 times r are
