@@ -85,7 +85,7 @@ using namespace libc;
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -static_cast<double>(x) : x, &k);
-    return to_float(scaled(x < 0 ? dd_neg(r) : r, k));
+    return to_float_or_exact(scaled(x < 0 ? dd_neg(r) : r, k), cr_function::cbrt, x);
 }
 
 [[gnu::weak]] double hypot(double x, double y)
@@ -118,5 +118,5 @@ using namespace libc;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
-    return to_float(scaled(r, k));
+    return to_float_or_exact(scaled(r, k), cr_function::hypot, x, y);
 }
