@@ -25,7 +25,16 @@
 #define MATH_BENCH_F2(X) X(powf, 0.01, 100) X(atan2f, -100, 100) X(hypotf, -1e10, 1e10)
 #define MATH_BENCH_L1(X)                                                                         \
     X(expl, -700, 700) X(exp2l, -1000, 1000) X(logl, 1e-300, 1e300) X(log2l, 1e-300, 1e300)      \
-    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100)
+    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100) \
+    X(exp10l, -300, 300) X(expm1l, -5, 5) X(log1pl, -0.9, 100) X(asinl, -1, 1) X(acosl, -1, 1)    \
+    X(sinhl, -20, 20) X(coshl, -20, 20) X(tanhl, -10, 10) X(asinhl, -1e6, 1e6) X(acoshl, 1, 1e6)  \
+    X(atanhl, -0.99, 0.99) X(cbrtl, -1e100, 1e100) X(erfl, -5, 5) X(tgammal, 0.1, 170)
+// The special functions beyond the lists above; jn and yn of order 5.
+#define MATH_BENCH_SPECIAL_D1(X) X(j1, 0, 100) X(y1, 0.1, 100)
+#define MATH_BENCH_SPECIAL_F1(X)                                                                 \
+    X(erfcf, -5, 20) X(tgammaf, 0.1, 34) X(lgammaf, 0.1, 1e6) X(j0f, 0, 100) X(j1f, 0, 100)      \
+    X(y0f, 0.1, 100) X(y1f, 0.1, 100)
+#define MATH_BENCH_ORDER(X) X(jn, 0, 100) X(yn, 0.1, 100)
 
 #define DECLARE_D1(f, lo, hi) extern "C" double os_##f(double);
 #define DECLARE_D2(f, lo, hi) extern "C" double os_##f(double, double);
@@ -37,6 +46,10 @@ MATH_BENCH_D2(DECLARE_D2)
 MATH_BENCH_F1(DECLARE_F1)
 MATH_BENCH_F2(DECLARE_F2)
 MATH_BENCH_L1(DECLARE_L1)
+MATH_BENCH_SPECIAL_D1(DECLARE_D1)
+MATH_BENCH_SPECIAL_F1(DECLARE_F1)
+#define DECLARE_ORDER(f, lo, hi) extern "C" double os_##f(int, double);
+MATH_BENCH_ORDER(DECLARE_ORDER)
 
 // The prefixing renamed the compiler's 128-bit division helpers too; they
 // are the host's.
@@ -139,5 +152,27 @@ MATH_BENCH_D2(PAIR_D2)
 MATH_BENCH_F1(PAIR_F1)
 MATH_BENCH_F2(PAIR_F2)
 MATH_BENCH_L1(PAIR_L1)
+MATH_BENCH_SPECIAL_D1(PAIR_D1)
+MATH_BENCH_SPECIAL_F1(PAIR_F1)
+
+// f(5, x) for jn and yn.
+template <typename F> void run_order(benchmark::State &state, F f, const std::vector<double> &args)
+{
+    run1(state, [f](double x) { return f(5, x); }, args);
+}
+#define PAIR_ORDER(f, lo, hi)                                                              \
+    void f##_os(benchmark::State &s)                                                       \
+    {                                                                                      \
+        static const std::vector<double> a = arguments<double>(lo, hi);                    \
+        run_order(s, hide(&os_##f), a);                                                    \
+    }                                                                                      \
+    void f##_host(benchmark::State &s)                                                     \
+    {                                                                                      \
+        static const std::vector<double> a = arguments<double>(lo, hi);                    \
+        run_order(s, hide(static_cast<double (*)(int, double)>(&::f)), a);                 \
+    }                                                                                      \
+    BENCHMARK(f##_os)->Name(#f "/os");                                                     \
+    BENCHMARK(f##_host)->Name(#f "/host");
+MATH_BENCH_ORDER(PAIR_ORDER)
 
 }  // namespace

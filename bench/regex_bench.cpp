@@ -2,7 +2,8 @@
 // subjects: patterns whose backtracking search would take exponential time
 // ((a|aa)*c, (x+x+)+y, (a*)*b, (a|a?)+c) without a match and with one that
 // ends at the last byte, a match over the whole subject with a
-// subexpression reported, and an ordinary search for a word in text.
+// subexpression reported, an ordinary search for a word in text, and
+// matches at the last byte with their subexpressions reported.
 // Each pair "regexec_X/os" and "regexec_X/host" is reported as a ratio.
 #include <benchmark/benchmark.h>
 #include <regex.h>
@@ -66,6 +67,9 @@ const workload WORKLOADS[] = {
     {"(a|aa)*c", filled('a', "c"), 1, 0},
     {"(x+x+)+y", filled('x', "y"), 1, 0},
     {"(a*)*b", filled('a', "b"), 1, 0},
+    {"(a*)*b", filled('a', "b"), 2, 0},
+    {"(x+x+)+y", filled('x', "y"), 2, 0},
+    {"([a-z]+) (ne+dle)", text_with_word_at_end(), 3, 0},
 };
 
 // Times one library's regexec on workload w with re compiled from its
@@ -74,7 +78,7 @@ template <typename Regex, typename Match>
 void time_regexec(benchmark::State &state, const workload &w, const Regex &re,
                   int (*exec)(const Regex *, const char *, size_t, Match *, int))
 {
-    Match m[2];
+    Match m[3];
     for (auto _ : state) {
         int rc = exec(&re, w.subject.c_str(), w.nmatch, m, 0);
         if ((rc != 0) != (w.expected != 0)) {
@@ -121,5 +125,8 @@ REGEX_PAIR(word_search, 5);
 REGEX_PAIR(alternation_star_match, 6);
 REGEX_PAIR(nested_plus_match, 7);
 REGEX_PAIR(nested_star_match, 8);
+REGEX_PAIR(nested_star_group, 9);
+REGEX_PAIR(nested_plus_group, 10);
+REGEX_PAIR(words_group, 11);
 
 }  // namespace

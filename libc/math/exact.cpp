@@ -57,15 +57,38 @@ template <typename T> T ceil_of(T x)
     return x > t ? t + 1 : t;
 }
 
+// The bits of a float or a double, as one unsigned integer, and back.
+template <typename T> using bits_type = decltype(bits_of(T()));
+template <typename T> T from_bits(bits_type<T> b) { return __builtin_bit_cast(T, b); }
+
 template <typename T> T round_half_away(T x)
 {
-    T t = truncate(x);
-    T d = x - t;
-    if (d >= T(0.5))
-        return t + 1;
-    if (d <= T(-0.5))
-        return t - 1;
-    return t;
+    constexpr int F = format<T>::F, BIAS = format<T>::BIAS;
+    if constexpr (F == 63) {
+        if (!is_finite(x))
+            return x + x;
+        T t = truncate(x);
+        T d = x - t;
+        if (d >= T(0.5))
+            return t + 1;
+        if (d <= T(-0.5))
+            return t - 1;
+        return t;
+    } else {
+        // Half the weight of the last integer bit, added to the bits,
+        // carries into the integer part (and the exponent) exactly when
+        // the fraction is at least one half; the fraction is then cleared.
+        // No branch depends on the fraction.
+        using bits = bits_type<T>;
+        const bits b = bits_of(x), sign = b & (bits(1) << (sizeof(bits) * 8 - 1));
+        const int e = static_cast<int>((b >> F) & format<T>::EXP_MAX) - BIAS;
+        if (e >= F)  // an integer, or an infinity or a NaN (quietened)
+            return e == format<T>::EXP_MAX - BIAS ? x + x : x;
+        if (e < 0)         // below one: one from a half on, else zero
+            return from_bits<T>(e == -1 ? sign | (static_cast<bits>(BIAS) << F) : sign);
+        const bits fraction = (bits(1) << (F - e)) - 1;
+        return from_bits<T>((b + (bits(1) << (F - 1 - e))) & ~fraction);
+    }
 }
 
 // Rounded to an integer in the current rounding mode: adding and taking
@@ -129,8 +152,72 @@ template <typename T> long round_to_long(T x) { return integral_to_long(round_ha
 
 // ---- remainders ----
 
+// The significands of a float or a double as integers with their leading
+// bit at bit F (subnormals shifted up), and their exponents.
+template <typename T> unpacked leading_at_f(T x)
+{
+    unpacked u = unpack(x);
+    int shift = __builtin_clzll(u.m) - (63 - format<T>::F);
+    u.m <<= shift;
+    u.e -= shift;
+    return u;
+}
+
+// (-1)^negative * r * 2^e, exactly representable, r below 2^(F+1).
+template <typename T> T pack_exact(bool negative, uint64_t r, int e)
+{
+    constexpr int F = format<T>::F, BIAS = format<T>::BIAS;
+    using bits = bits_type<T>;
+    const bits sign = negative ? bits(1) << (sizeof(bits) * 8 - 1) : 0;
+    if (r == 0)
+        return from_bits<T>(sign);
+    const int shift = __builtin_clzll(r) - (63 - F);
+    r <<= shift;
+    e -= shift;
+    const int biased = e + F + BIAS;
+    if (biased <= 0)  // subnormal: the bits shifted out are zero
+        return from_bits<T>(sign | static_cast<bits>(r >> (1 - biased)));
+    return from_bits<T>(sign | (static_cast<bits>(biased) << F) | static_cast<bits>(r & ((uint64_t(1) << F) - 1)));
+}
+
+// fmod of floats and doubles: r = |x| mod |y| in units of y's last bit,
+// |x|'s significand shifted up into it a few bits at a time (a bit at a
+// time while few are left, as most quotients are small), with 64-bit
+// integers throughout.  The magnitudes' bits order as the magnitudes do.
+template <typename T> T fmod_narrow(T x, T y)
+{
+    constexpr int F = format<T>::F;
+    using bits = bits_type<T>;
+    constexpr bits SIGN = bits(1) << (sizeof(bits) * 8 - 1), INF = static_cast<bits>(format<T>::EXP_MAX) << F;
+    const bits ax = bits_of(x) & ~SIGN, ay = bits_of(y) & ~SIGN;
+    if (ax >= INF || ay >= INF || ay == 0) {
+        if (is_nan(x) || is_nan(y))
+            return x + y;
+        if (ax == INF || ay == 0)
+            return domain_error<T>();
+        return x;  // y infinite
+    }
+    if (ax < ay)
+        return x;
+    // r stays below my < 2^(F+1): r << STEP fits in 64 bits.
+    constexpr int STEP = 63 - (F + 1);
+    unpacked a = leading_at_f(x), b = leading_at_f(y);
+    const uint64_t my = b.m;
+    uint64_t r = a.m >= my ? a.m - my : a.m;
+    int d = a.e - b.e;
+    for (; d > 4; d -= STEP < d ? STEP : d)
+        r = (r << (STEP < d ? STEP : d)) % my;
+    for (; d > 0; --d) {
+        r <<= 1;
+        r = r >= my ? r - my : r;
+    }
+    return pack_exact<T>(a.negative, r, b.e);
+}
+
 template <typename T> T fmod_of(T x, T y)
 {
+    if constexpr (format<T>::F != 63)
+        return fmod_narrow(x, y);
     if (is_nan(x) || is_nan(y))
         return x + y;
     if (is_inf(x) || y == 0)

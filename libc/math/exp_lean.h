@@ -18,33 +18,11 @@
 #ifndef LIBC_MATH_EXP_LEAN_H
 #define LIBC_MATH_EXP_LEAN_H
 
+#include "libc/math/exp_tables.h"
 #include "libc/math/kernels.h"
 #include "libc/math/tables.h"
 
 namespace libc::fp::lean {
-
-// a * b + c, rounded once or twice; every bound below allows for twice.
-template <bool Fma> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
-{
-    if constexpr (Fma)
-        return __builtin_fma(a, b, c);
-    else
-        return a * b + c;
-}
-
-// a * b as hi + lo exactly (while nothing underflows).
-template <bool Fma> [[gnu::always_inline]] inline dd product(double a, double b)
-{
-    double p = a * b;
-    if constexpr (Fma) {
-        return {p, __builtin_fma(a, b, -p)};
-    } else {
-        double ah, al, bh, bl;
-        split(a, &ah, &al);
-        split(b, &bh, &bl);
-        return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-    }
-}
 
 // 2^k for -1022 <= k <= 1023, and v * 2^k for a v whose product stays
 // normal.
@@ -66,6 +44,15 @@ template <bool Fma> [[gnu::always_inline]] inline double nearest(double z, long 
     }
     *n = static_cast<long>(d);
     return d;
+}
+
+inline double magnitude_of(double x) { return double_of(bits_of(x) & ~(1ULL << 63)); }
+
+// Whether low <= |x| < high (false for NaN), in one comparison.
+inline bool magnitude_within(double x, double low, double high)
+{
+    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
+    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
 }
 
 struct reduced {
@@ -107,25 +94,29 @@ struct scaled_value {
 template <bool Fma> [[gnu::always_inline]] inline scaled_value rebuild(long n, double r, double rest)
 {
     dd table = tables::exp2_128[n & 127];
-    dd p = product<Fma>(table.hi, r);
+    dd p = exact_product<Fma>(table.hi, r);
     dd s = fast_two_sum(table.hi, p.hi);
     double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, table.lo * r)));
     return {s.hi, lo, static_cast<int>(n >> 7)};
 }
 
-// e^r - 1 - r for the reduced r: r^2 (1/2 + r/6 + ... + r^4/720) in
-// double (by Estrin's scheme), and r_lo (1 + r) for the low part.  The terms from r^7 on are
-// below 0.0028^7/5040 < 2^-71.7; the value is below 2^-17.8 and its
-// roundings (about four units of 2^-53 of r^2/2 < 2^-18.9) below 2^-69.9;
-// with the reduction's 2^-76 the sum r + rest is within 2^-69.4 of
-// e^(r + r_lo) - 1.
-template <bool Fma> [[gnu::always_inline]] inline double exp_rest(const reduced &a)
+// e^r - 1 - r: r^2 (1/2 + r/6 + ... + r^4/720) in double (by Estrin's
+// scheme).  The terms from r^7 on are below 0.0028^7/5040 < 2^-71.7; the
+// value is below 2^-17.8 and its roundings (about four units of 2^-53 of
+// r^2/2 < 2^-18.9) below 2^-69.9.
+template <bool Fma> [[gnu::always_inline]] inline double series_rest(double r)
 {
     const dd *c = tables::inverse_factorial;
-    double r = a.r, w = r * r;
+    double w = r * r;
     double high = mul_add<Fma>(w, c[6].hi, mul_add<Fma>(r, c[5].hi, c[4].hi));
-    double q = mul_add<Fma>(w, high, mul_add<Fma>(r, c[3].hi, c[2].hi));
-    return mul_add<Fma>(w, q, mul_add<Fma>(r, a.r_lo, a.r_lo));
+    return w * mul_add<Fma>(w, high, mul_add<Fma>(r, c[3].hi, c[2].hi));
+}
+
+// e^(r + r_lo) - 1 - r: the series and r_lo (1 + r); with the
+// reduction's 2^-76, r plus it is within 2^-69.4 of e^(r + r_lo) - 1.
+template <bool Fma> [[gnu::always_inline]] inline double exp_rest(const reduced &a)
+{
+    return series_rest<Fma>(a.r) + mul_add<Fma>(a.r, a.r_lo, a.r_lo);
 }
 
 // e^x as hi + lo times 2^k, within 2^-68.2 + 2^-69.4 < 2^-67.6 of
@@ -152,13 +143,6 @@ template <bool Fma> [[gnu::always_inline]] inline scaled_value exp_value(double 
 // hi is within 2^-17 of it.
 inline double exp_bound(double hi) { return hi * 0x1p-67; }
 
-// Whether low <= |x| < high (false for NaN), in one comparison.
-inline bool magnitude_within(double x, double low, double high)
-{
-    uint64_t magnitude = bits_of(x) & ~(1ULL << 63);
-    return magnitude - bits_of(low) < bits_of(high) - bits_of(low);
-}
-
 // e^x for 2^-54 <= |x| < 708, where e^x is normal.
 template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *out)
 {
@@ -169,19 +153,24 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *
 }
 
 // 2^x for 2^-54 <= |x| < 1022: x = m/128 + f with f exact (|f| <= 2^-8
-// and x a multiple of 2^-61 when m != 0), then e^(f ln2) with f ln2 as
-// an exact product plus f LN2.lo (an error below 2^-110).
+// and x a multiple of 2^-61 when m != 0), and with T = 2^((m&127)/128),
+// r = f ln2:  T (1 + r + rest) = T.hi + f TL.hi + T.lo + f TL.lo
+// + T.hi rest + T.lo rest, TL = T ln2 from exp2_128_ln2 (within 2^-104).
+// f TL.hi is exact and adds to T.hi exactly; rest is the series at f ln2
+// rounded (within 2^-53 of it, which moves rest by less than r 2^-53 r <
+// 2^-69.9): with rebuild's roundings, within 2^-67.4.
 template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double *out)
 {
     if (!magnitude_within(x, 0x1p-54, 1022))
         return false;
-    constexpr double SHIFTER = 0x1.8p52;
-    double z = x * 128 + SHIFTER;
-    long m = static_cast<int32_t>(static_cast<uint32_t>(bits_of(z)));
-    double f = x - (z - SHIFTER) * 0x1p-7;
-    dd t = product<Fma>(f, tables::LN2.hi);
-    reduced a = {t.hi, mul_add<Fma>(f, tables::LN2.lo, t.lo), m};
-    scaled_value v = rebuild<Fma>(m, a.r, exp_rest<Fma>(a));
+    long m;
+    double f = mul_add<Fma>(nearest<Fma>(x * 128, &m), -0x1p-7, x);
+    dd table = tables::exp2_128[m & 127], scaled_ln2 = tables::exp2_128_ln2[m & 127];
+    double rest = series_rest<Fma>(f * tables::LN2.hi);
+    dd p = exact_product<Fma>(f, scaled_ln2.hi);
+    dd s = fast_two_sum(table.hi, p.hi);
+    double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, f * scaled_ln2.lo)));
+    scaled_value v = {s.hi, lo, static_cast<int>(m >> 7)};
     return round_scaled(v, exp_bound(v.hi), out);
 }
 
@@ -193,7 +182,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 {
     if (!magnitude_within(x, 0x1p-56, 307))
         return false;
-    dd t = product<Fma>(x, tables::LN10.hi);
+    dd t = exact_product<Fma>(x, tables::LN10.hi);
     reduced a = reduce<Fma>(t.hi);
     dd r = fast_two_sum(a.r, a.r_lo + mul_add<Fma>(x, tables::LN10.lo, t.lo));
     a.r = r.hi;
@@ -203,7 +192,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 }
 
 // e^x - 1 for 2^-54 <= |x|, -40 < x < 700, as hi + lo with the bound of
-// its error.
+// its error (lo is below 2^-19 of hi, so rounding lo +- the bound adds
+// at most 2^-72 of the value).
 //
 // Near 0 (n = 0, |x| <= 0.0028): x + x^2/2 + x^3 (1/6 + ... + x^5/8!),
 // x^2 exact; the terms from x^9 on are below 2^-80 of x, the double part
@@ -217,36 +207,35 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 // exactly.  What is left: the series from r^8 on (below 2^-82), the
 // reduction's 2^-76, the roundings of terms below 2^-26 (2^-79 each) and
 // of the low part (2^-53 of its size, 2^-105 of the value), the table's
-// 2^-104: within 2^-75 2^k T + 2^-100 |e^x - 1|.
+// 2^-104: within 2^-75 2^k T + 2^-104 |e^x - 1|, and 2^-99 is more
+// than the last term (|e^x - 1| <= 2^k T + 1).
 template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, double *bound)
 {
     const dd *c = tables::inverse_factorial;
     reduced a = reduce<Fma>(x);
     double r = a.r, w = r * r;
-    dd square = product<Fma>(r, r);
+    dd square = exact_product<Fma>(r, r);
     double cube = r * square.hi;
     // 1/6 + r/24 + r^2/120 + r^3/720 (+ r^4/5040 + r^5/40320 near 0)
     double low_terms = mul_add<Fma>(w, mul_add<Fma>(r, c[6].hi, c[5].hi), mul_add<Fma>(r, c[4].hi, c[3].hi));
     if (a.n == 0) {
         double q = mul_add<Fma>(w * w, mul_add<Fma>(r, c[8].hi, c[7].hi), low_terms);
         dd head = fast_two_sum(r, 0.5 * square.hi);
-        dd v = fast_two_sum(head.hi, head.lo + mul_add<Fma>(cube, q, 0.5 * square.lo));
-        *bound = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-68;
-        return v;
+        *bound = magnitude_of(r) * 0x1p-68;
+        return {head.hi, head.lo + mul_add<Fma>(cube, q, 0.5 * square.lo)};
     }
     double q = mul_add<Fma>(w * w, c[7].hi, low_terms);
     double rest = mul_add<Fma>(cube, q, mul_add<Fma>(a.r_lo, r, a.r_lo) + 0.5 * square.lo);
     dd u = fast_two_sum(r, 0.5 * square.hi);
     dd table = tables::exp2_128[a.n & 127];
     double scale = scale_of(static_cast<int>(a.n >> 7));
-    dd p = product<Fma>(table.hi, u.hi);
+    dd p = exact_product<Fma>(table.hi, u.hi);
     double low = p.lo + mul_add<Fma>(table.hi, u.lo + rest, mul_add<Fma>(table.lo, u.hi, table.lo));
     double big = scale * table.hi;
     dd head = two_sum(big, -1.0);
     dd s = fast_two_sum(head.hi, scale * p.hi);
-    dd v = fast_two_sum(s.hi, s.lo + mul_add<Fma>(scale, low, head.lo));
-    *bound = big * 0x1p-75 + (v.hi < 0 ? -v.hi : v.hi) * 0x1p-100;
-    return v;
+    *bound = mul_add<Fma>(big, 0x1p-75, 0x1p-99);
+    return {s.hi, s.lo + mul_add<Fma>(scale, low, head.lo)};
 }
 
 template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double *out)
@@ -258,76 +247,91 @@ template <bool Fma> [[gnu::always_inline]] inline bool expm1_of(double x, double
     return rounds_surely(v, bound, out);
 }
 
-// e^a and e^-a for 0 < a < 40 from one reduction, each as a double-double
-// within 2^-67.4 of itself (exp_value's bound; e^-r's series shares
-// e^r's even and odd parts): e^(r + r_lo) - 1 = r + r_lo (1 + r) + even
-// + odd, e^-(r + r_lo) - 1 = -r - r_lo (1 - r) + even - odd, with even =
-// r^2/2 + r^4/24 + r^6/720 and odd = r^3/6 + r^5/120.
-template <bool Fma> [[gnu::always_inline]] inline void exp_pair(double a, dd *plus, dd *minus)
+// 2 cosh a and 2 sinh a for 0 < a < 40 from one reduction, in units of
+// 2^k (k = n >> 7): with A = 2^(n/128 - k) and B = 2^(-n/128 - k)
+// (table entries, B's scaled exactly), S = A + B and D = A - B (each a
+// double-double within 2^-103 S),
+//   2 cosh a = (S (1 + even) + D (r + odd)) 2^k,
+//   2 sinh a = (D (1 + even) + S (r + odd)) 2^k,
+// where even = cosh(r + r_lo) - 1 and odd = sinh(r + r_lo) - r:
+// r^2/2 + r^4/24 + r^6/720 + r r_lo and r^3/6 + ... + r^7/5040 + r_lo,
+// the terms left out below 2^-82 and 2^-88, the roundings below 2^-70.3
+// and 2^-78.8.  D >= 0.0054 S and |r| <= 0.0028 when n != 0, and D = 0,
+// r = a when n = 0.
+struct hyperbolic_parts {
+    dd sum, difference;
+    double r, even, odd;
+    int k;
+};
+
+template <bool Fma> [[gnu::always_inline]] inline hyperbolic_parts hyperbolic_parts_of(double a)
 {
     const dd *c = tables::inverse_factorial;
     reduced e = reduce<Fma>(a);
+    dd plus = tables::exp2_128[e.n & 127], minus = tables::exp2_128[-e.n & 127];
+    int k = static_cast<int>(e.n >> 7);
+    double sm = scale_of(static_cast<int>(-e.n >> 7) - k);
+    double bh = minus.hi * sm, bl = minus.lo * sm;
+    dd sum = fast_two_sum(plus.hi, bh), difference = fast_two_sum(plus.hi, -bh);
+    sum.lo += plus.lo + bl;
+    difference.lo += plus.lo - bl;
     double r = e.r, w = r * r;
-    double even = w * mul_add<Fma>(w, mul_add<Fma>(w, c[6].hi, c[4].hi), c[2].hi);
-    double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, c[5].hi, c[3].hi), e.r_lo);
-    double shared = mul_add<Fma>(r, e.r_lo, even);
-    scaled_value p = rebuild<Fma>(e.n, r, odd + shared);
-    scaled_value m = rebuild<Fma>(-e.n, -r, shared - odd);
-    double sp = scale_of(p.k), sm = scale_of(m.k);
-    *plus = {p.hi * sp, p.lo * sp};
-    *minus = {m.hi * sm, m.lo * sm};
+    double even = mul_add<Fma>(w * mul_add<Fma>(w, c[6].hi, c[4].hi), w, mul_add<Fma>(w, c[2].hi, r * e.r_lo));
+    double odd = mul_add<Fma>(r * w, mul_add<Fma>(w, mul_add<Fma>(w, c[7].hi, c[5].hi), c[3].hi), e.r_lo);
+    return {sum, difference, r, even, odd, k};
 }
 
-// cosh a for 2^-27 <= a < 40: (e^a + e^-a)/2, two positive terms each
-// within 2^-67.4 of itself, their sum's low part rounded twice (2^-70.8
-// each): within 2^-66.5, and 2^-70.8 for rounds_surely.
-template <bool Fma> [[gnu::always_inline]] inline bool cosh_pair_of(double a, double *out)
+// x (1 + even) + y (r + odd) as hi + lo (lo not below hi's last bit), for
+// x >= y >= 0 or x = 0: y r is exact and below 0.52 x (or x is 0), so it
+// adds to x exactly; the rest are below 2^-17.8 x + 2^-26 y, each of the
+// six roundings of the low part below 2^-53 of that.  The low parts of
+// x and y are up to 2^-53 (the table's low parts, not relative to D), so
+// their products with even and odd count too.
+template <bool Fma> [[gnu::always_inline]] inline dd combined(dd x, dd y, const hyperbolic_parts &h)
 {
-    dd plus, minus;
-    exp_pair<Fma>(a, &plus, &minus);
-    dd s = fast_two_sum(plus.hi, minus.hi);
-    dd v = {0.5 * s.hi, 0.5 * (s.lo + (plus.lo + minus.lo))};
-    return rounds_surely(v, v.hi * 0x1p-66, out);
+    dd p = exact_product<Fma>(y.hi, h.r);
+    dd v = fast_two_sum(x.hi, p.hi);
+    double rest = mul_add<Fma>(y.lo, h.r + h.odd, mul_add<Fma>(x.hi, h.even, y.hi * h.odd));
+    return {v.hi, v.lo + (p.lo + mul_add<Fma>(x.lo, h.even, x.lo + rest))};
 }
 
-// sinh a for 0.25 <= a < 40: (e^a - e^-a)/2 errs by 2^-66.5 cosh a, at
-// most 4.09 * 2^-66.5 < 2^-64.4 of sinh a.
-template <bool Fma> [[gnu::always_inline]] inline bool sinh_pair_of(double a, bool negative, double *out)
+// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) is at least S,
+// and its errors (the series' 2^-70.3 + 2^-71.7 of S, the low part's
+// roundings, 6 * 2^-70.8 S, the reduction's 2^-76 D, the rounding test's
+// 2^-70.8) stay below 2^-67.6 of it.
+template <bool Fma> [[gnu::always_inline]] inline bool cosh_parts_of(double a, double *out)
 {
-    dd plus, minus;
-    exp_pair<Fma>(a, &plus, &minus);
-    dd s = fast_two_sum(plus.hi, -minus.hi);
-    double h = negative ? -0.5 : 0.5;
-    dd v = {h * s.hi, h * (s.lo + (plus.lo - minus.lo))};
-    return rounds_surely(v, (v.hi < 0 ? -v.hi : v.hi) * 0x1p-64, out);
+    hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+    dd v = combined<Fma>(h.sum, h.difference, h);
+    return round_scaled({v.hi, v.lo, h.k - 1}, v.hi * 0x1p-67, out);
 }
 
-// n / d for double-doubles with d.hi > 0, within 2^-100 of itself: one
-// division for 1/d.hi, the quotient's first part corrected by the exact
-// residual.
+// sinh a for 2^-26 <= a < 40: D (1 + even) + S (r + odd).  When n = 0 it
+// is 2 (a + odd), within 2^-70 of itself; else it is at least D/2 >=
+// S/370, and errors relative to S of 2^-76 (the reduction), 2^-79 (the
+// odd part's roundings) and 2^-53 of the low part (below 2^-25.4 S)
+// stay below 2^-66 of it.
+template <bool Fma> [[gnu::always_inline]] inline bool sinh_parts_of(double a, bool negative, double *out)
+{
+    hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+    dd v = combined<Fma>(h.difference, h.sum, h);
+    double bound = v.hi * 0x1p-66;
+    if (negative)
+        v = dd_neg(v);
+    return round_scaled({v.hi, v.lo, h.k - 1}, bound, out);
+}
+
+// n / d for d.hi > 0, d.lo below d.hi's last bit and |n.lo| <= 2^-16 n.hi:
+// one division for 1/d.hi, the quotient's first part corrected by the
+// residual (n.hi - q d.hi exact; the rest of it, up to 2^-16 n, rounded
+// once), the correction within 2^-51 of itself: within 2^-67.
 template <bool Fma> [[gnu::always_inline]] inline dd quotient(dd n, dd d)
 {
     double inverse = 1 / d.hi;
     double q = n.hi * inverse;
-    dd p = product<Fma>(q, d.hi);
+    dd p = exact_product<Fma>(q, d.hi);
     double residual = ((n.hi - p.hi) - p.lo) + mul_add<Fma>(-q, d.lo, n.lo);
     return fast_two_sum(q, residual * inverse);
-}
-
-// sinh a for 2^-26 <= a < 0.25: (m + m/(m + 1))/2 with m = e^a - 1
-// within d (expm1_value's bound, below 2^-66 of m here).  Both terms are
-// positive and m/(m + 1) moves by less than d, so the sum errs by d plus
-// the quotient's 2^-100 and roundings of 2^-104 of the value.
-template <bool Fma> [[gnu::always_inline]] inline bool sinh_small_of(double a, bool negative, double *out)
-{
-    double d;
-    dd m = expm1_value<Fma>(a, &d);
-    dd den = fast_two_sum(1.0, m.hi);
-    dd q = quotient<Fma>(m, {den.hi, den.lo + m.lo});
-    dd s = fast_two_sum(m.hi, q.hi);
-    double h = negative ? -0.5 : 0.5;
-    dd v = {h * s.hi, h * (s.lo + (m.lo + q.lo))};
-    return rounds_surely(v, d + s.hi * 0x1p-99, out);
 }
 
 // e^a / 2 for 40 <= a < 708, sinh's (with its sign) and cosh's value
@@ -347,11 +351,9 @@ template <bool Fma> [[gnu::always_inline]] inline bool sinh_of(double x, double 
 {
     if (!magnitude_within(x, 0x1p-26, 708))
         return false;
-    double a = x < 0 ? -x : x;
-    if (a < 0.25)
-        return sinh_small_of<Fma>(a, x < 0, out);
+    double a = magnitude_of(x);
     if (a < 40)
-        return sinh_pair_of<Fma>(a, x < 0, out);
+        return sinh_parts_of<Fma>(a, x < 0, out);
     return half_exp_of<Fma>(a, x < 0, out);
 }
 
@@ -360,40 +362,36 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double 
 {
     if (!magnitude_within(x, 0x1p-27, 708))
         return false;
-    double a = x < 0 ? -x : x;
+    double a = magnitude_of(x);
     if (a < 40)
-        return cosh_pair_of<Fma>(a, out);
+        return cosh_parts_of<Fma>(a, out);
     return half_exp_of<Fma>(a, false, out);
 }
 
 // tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
 // with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
-// 2^-65.6 and 2^-67 of themselves, the quotient adds 2^-100: within
-// 2^-65.3.  Below, m/(m + 2) with m = e^2a - 1 within d: the quotient
-// moves by at most d/2.
+// 2^-65.6 and 2^-67 of themselves (E - 1's low part is below 2^-16.4 of
+// it), the quotient adds 2^-67: within 2^-64.8.  Below, 2 sinh a /
+// 2 cosh a, each as above (within 2^-66.2 and 2^-67.8 before the test):
+// within 2^-65.1.
 template <bool Fma> [[gnu::always_inline]] inline bool tanh_of(double x, double *out)
 {
     if (!magnitude_within(x, 0x1p-27, 22))
         return false;
-    double a = x < 0 ? -x : x;
+    double a = magnitude_of(x);
     dd v;
-    double bound;
     if (a >= 0.25) {
         scaled_value e = exp_value<Fma>(2 * a);
-        dd whole = fast_two_sum(e.hi, e.lo);  // the quotient needs lo below hi's last bit
         double s = scale_of(e.k);
-        double big = whole.hi * s, low = whole.lo * s;
+        double big = e.hi * s, low = e.lo * s;
         dd num = fast_two_sum(big, -1.0), den = fast_two_sum(big, 1.0);
-        v = quotient<Fma>({num.hi, num.lo + low}, {den.hi, den.lo + low});
-        bound = v.hi * 0x1p-65;
+        v = quotient<Fma>({num.hi, num.lo + low}, fast_two_sum(den.hi, den.lo + low));
     } else {
-        double d;
-        dd m = expm1_value<Fma>(2 * a, &d);
-        dd den = fast_two_sum(2.0, m.hi);
-        v = quotient<Fma>(m, {den.hi, den.lo + m.lo});
-        bound = d + v.hi * 0x1p-99;
+        hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
+        dd cosh2 = combined<Fma>(h.sum, h.difference, h);
+        v = quotient<Fma>(combined<Fma>(h.difference, h.sum, h), fast_two_sum(cosh2.hi, cosh2.lo));
     }
-    return rounds_surely(x < 0 ? dd_neg(v) : v, bound, out);
+    return rounds_surely(x < 0 ? dd_neg(v) : v, v.hi * 0x1p-64, out);
 }
 
 // A function's whole evaluation: Lean's answer when it decides, else

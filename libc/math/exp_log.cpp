@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
@@ -263,47 +264,32 @@ namespace {
     return lean::evaluate<lean::expm1_of<true>, lean::expm1_of<false>, expm1_general>(x);
 }
 
-[[gnu::weak]] double log(double x)
+double fp::log_general(double x)
 {
-    rounded fast = lean_log(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(log_abs(x), cr_function::log, x);
 }
 
-[[gnu::weak]] double log2(double x)
+double fp::log2_general(double x)
 {
-    uint64_t b = bits_of(x);
-    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0)  // 2^k, exactly k
-        return static_cast<double>(static_cast<int>(b >> 52) - 1023);
-    rounded fast = lean_log2(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG2_E), cr_function::log2, x);
 }
 
-[[gnu::weak]] double log10(double x)
+double fp::log10_general(double x)
 {
-    rounded fast = lean_log10(x);
-    if (fast.decided)
-        return fast.value;
     double special;
     if (log_special(x, &special))
         return special;
     return finish_or_exact(dd_mul(log_abs(x), tables::LOG10_E), cr_function::log10, x);
 }
 
-[[gnu::weak]] double log1p(double x)
+double fp::log1p_general(double x)
 {
-    rounded fast = lean_log1p(x);
-    if (fast.decided)
-        return fast.value;
     if (is_nan(x))
         return x + x;
     if (x < -1)
@@ -319,10 +305,13 @@ namespace {
     return finish_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
-[[gnu::weak]] double pow(double x, double y) { return pow_of(x, y); }
+double fp::pow_general(double x, double y) { return pow_of(x, y); }
 
 [[gnu::weak]] float expf(float x)
 {
+    float quick;
+    if (float_fast::expf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -332,6 +321,9 @@ namespace {
 
 [[gnu::weak]] float exp2f(float x)
 {
+    float quick;
+    if (float_fast::exp2f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -347,6 +339,9 @@ namespace {
 
 [[gnu::weak]] float exp10f(float x)
 {
+    float quick;
+    if (float_fast::exp10f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -362,6 +357,9 @@ namespace {
 
 [[gnu::weak]] float expm1f(float x)
 {
+    float quick;
+    if (float_fast::expm1f_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -392,6 +390,9 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
 
 [[gnu::weak]] float logf(float x)
 {
+    float quick;
+    if (float_fast::logf_fast(x, &quick))
+        return quick;
     double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x)) {
         dd v = log_fast(x, &bound);
@@ -407,15 +408,24 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
 }
 [[gnu::weak]] float log2f(float x)
 {
+    float quick;
+    if (float_fast::log2f_fast(x, &quick))
+        return quick;
     return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
 }
 [[gnu::weak]] float log10f(float x)
 {
+    float quick;
+    if (float_fast::log10f_fast(x, &quick))
+        return quick;
     return float_log(x, cr_function::log10, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
 [[gnu::weak]] float log1pf(float x)
 {
+    float quick;
+    if (float_fast::log1pf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < -1)
@@ -429,6 +439,9 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
 
 [[gnu::weak]] float powf(float x, float y)
 {
+    float quick;
+    if (float_fast::powf_fast(x, y, &quick))
+        return quick;
     float special;
     bool negative;
     if (pow_special(x, y, &special, &negative))

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/exp_lean.h"
 #include "libc/math/log_lean.h"
@@ -185,11 +186,8 @@ namespace {
     return lean::evaluate<lean::tanh_of<true>, lean::tanh_of<false>, tanh_general>(x);
 }
 
-[[gnu::weak]] double asinh(double x)
+double fp::asinh_general(double x)
 {
-    rounded fast = lean_asinh(x);
-    if (fast.decided)
-        return fast.value;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -201,11 +199,8 @@ namespace {
     return finish_or_exact(with_sign(log1p_kernel(u), x < 0), cr_function::asinh, x);
 }
 
-[[gnu::weak]] double acosh(double x)
+double fp::acosh_general(double x)
 {
-    rounded fast = lean_acosh(x);
-    if (fast.decided)
-        return fast.value;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -220,11 +215,8 @@ namespace {
     return finish_or_exact(log1p_kernel(u), cr_function::acosh, x);
 }
 
-[[gnu::weak]] double atanh(double x)
+double fp::atanh_general(double x)
 {
-    rounded fast = lean_atanh(x);
-    if (fast.decided)
-        return fast.value;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -240,6 +232,9 @@ namespace {
 
 [[gnu::weak]] float sinhf(float x)
 {
+    float quick;
+    if (float_fast::sinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -258,6 +253,9 @@ namespace {
 
 [[gnu::weak]] float coshf(float x)
 {
+    float quick;
+    if (float_fast::coshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -280,6 +278,9 @@ namespace {
 
 [[gnu::weak]] float tanhf(float x)
 {
+    float quick;
+    if (float_fast::tanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -290,6 +291,9 @@ namespace {
 
 [[gnu::weak]] float asinhf(float x)
 {
+    float quick;
+    if (float_fast::asinhf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -299,6 +303,9 @@ namespace {
 
 [[gnu::weak]] float acoshf(float x)
 {
+    float quick;
+    if (float_fast::acoshf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -312,6 +319,9 @@ namespace {
 
 [[gnu::weak]] float atanhf(float x)
 {
+    float quick;
+    if (float_fast::atanhf_fast(x, &quick))
+        return quick;
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;

@@ -1,75 +1,123 @@
-// The logarithmic family's fast answers over the lean logarithm, each in
-// two builds: with fused multiply-add where the processor has it, and
-// without.
-#include "libc/math/log_lean.h"
+// log, log2, log10, log1p, pow, asinh, acosh and atanh: the lean
+// logarithm's answer where its bound decides the rounding, else the
+// general evaluation; each built with fused multiply-add for the
+// processors that have it and without for the others.
+#include <math.h>
 
+#include "libc/math/exp_lean.h"
+#include "libc/math/log_lean.h"
 #include "libc/math/tables.h"
 
 namespace libc::fp {
 
 namespace {
 
-inline rounded decided_by(dd v, double bound)
+// The lean evaluation out of line, behind the quick try: inlined, its
+// constants and the try's values would stay alive (and spilled) across
+// the try.
+[[gnu::noinline, gnu::target("fma")]] dd log_lean_fused(double x, double rho, int k, double *bound)
 {
-    double r;
-    bool decided = rounds_surely(v, bound, &r);
-    return {r, decided};
+    return log_lean<true>(x, rho, k, bound);
 }
 
-template <bool FMA> [[gnu::always_inline]] inline rounded log_of(double x)
+[[gnu::noinline]] dd log_lean_plain(double x, double rho, int k, double *bound)
 {
-    if (!positive_normal(x) || x == 1)  // log(1) is +0 in every mode
-        return {0, false};
-    double bound;
-    dd v = log_lean<FMA>(x, 0, 0, &bound);
-    return decided_by(v, bound);
+    return log_lean<false>(x, rho, k, bound);
 }
 
-// log x times c (log2 e or log10 e): the product's own roundings, below
-// 2^-51 c |v.lo| + 2^-100 |v| (doubled in the directed modes), stay below
-// a quarter of c times v's bound (whose 2^-49 |p| term outweighs
-// 2^-49 |v.lo|), hence bound * 1.25 c.
-template <bool FMA> [[gnu::always_inline]] inline rounded log_times(double x, dd c)
+template <bool FMA> [[gnu::always_inline]] inline dd log_lean_apart(double x, double rho, int k, double *bound)
 {
-    if (!positive_normal(x) || x == 1)
-        return {0, false};
+    if constexpr (FMA)
+        return log_lean_fused(x, rho, k, bound);
+    else
+        return log_lean_plain(x, rho, k, bound);
+}
+
+// log x: the quick try where x is outside [0.705, 1.41), else (and where
+// its bound does not decide) the lean evaluation, for x != 1 (log(1) is
+// +0 in every mode, which the sums would not keep in the downward mode).
+template <bool FMA, typename Decide> [[gnu::always_inline]] inline bool log_decided(double x, Decide decide)
+{
+    if (!positive_normal(x))
+        return false;
+    dd v;
     double bound;
-    dd v = log_lean<FMA>(x, 0, 0, &bound);
-    dd p = exact_product<FMA>(v.hi, c.hi);
-    p.lo += mul_add<FMA>(v.hi, c.lo, v.lo * c.hi);
-    return decided_by(p, bound * (1.25 * c.hi));
+    if (log_quick<FMA, false>(x, 0, 0, &v, &bound) && decide(v, bound))
+        return true;
+    if (bits_of(x) == 0x3ff0000000000000ULL)
+        return false;
+    v = log_lean_apart<FMA>(x, 0, 0, &bound);
+    return decide(v, bound);
+}
+
+template <bool FMA> [[gnu::always_inline]] inline bool log_of(double x, double *out)
+{
+    return log_decided<FMA>(x, [out](dd v, double bound) { return rounds_surely(v, bound, out); });
+}
+
+// log x times c (log2 e or log10 e): v.hi c.hi exactly, and v.lo c.hi +
+// v.hi c.lo, whose roundings, below 2^-51 c |v.lo| + 2^-100 |v| (doubled
+// in the directed modes), stay below a quarter of c times v's bound
+// (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|, and the
+// quick try's bound is far above both), hence the bound taken 1.25 c
+// times.
+template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
+{
+    return log_decided<FMA>(x, [c, out](dd v, double bound) {
+        dd p = exact_product<FMA>(v.hi, c.hi);
+        p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
+        return rounds_surely(p, bound * (1.25 * c.hi), out);
+    });
+}
+
+// log2 of 2^k is k exactly: to nearest the quick try gives it, in the
+// directed modes the bound cannot decide it, and it is given here.
+template <bool FMA> [[gnu::always_inline]] inline bool log2_of(double x, double *out)
+{
+    if (log_times<FMA>(x, tables::LOG2_E, out))
+        return true;
+    uint64_t b = bits_of(x);
+    if (!positive_normal(x) || (b & 0xfffffffffffffULL) != 0)
+        return false;
+    *out = static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    return true;
+}
+
+template <bool FMA> [[gnu::always_inline]] inline bool log10_of(double x, double *out)
+{
+    return log_times<FMA>(x, tables::LOG10_E, out);
 }
 
 // log1p x: the series itself for |x| < 2^-8, else the logarithm of 1 + x
 // split exactly into hi (1 + rho), |rho| <= 2^-53 (the rho term covers the
 // division's rounding too).
-template <bool FMA> [[gnu::always_inline]] inline rounded log1p_of(double x)
+template <bool FMA> [[gnu::always_inline]] inline bool log1p_of(double x, double *out)
 {
     double a = __builtin_fabs(x);
     if (!(a >= 0x1p-54 && x > -1 && x < 0x1p1000))
-        return {0, false};
+        return false;
     double bound;
-    dd v;
     if (a < 0x1p-8) {
-        v = log_series<FMA>(0, 0, x, &bound);
-    } else {
-        dd h = two_sum(1.0, x);
-        double rho = h.lo / h.hi;
-        v = log_lean<FMA>(h.hi, rho, 0, &bound);
-        bound += __builtin_fabs(rho) * 0x1p-48;
+        dd v = log_series<FMA>(0, 0, x, &bound);
+        return rounds_surely(v, bound, out);
     }
-    return decided_by(v, bound);
+    dd h = two_sum(1.0, x);
+    double rho = h.lo / h.hi, rho_term = __builtin_fabs(rho) * 0x1p-48;
+    dd v;
+    if (log_quick<FMA>(h.hi, rho, 0, &v, &bound) && rounds_surely(v, bound + rho_term, out))
+        return true;
+    v = log_lean_apart<FMA>(h.hi, rho, 0, &bound);
+    return rounds_surely(v, bound + rho_term, out);
 }
 
-// The argument of the logarithm as hi (1 + rho) 2^k, and the bound on its
-// relative error not already in rho's term.
+// The argument of the logarithm as hi (1 + rho) 2^k.
 struct log_argument {
     double hi, rho;
     int k;
 };
 
 // x + sqrt(x^2 + sign) for x >= 2^-26 (sign 1) or x > 1 (sign -1), x <
-// 2^26: x^2 + sign = q.hi + q.lo exactly but for q.lo's rounding
+// 2^13: x^2 + sign = q.hi + q.lo exactly but for q.lo's rounding
 // (2^-105 q), its root r0 + d / (2 r0) with d = q - r0^2 (r0^2 exact; the
 // step's own error below 2^-106 r0), and x + r0 = s.hi + s.lo exactly, so
 // that rho = (s.lo + d / (2 r0)) / s.hi = (2 r0 s.lo + d) / (2 r0 s.hi),
@@ -88,50 +136,60 @@ template <bool FMA> [[gnu::always_inline]] inline log_argument x_plus_root(doubl
     return {s.hi, mul_add<FMA>(twice_root, s.lo, d) / (twice_root * s.hi), 0};
 }
 
-// x + sqrt(x^2 + sign) for x >= 2^26 as 2x (1 + rho): rho = sign / (4 x^2)
-// less terms below 2^-108 (none for x >= 2^500, where rho is below
-// 2^-1002).
-inline log_argument twice_x(double x, double sign)
+// x + sqrt(x^2 + sign) for x >= 2^13 as 2x (1 + rho): (1 + sqrt(1 +
+// sign 4t)) / 2 with t = 1 / (4 x^2) <= 2^-28 is 1 + sign t - t^2 +
+// sign 2t^3 less terms below 5 t^4 <= 2^-109.7; t from two roundings is
+// within 2^-52 of itself, and so is rho (its term covers that).  For
+// x >= 2^500, rho is below 2^-1002 and left out.
+template <bool FMA> [[gnu::always_inline]] inline log_argument twice_x(double x, double sign)
 {
-    double rho = x < 0x1p500 ? sign * 0.25 / (x * x) : 0;
-    return {x, rho, 1};
+    double t = x < 0x1p500 ? 0.25 / (x * x) : 0;
+    double st = sign * t;
+    return {x, st * mul_add<FMA>(-st, mul_add<FMA>(-2.0, st, 1.0), 1.0), 1};
 }
 
 // log of the argument, its sign that of negative, halved when halves:
 // the bound adds rho's term and 2^-100 for the argument's error (below
 // 2^-103 of it), far below 2^-74 of logarithms above 2^-27.
 template <bool FMA>
-[[gnu::always_inline]] inline rounded log_of_argument(log_argument g, bool negative, bool halves)
+[[gnu::always_inline]] inline bool log_of_argument(log_argument g, bool negative, bool halves, double *out)
 {
+    double extra = mul_add<FMA>(__builtin_fabs(g.rho), 0x1p-48, 0x1p-100);
+    auto decide = [=](dd v, double bound) {
+        bound += extra;
+        if (negative)
+            v = dd_neg(v);
+        if (halves) {
+            v = {v.hi * 0.5, v.lo * 0.5};
+            bound *= 0.5;
+        }
+        return rounds_surely(v, bound, out);
+    };
+    dd v;
     double bound;
-    dd v = log_lean<FMA>(g.hi, g.rho, g.k, &bound);
-    bound += __builtin_fabs(g.rho) * 0x1p-48 + 0x1p-100;
-    if (negative)
-        v = dd_neg(v);
-    if (halves) {
-        v = {v.hi * 0.5, v.lo * 0.5};
-        bound *= 0.5;
-    }
-    return decided_by(v, bound);
+    if (log_quick<FMA>(g.hi, g.rho, g.k, &v, &bound) && decide(v, bound))
+        return true;
+    v = log_lean_apart<FMA>(g.hi, g.rho, g.k, &bound);
+    return decide(v, bound);
 }
 
 // asinh a = log(a + sqrt(a^2 + 1)), asinh(-a) = -asinh a.
-template <bool FMA> [[gnu::always_inline]] inline rounded asinh_of(double x)
+template <bool FMA> [[gnu::always_inline]] inline bool asinh_of(double x, double *out)
 {
     double a = __builtin_fabs(x);
     if (!(a >= 0x1p-26 && a <= 0x1.fffffffffffffp1023))
-        return {0, false};
-    log_argument g = a < 0x1p26 ? x_plus_root<FMA>(a, 1.0) : twice_x(a, 1.0);
-    return log_of_argument<FMA>(g, x < 0, false);
+        return false;
+    log_argument g = a < 0x1p13 ? x_plus_root<FMA>(a, 1.0) : twice_x<FMA>(a, 1.0);
+    return log_of_argument<FMA>(g, x < 0, false, out);
 }
 
 // acosh x = log(x + sqrt(x^2 - 1)).
-template <bool FMA> [[gnu::always_inline]] inline rounded acosh_of(double x)
+template <bool FMA> [[gnu::always_inline]] inline bool acosh_of(double x, double *out)
 {
     if (!(x > 1 && x <= 0x1.fffffffffffffp1023))
-        return {0, false};
-    log_argument g = x < 0x1p26 ? x_plus_root<FMA>(x, -1.0) : twice_x(x, -1.0);
-    return log_of_argument<FMA>(g, false, false);
+        return false;
+    log_argument g = x < 0x1p13 ? x_plus_root<FMA>(x, -1.0) : twice_x<FMA>(x, -1.0);
+    return log_of_argument<FMA>(g, false, false, out);
 }
 
 // atanh a = log((1 + a) / (1 - a)) / 2: n = 1 + a and d = 1 - a exactly as
@@ -139,34 +197,64 @@ template <bool FMA> [[gnu::always_inline]] inline rounded acosh_of(double x)
 // n.hi - q d.hi exact (they are within 2^-52 of each other), n.hi in place
 // of q d costing rho 2^-51 of itself, the residual's other roundings below
 // 2^-104.
-template <bool FMA> [[gnu::always_inline]] inline rounded atanh_of(double x)
+template <bool FMA> [[gnu::always_inline]] inline bool atanh_of(double x, double *out)
 {
     double a = __builtin_fabs(x);
     if (!(a >= 0x1p-27 && a < 1))
-        return {0, false};
+        return false;
     dd n = fast_two_sum(1.0, a), d = fast_two_sum(1.0, -a);
     double q = n.hi / d.hi;
     dd qd = exact_product<FMA>(q, d.hi);
     double residual = ((n.hi - qd.hi) - qd.lo) + mul_add<FMA>(-q, d.lo, n.lo);
-    return log_of_argument<FMA>({q, residual / n.hi, 0}, x < 0, true);
+    return log_of_argument<FMA>({q, residual / n.hi, 0}, x < 0, true, out);
 }
 
-[[gnu::target("fma")]] rounded log_fma(double x) { return log_of<true>(x); }
-[[gnu::target("fma")]] rounded log2_fma(double x) { return log_times<true>(x, tables::LOG2_E); }
-[[gnu::target("fma")]] rounded log10_fma(double x) { return log_times<true>(x, tables::LOG10_E); }
-[[gnu::target("fma")]] rounded log1p_fma(double x) { return log1p_of<true>(x); }
-[[gnu::target("fma")]] rounded asinh_fma(double x) { return asinh_of<true>(x); }
-[[gnu::target("fma")]] rounded acosh_fma(double x) { return acosh_of<true>(x); }
-[[gnu::target("fma")]] rounded atanh_fma(double x) { return atanh_of<true>(x); }
+// pow(x, y) = e^w, w = y log x, for a positive normal x != 1 and
+// 2^-60 <= |y| < 2^64 while |w| < 708 (the result normal): log x as l
+// (normalised, so that y l.lo rounds by 2^-105 of w), w = y l.hi exactly
+// plus y l.lo, within |y| lbound + 2^-103 |w| of y log x; then
+// e^w = e^w.hi (1 + w.lo), the terms left out below 2^-87 of it, e^w.hi
+// within 2^-67 of itself (exp_value; its low part, up to 2^-17 of the
+// value, takes its share of w.lo too), and an error d in w moving e^w by
+// 1.01 d of itself.
+template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y, double *out)
+{
+    if (!positive_normal(x) || bits_of(x) == 0x3ff0000000000000ULL || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
+        return false;
+    double lbound;
+    dd l = log_lean<FMA>(x, &lbound);
+    l = fast_two_sum(l.hi, l.lo);
+    dd w = exact_product<FMA>(y, l.hi);
+    w = fast_two_sum(w.hi, mul_add<FMA>(y, l.lo, w.lo));
+    if (!(__builtin_fabs(w.hi) < 708))
+        return false;
+    double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(w.hi) * 0x1p-103 + 0x1p-87);
+    lean::scaled_value e = lean::exp_value<FMA>(w.hi);
+    e.lo = mul_add<FMA>(e.hi + e.lo, w.lo, e.lo);
+    return lean::round_scaled(e, e.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
+}
+
+template <bool FMA> [[gnu::always_inline]] inline double pow_or_general(double x, double y)
+{
+    double r;
+    if (pow_of<FMA>(x, y, &r))
+        return r;
+    return pow_general(x, y);
+}
+
+[[gnu::target("fma")]] double pow_fused(double x, double y) { return pow_or_general<true>(x, y); }
 
 }  // namespace
 
-rounded lean_log(double x) { return has_fma() ? log_fma(x) : log_of<false>(x); }
-rounded lean_log2(double x) { return has_fma() ? log2_fma(x) : log_times<false>(x, tables::LOG2_E); }
-rounded lean_log10(double x) { return has_fma() ? log10_fma(x) : log_times<false>(x, tables::LOG10_E); }
-rounded lean_log1p(double x) { return has_fma() ? log1p_fma(x) : log1p_of<false>(x); }
-rounded lean_asinh(double x) { return has_fma() ? asinh_fma(x) : asinh_of<false>(x); }
-rounded lean_acosh(double x) { return has_fma() ? acosh_fma(x) : acosh_of<false>(x); }
-rounded lean_atanh(double x) { return has_fma() ? atanh_fma(x) : atanh_of<false>(x); }
-
 }  // namespace libc::fp
+
+using namespace libc::fp;
+
+[[gnu::weak]] double log(double x) { return lean::evaluate<log_of<true>, log_of<false>, log_general>(x); }
+[[gnu::weak]] double log2(double x) { return lean::evaluate<log2_of<true>, log2_of<false>, log2_general>(x); }
+[[gnu::weak]] double log10(double x) { return lean::evaluate<log10_of<true>, log10_of<false>, log10_general>(x); }
+[[gnu::weak]] double log1p(double x) { return lean::evaluate<log1p_of<true>, log1p_of<false>, log1p_general>(x); }
+[[gnu::weak]] double pow(double x, double y) { return has_fma() ? pow_fused(x, y) : pow_or_general<false>(x, y); }
+[[gnu::weak]] double asinh(double x) { return lean::evaluate<asinh_of<true>, asinh_of<false>, asinh_general>(x); }
+[[gnu::weak]] double acosh(double x) { return lean::evaluate<acosh_of<true>, acosh_of<false>, acosh_general>(x); }
+[[gnu::weak]] double atanh(double x) { return lean::evaluate<atanh_of<true>, atanh_of<false>, atanh_general>(x); }

@@ -10,48 +10,6 @@
 
 namespace libc::fp {
 
-// A fast answer and whether its bound decided the rounding.
-struct rounded {
-    double value;
-    bool decided;
-};
-
-// The functions' fast answers for the arguments each takes (any other
-// argument gives an undecided answer): log, log2 and log10 of a positive
-// normal x != 1; log1p of 2^-54 <= |x| < 2^1000, x > -1; pow of a positive
-// normal x != 1 and 2^-60 <= |y| < 2^64; asinh of 2^-26 <= |x| < inf;
-// acosh of 1 < x < inf; atanh of 2^-27 <= |x| < 1.
-rounded lean_log(double x);
-rounded lean_log2(double x);
-rounded lean_log10(double x);
-rounded lean_log1p(double x);
-rounded lean_pow(double x, double y);
-rounded lean_asinh(double x);
-rounded lean_acosh(double x);
-rounded lean_atanh(double x);
-
-// The evaluations come in two forms: with fused multiply-add (FMA true,
-// inlined into functions built for it, chosen where the processor has it)
-// and without.  An FMA rounds once where the plain form rounds twice, so
-// the error bounds below, derived for the plain form, hold for both.
-template <bool FMA> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
-{
-    if constexpr (FMA)
-        return __builtin_fma(a, b, c);
-    else
-        return a * b + c;
-}
-
-template <bool FMA> [[gnu::always_inline]] inline dd exact_product(double a, double b)
-{
-    if constexpr (FMA) {
-        double p = a * b;
-        return {p, __builtin_fma(a, b, -p)};
-    } else {
-        return two_prod(a, b);
-    }
-}
-
 // m r - 1 exactly, for m in [0.705, 1.41) and a table's r of at most 9
 // bits: it is a double (the table's check), so the FMA's one rounding is
 // exact; without FMA m's top 26 bits times r and its low 27 times r are
@@ -77,10 +35,12 @@ template <bool FMA> [[gnu::always_inline]] inline double log_reduced(double m, d
 // The errors, to nearest (doubled in the directed modes, where the exact
 // steps are no longer quite exact and each rounding may cost a whole
 // unit):
-//  - p = z^3 q: q, about 1/3, within 3.6 units of 2^-53 of itself (1/3's
-//    own rounding, three sums; the terms times w = z^2 add less), then
-//    three more roundings (w, z w, p): within 6.6 units, 2^-50.3 |p|; in
-//    the directed modes, with the final sum's rounding, 2^-49.07 |p|;
+//  - p = z^3 q, as z w (q01 + w q23) + z w w^2 (q45 + w q67) with w = z^2
+//    rounded: q01 + w q23, about 1/3, within 3.6 units of 2^-53 of itself
+//    (1/3's own rounding, three sums; the terms times w add less), w, z w,
+//    their product and the last sum four more: 2^-50.07 |p|; in the
+//    directed modes, with the final sum's rounding, 2^-48.9 |p|, below
+//    2^-50 |z w| as |q| < 0.335;
 //  - the series left at z^10: z^11/11 <= 2^-86.7, below 2^-78 |hi| where
 //    hi != 0 (|hi| >= 2^-8.01 then: the least table term, or e ln 2), and
 //    below 2^-83 |v| for hi = 0 (v within 1% of z);
@@ -90,9 +50,9 @@ template <bool FMA> [[gnu::always_inline]] inline double log_reduced(double m, d
 //    alone, added exactly);
 //  - the three roundings of the small terms' sum: below 2^-100 |v|, and
 //    rho's share (see log_lean).
-// All but the first stay below 2^-75 |v| + 2^-78 |hi| <= 2^-74 |v|, since
-// |hi| <= 4 |v|: the table's check where e = 0, and otherwise hi and v
-// both lie within 2^-7.5 of log x, |log x| >= 0.34.
+// All but the first stay below 2^-75 |v| + 2^-78 |hi| <= 2^-74 (|hi| + |z|),
+// as |v| <= 1.003 (|hi| + |z|); and 2^-50 |z w| <= 2^-65.14 |z| (|z|^2 <=
+// 2^-15.14), so that 2^-65 |z| + 2^-74 |hi| bounds the whole.
 template <bool FMA> [[gnu::always_inline]] inline dd log_series(double hi, double lo, double z, double *bound)
 {
     dd s = fast_two_sum(hi, z);
@@ -103,11 +63,11 @@ template <bool FMA> [[gnu::always_inline]] inline dd log_series(double hi, doubl
     double q23 = mul_add<FMA>(z, -0x1.5555555555555p-3, 0x1.999999999999ap-3);
     double q45 = mul_add<FMA>(z, -0x1p-3, 0x1.2492492492492p-3);
     double q67 = mul_add<FMA>(z, -0x1.999999999999ap-4, 0x1.c71c71c71c71cp-4);
-    double q = mul_add<FMA>(w * w, mul_add<FMA>(w, q67, q45), mul_add<FMA>(w, q23, q01));
-    double p = z * w * q;
-    double rest = (s.lo + t.lo) + (lo - 0.5 * square.lo);
-    *bound = __builtin_fabs(p) * 0x1p-49 + __builtin_fabs(t.hi) * 0x1p-74;
-    return {t.hi, rest + p};
+    double zw = z * w;
+    double p = mul_add<FMA>(zw * (w * w), mul_add<FMA>(w, q67, q45), zw * mul_add<FMA>(w, q23, q01));
+    double early = mul_add<FMA>(-0.5, square.lo, lo) + s.lo;
+    *bound = mul_add<FMA>(__builtin_fabs(z), 0x1p-65, __builtin_fabs(hi) * 0x1p-74);
+    return {t.hi, (early + p) + t.lo};
 }
 
 // Whether x is positive, normal and finite.
@@ -121,7 +81,8 @@ inline bool positive_normal(double x) { return bits_of(x) - 0x0010000000000000UL
 // roundings here (3 units of 2^-53 of rho, doubled in the directed modes)
 // and the neglected -rho^2/2, together below 2^-49 |rho|; a caller with a
 // rho adds that, and the error in rho itself.
-template <bool FMA> [[gnu::always_inline]] inline dd log_lean(double x, double rho, int k, double *bound)
+template <bool FMA, bool WITH_RHO = true>
+[[gnu::always_inline]] inline dd log_lean(double x, double rho, int k, double *bound)
 {
     using namespace log_tables;
     uint64_t b = bits_of(x);
@@ -132,9 +93,65 @@ template <bool FMA> [[gnu::always_inline]] inline dd log_lean(double x, double r
     double z = log_reduced<FMA>(m, row.inverse);
     double de = e;
     double hi = mul_add<FMA>(de, LN2_HI, row.minus_log_hi);
-    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo) + rho;
+    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo);
+    if constexpr (WITH_RHO)
+        lo += rho;
     return log_series<FMA>(hi, lo, z, bound);
 }
+
+// The quick first try for e + k != 0, where |log| >= 0.34: the same
+// reduction, hi + z summed exactly and log(1 + z) - z = z^2 (-1/2 + z/3 -
+// ... - z^6/8) in double.  Its errors, to nearest: the series left at z^8,
+// |z|^9/9 <= 2^-71.3; the polynomial (even and odd parts in w = z^2
+// rounded, within 2.5 units of 2^-53 of its value, about -1/2) and its
+// product with w, within 2^-50.8 of the term, below 2^-16.1: 2^-66.9; the
+// low part's two sums, 2^-69; ln 2's and the table's low parts with their
+// roundings, below |e| 2^-96.  Doubled in the directed modes, all below
+// 2^-65.5 + |e| 2^-95 <= 2^-63.5 |hi| (|hi| >= 0.346 and 0.346 |e|).  rho
+// as in log_lean.  False where e + k = 0, for log_lean.
+template <bool FMA, bool WITH_RHO = true>
+[[gnu::always_inline]] inline bool log_quick(double x, double rho, int k, dd *v, double *bound)
+{
+    using namespace log_tables;
+    uint64_t b = bits_of(x);
+    uint64_t u = b - BASE;
+    int e = static_cast<int>(static_cast<int64_t>(u) >> 52) + k;
+    if (e == 0)
+        return false;
+    const entry &row = table[(u >> 45) & 127];
+    double m = double_of(b - (u & 0xfff0000000000000ULL));
+    double z = log_reduced<FMA>(m, row.inverse);
+    double de = e;
+    double hi = mul_add<FMA>(de, LN2_HI, row.minus_log_hi);
+    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo);
+    if constexpr (WITH_RHO)
+        lo += rho;
+    dd s = fast_two_sum(hi, z);
+    double w = z * z;
+    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
+    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
+    double p = w * mul_add<FMA>(z, odd, even);
+    *v = {s.hi, (s.lo + lo) + p};
+    *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
+    return true;
+}
+
+// log x alone.
+template <bool FMA> [[gnu::always_inline]] inline dd log_lean(double x, double *bound)
+{
+    return log_lean<FMA, false>(x, 0, 0, bound);
+}
+
+// The general evaluations the public functions fall back on, for every
+// argument (their special cases, errno and flags included).
+double log_general(double x);
+double log2_general(double x);
+double log10_general(double x);
+double log1p_general(double x);
+double pow_general(double x, double y);
+double asinh_general(double x);
+double acosh_general(double x);
+double atanh_general(double x);
 
 }  // namespace libc::fp
 

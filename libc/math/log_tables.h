@@ -14,7 +14,8 @@ inline constexpr int CENTRE = 75;
 // ln 2 as a multiple of 2^-42 and the rest.
 inline constexpr double LN2_HI = 0x1.62e42fefa3800p-1, LN2_LO = 0x1.ef35793c76730p-45;
 
-struct entry {
+// 32 bytes, so that an entry is one shift of the index away and in one cache line
+struct alignas(32) entry {
     double inverse;             // r, of at most 9 significant bits
     double minus_log_hi, minus_log_lo;  // -log r: a multiple of 2^-42, and the rest
 };

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
@@ -67,11 +68,8 @@ dd hypot_parts(double x, double y, int *k, bool *tiny_other)
 
 using namespace libc;
 
-[[gnu::weak]] double cbrt(double x)
+double libc::fp::cbrt_general(double x)
 {
-    double fast;
-    if (has_fma() && cbrt_fused(x, &fast))
-        return fast;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -81,6 +79,9 @@ using namespace libc;
 
 [[gnu::weak]] float cbrtf(float x)
 {
+    float quick;
+    if (float_fast::cbrtf_fast(x, &quick))
+        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -88,7 +89,7 @@ using namespace libc;
     return to_float_or_exact(scaled(x < 0 ? dd_neg(r) : r, k), cr_function::cbrt, x);
 }
 
-[[gnu::weak]] double hypot(double x, double y)
+double libc::fp::hypot_general(double x, double y)
 {
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
@@ -96,9 +97,6 @@ using namespace libc;
     }
     if (x == 0 || y == 0)
         return fabs(x) + fabs(y);
-    double fast;
-    if (has_fma() && hypot_fused(x, y, &fast))
-        return fast;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
@@ -111,6 +109,9 @@ using namespace libc;
 
 [[gnu::weak]] float hypotf(float x, float y)
 {
+    float quick;
+    if (float_fast::hypotf_fast(x, y, &quick))
+        return quick;
     if (!is_finite(x) || !is_finite(y))
         return static_cast<float>(hypot(x, y));
     if (x == 0 || y == 0)
@@ -120,3 +121,7 @@ using namespace libc;
     dd r = hypot_parts(x, y, &k, &tiny_other);
     return to_float_or_exact(scaled(r, k), cr_function::hypot, x, y);
 }
+
+[[gnu::weak]] double cbrt(double x) { return has_fma() ? cbrt_fused(x) : cbrt_general(x); }
+
+[[gnu::weak]] double hypot(double x, double y) { return has_fma() ? hypot_fused(x, y) : hypot_general(x, y); }

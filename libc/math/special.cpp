@@ -105,9 +105,23 @@ dd erf_near_dd(double a)
     return dd_add(tables::erf_head_8[i][0], linear);
 }
 
+// Whether the rounding is to nearest: two sums that any other mode rounds
+// away from 1, cheaper than reading the mode.
+bool to_nearest()
+{
+    double one = 1.0;
+    asm("" : "+x"(one));
+    return one + 0x1p-60 == one && one - 0x1p-60 == one;
+}
+
+// Whether the first evaluations with fused multiply-add may run.
+bool fused_ready() { return has_fma() && to_nearest(); }
+
+dd erf_near_any(double a) { return has_fma() ? erf_fused(a) : erf_near_dd(a); }
+
 double erf_near(double x)
 {
-    dd r = erf_near_dd(x < 0 ? -x : x);
+    dd r = erf_near_any(x < 0 ? -x : x);
     double v = r.hi + r.lo;
     return x < 0 ? -v : v;
 }
@@ -262,15 +276,18 @@ dd lgamma_parts(double x, int *sign)
     *sign = 1;
     if (x >= 0.5)
         return lgamma_positive({x, 0});
+    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
+        *sign = x < 0 ? -1 : 1;
+        double a = x < 0 ? -x : x;
+        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
+        if (a < 0x1p-200)  // gamma x is below 2^-190 of log|x|, and would underflow
+            return dd_neg(l);
+        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
+    }
     dd s = sin_pi(x);
     if (s.hi < 0) {
         *sign = -1;
         s = dd_neg(s);
-    }
-    if (x < 0x1p-60 && x > -0x1p-60) {  // log gamma(x) = -log|x| - gamma x ...
-        double a = x < 0 ? -x : x;
-        dd l = a < 0x1p-1000 ? dd_add(log_kernel({a * 0x1p100, 0}), dd_mul_d(LN2, -100)) : log_kernel({a, 0});
-        return dd_add(dd_neg(l), dd_mul_d(EULER, -x));
     }
     dd near_zero;
     if (lgamma_near_zero({x, 0}, &near_zero))
@@ -297,6 +314,9 @@ double tgamma_of(double x)
     }
     if (x < 0x1p-54 && x > -0x1p-54)
         return 1.0 / x;
+    double r;
+    if (x > 0 && x < 171 && fused_ready() && tgamma_fused(x, &r))
+        return r;
     int k;
     dd v = gamma_parts(x, &k);
     return finish(v, k);
@@ -321,7 +341,7 @@ double lgamma_of(double x, int *sign)
         return finish(dd_mul_d(dd_add_d(l, -1.0), x * 0x1p-60), 60);
     }
     double r;
-    if (x > 0 && x < 0x1p52 && has_fma() && lgamma_fused(x, &r))
+    if (x >= 0x1p-1022 && x < 0x1p52 && fused_ready() && lgamma_fused(x, &r))
         return r;
     return finish(lgamma_parts(x, sign));
 }
@@ -496,7 +516,7 @@ double j_of(double x, int order)
         return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
     }
     double r;
-    if (has_fma() && bessel_fused(a, order, false, &r))
+    if (fused_ready() && bessel_fused(a, order, false, &r))
         return order == 1 && x < 0 ? -r : r;
     return finish(bessel_j(x, order));
 }
@@ -514,7 +534,7 @@ double y_of(double x, int order)
     if (order == 1 && x < 0x1p-990)  // -2/(pi x) alone, scaled so nothing overflows early
         return finish(dd_neg(dd_div_d(TWO_OVER_PI, x * 0x1p600)), 600);
     double r;
-    if (has_fma() && bessel_fused(x, order, true, &r))
+    if (fused_ready() && bessel_fused(x, order, true, &r))
         return r;
     return finish(bessel_y(x, order));
 }
@@ -636,7 +656,7 @@ using namespace libc;
             return x;
         return check_tiny(a < 0x1p-1000 ? x * TWO_OVER_SQRT_PI.hi : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
     }
-    if (a < 6 && rounding_mode() == FE_TONEAREST)
+    if (a < 6 && to_nearest())
         return erf_near(x);
     int k;
     dd r = erf_parts({a, 0}, false, &k);
@@ -656,12 +676,12 @@ using namespace libc;
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 - x;
     double fast;
-    if (x >= 0.5 && x < 26.5 && has_fma() && erfc_fused(x, &fast))
+    if (x >= 0.5 && x < 26.5 && fused_ready() && erfc_fused(x, &fast))
         return fast;
-    if (x < 0.5 && (x >= 0x1p-28 || x <= -0x1p-28) && rounding_mode() == FE_TONEAREST) {
+    if (x < 0.5 && (x >= 0x1p-28 || x <= -0x1p-28) && to_nearest()) {
         // 1 - erf x: erf x is within 2^-59 of itself and below 0.53 when
         // x is positive, so 1 - erf x (above 0.47) within 2^-59 too
-        dd e = erf_near_dd(x < 0 ? -x : x);
+        dd e = erf_near_any(x < 0 ? -x : x);
         dd v = dd_add_d(x < 0 ? e : dd_neg(e), 1.0);
         return v.hi + v.lo;
     }
@@ -679,7 +699,7 @@ using namespace libc;
 
 [[gnu::weak]] float erff(float x)
 {
-    if (x != x || x == 0 || rounding_mode() != FE_TONEAREST)
+    if (x != x || x == 0 || !to_nearest())
         return static_cast<float>(erf(x));
     if (x >= 4 || x <= -4)
         return static_cast<float>(nudge(x < 0 ? -1.0 : 1.0, -1));

@@ -46,7 +46,8 @@ inline dd product(dd a, dd b)
 }
 
 // sum c[k] h^k, k <= degree (>= Exact): degrees below Exact in
-// double-double, the rest by Horner's rule in double, whose roundings stay
+// double-double, the rest by Horner's rule in double (in two chains),
+// whose roundings stay
 // below 2^-51 of that part's terms' magnitudes, |h^Exact q| (*tail): each
 // fused step rounds once, by 2^-53 of a partial sum no larger than the
 // remaining terms' magnitudes, which at least halve from term to term in
@@ -54,9 +55,19 @@ inline dd product(dd a, dd b)
 // part's value.
 template <int Exact> inline dd series(const dd *c, int degree, dd h, double *tail)
 {
-    double q = c[degree].hi;
-    for (int k = degree - 1; k >= Exact; --k)
-        q = fmad(q, h.hi, c[k].hi);
+    // q = E(h^2) + h O(h^2) from the terms of even and odd rank: two
+    // chains of Horner's rule side by side
+    const dd *t = c + Exact;
+    int m = degree - Exact, top = m / 2, odd_top = (m - 1) / 2;
+    double y = h.hi * h.hi;
+    double even = t[2 * top].hi, odd = m >= 1 ? t[2 * odd_top + 1].hi : 0;
+    if (top > odd_top)
+        even = fmad(even, y, t[2 * --top].hi);
+    for (int i = top - 1; i >= 0; --i) {
+        even = fmad(even, y, t[2 * i].hi);
+        odd = fmad(odd, y, t[2 * i + 1].hi);
+    }
+    double q = fmad(odd, h.hi, even);
     double power = h.hi;
     for (int k = 1; k < Exact; ++k)
         power *= h.hi;
@@ -67,13 +78,32 @@ template <int Exact> inline dd series(const dd *c, int degree, dd h, double *tai
     return r;
 }
 
-// v rounded in the current mode when v +- twice its bound does: the bounds
-// below are derived for rounding to nearest, and in the directed modes
-// each rounding errs by up to a whole unit, twice as far; an answer taken
-// is then the function's value rounded in the current mode.
-inline bool decide(dd v, double bound, double *out) { return rounds_surely(v, 2 * bound, out); }
+// v rounded to nearest when v +- its bound rounds to one double.
+inline bool decide(dd v, double bound, double *out) { return rounds_surely(v, bound, out); }
 
 }  // namespace
+
+// ---- erf ----
+// erf's Taylor series about the centre of |x|'s eighth of [0, 6) as
+// erf_near in special.cpp evaluates it, its part in double by Estrin's
+// scheme: the same few roundings of a part below 2^-6 of erf.
+dd erf_fused(double a)
+{
+    int i = static_cast<int>(a * 8);
+    double t = a - (i == 0 ? 0.0 : (i + 0.5) * 0.125);
+    const double *c = erf_tail_8[i];
+    double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    double q01 = fmad(c[1], t, c[0]), q23 = fmad(c[3], t, c[2]), q45 = fmad(c[5], t, c[4]);
+    double q67 = fmad(c[7], t, c[6]), q89 = fmad(c[9], t, c[8]), q1011 = fmad(c[11], t, c[10]);
+    double q1213 = fmad(c[13], t, c[12]);
+    double low = fmad(fmad(q67, t2, q45), t4, fmad(q23, t2, q01));
+    double high = fmad(q1213, t4, fmad(q1011, t2, q89));
+    double q = fmad(high, t8, low);
+    dd head = erf_head_8[i][1];
+    dd linear = exact_product(head.hi, t);
+    linear.lo = fmad(t2, q, fmad(head.lo, t, linear.lo));
+    return dd_add(erf_head_8[i][0], fast_two_sum(linear.hi, linear.lo));
+}
 
 // ---- erfc ----
 // erfc x = e^-x^2 F(x), F from its expansion about the centre of x's
@@ -82,8 +112,11 @@ inline bool decide(dd v, double bound, double *out) { return rounds_surely(v, 2 
 // below 2^-51 of them (series), those left out below 2^-66 and the
 // double-double steps 2^-100. e^-x^2 from the exact square (its low part
 // joins the reduced argument's, where exp_rest takes it linearly; its
-// square, 2^-87, is left out) is within 2^-67.6 of itself, and the last
-// product adds 2^-104: the value is within 2^-65 + 2^-51 |tail| of erfc.
+// square, 2^-87, is left out) is within 2^-67.6 of itself (2^-65 in the
+// directed modes, where the reduced argument may be twice as large:
+// exp_lean.h), and the last product adds 2^-104: the value is within
+// 2^-65.4 + 2^-51 |tail| of erfc, and 2^-64 bounds it with the directed
+// modes' exponential (see decide).
 bool erfc_fused(double x, double *out)
 {
     int i = static_cast<int>((bits_of(x) >> 49) - (bits_of(0.5) >> 49));
@@ -122,45 +155,94 @@ dd lgamma_table(int j, double t, double *bound)
 
 }  // namespace
 
+namespace {
+
+// log gamma x for x >= 10.0625 by Stirling's series:
+// (x - 1/2) log x - x + log sqrt(2 pi) + S(x), x - 1/2 exact; S = sum
+// B2k / (2k (2k-1) x^(2k-1)) to k = 10 (to k = 5 from 64 on) leaves out
+// below 2^-66 of the value, and its roundings (S < 2^-6.9) 2^-59 of S;
+// the sums' roundings 2^-100 of the value, the logarithm's bound times
+// x - 1/2.
+dd stirling_fused(double x, double *bound)
+{
+    double log_bound;
+    dd l = log_lean<true>(x, 0, 0, &log_bound);
+    double m = x - 0.5;
+    dd pr = exact_product(m, l.hi);
+    pr.lo = fmad(m, l.lo, pr.lo);
+    double inverse = 1 / x, w = inverse * inverse;
+    int terms = x < 64 ? 10 : 5;  // from 64 on the sixth is below 2^-88
+    double s = stirling[terms].hi;
+    for (int k = terms - 1; k >= 1; --k)
+        s = fmad(s, w, stirling[k].hi);
+    s *= inverse;
+    dd s1 = two_sum(pr.hi, -x);
+    dd s2 = two_sum(s1.hi, LN_SQRT_2PI.hi);
+    dd v = fast_two_sum(s2.hi, s1.lo + s2.lo + pr.lo + LN_SQRT_2PI.lo + s);
+    *bound = m * log_bound + magnitude(v.hi) * 0x1p-65 + s * 0x1p-58;
+    return v;
+}
+
+// log gamma(1 + x) for 0 < x < 0.4375: 1 + x = j/8 + t with t = x -
+// (j-8)/8 exact (x is within a factor 2 of (j-8)/8, or j is 8).
+dd lgamma_one_plus(double x, double *bound)
+{
+    int j = static_cast<int>((x + 1) * 8 + 0.5);
+    return lgamma_table(j, x - (j - 8) * 0.125, bound);
+}
+
+}  // namespace
+
 bool lgamma_fused(double x, double *out)
 {
     double bound;
     dd v;
-    if (x >= 10.0625) {  // from 10.0625: Stirling's series
-        // (x - 1/2) log x - x + log sqrt(2 pi) + S(x), x - 1/2 exact;
-        // S = sum B2k / (2k (2k-1) x^(2k-1)) to k = 10 leaves out below
-        // 2^-66 of the value, and its roundings (S < 2^-6.9) 2^-59 of
-        // it; the sums' roundings 2^-100 of the value.
-        double log_bound;
-        dd l = log_lean<true>(x, 0, 0, &log_bound);
-        double m = x - 0.5;
-        dd pr = exact_product(m, l.hi);
-        pr.lo = fmad(m, l.lo, pr.lo);
-        double inverse = 1 / x, w = inverse * inverse;
-        int terms = x < 64 ? 10 : 5;  // from 64 on the sixth is below 2^-88
-        double s = stirling[terms].hi;
-        for (int k = terms - 1; k >= 1; --k)
-            s = fmad(s, w, stirling[k].hi);
-        s *= inverse;
-        dd s1 = two_sum(pr.hi, -x);
-        dd s2 = two_sum(s1.hi, LN_SQRT_2PI.hi);
-        v = fast_two_sum(s2.hi, s1.lo + s2.lo + pr.lo + LN_SQRT_2PI.lo + s);
-        bound = m * log_bound + magnitude(v.hi) * 0x1p-65 + s * 0x1p-58;
+    if (x >= 10.0625) {
+        v = stirling_fused(x, &bound);
     } else if (x >= 0.4375) {
         int j = static_cast<int>(x * 8 + 0.5);
         v = lgamma_table(j, x - j * 0.125, &bound);
     } else {
-        // log gamma(1 + x) - log x, 1 + x = j/8 + t with t = x - (j-8)/8
-        // exact (x is within a factor 2 of (j-8)/8 or j is 8); the first
-        // part is below 0.12, the second above 0.83, so nothing cancels.
-        int j = static_cast<int>((x + 1) * 8 + 0.5);
+        // log gamma(1 + x) - log x: the first part is below 0.12, the
+        // second above 0.83, so nothing cancels
         double table_bound, log_bound;
-        dd g = lgamma_table(j, x - (j - 8) * 0.125, &table_bound);
+        dd g = lgamma_one_plus(x, &table_bound);
         dd l = log_lean<true>(x, 0, 0, &log_bound);
         v = dd_add(g, dd_neg(l));
         bound = table_bound + log_bound + magnitude(v.hi) * 0x1p-100;
     }
     return decide(v, bound, out);
+}
+
+// gamma x = e^(log gamma x) (over x for x < 0.4375, from gamma(1 + x)):
+// the exponent's absolute error bound is the value's relative one, e^v of
+// the double-double v (its low part joins the reduced argument's, linear
+// in exp_rest; its square, below 2^-84, is left out) adds 2^-67.6, the
+// division 2^-104.
+bool tgamma_fused(double x, double *out)
+{
+    double bound;
+    dd v;
+    if (x >= 10.0625)
+        v = stirling_fused(x, &bound);
+    else if (x >= 0.4375)
+        v = lgamma_table(static_cast<int>(x * 8 + 0.5), x - static_cast<int>(x * 8 + 0.5) * 0.125, &bound);
+    else
+        v = lgamma_one_plus(x, &bound);
+    lean::reduced a = lean::reduce<true>(v.hi);
+    a.r_lo += v.lo;
+    lean::scaled_value e = lean::rebuild<true>(a.n, a.r, lean::exp_rest<true>(a));
+    dd g = {e.hi, e.lo};
+    if (x < 0.4375) {
+        double q = g.hi / x;
+        double rest = (fmad(-q, x, g.hi) + g.lo) / x;
+        g = fast_two_sum(q, rest);
+    }
+    double r;
+    if (!decide(g, magnitude(g.hi) * (bound + 0x1p-67), &r))
+        return false;
+    *out = lean::times_pow2(r, e.k);
+    return true;
 }
 
 // ---- Bessel functions ----

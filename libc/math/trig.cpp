@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "libc/math/elementary.h"
+#include "libc/math/float_fast.h"
 #include "libc/math/last_resort.h"
 #include "libc/math/fused.h"
 
@@ -104,8 +105,9 @@ dd atan2_parts(double y, double x, int *k)
 }
 
 // atan2(y, x) through atan_fast for finite x and y within 2^-1000 ...
-// 2^1000 in size (so that the division stays clear of overflow and
-// underflow) whose exponents differ by at most 60, to nearest, when its
+// 2^960 in size (so that the division stays clear of overflow and
+// underflow, Dekker's splitting of the exact products included: it
+// multiplies by 2^27 + 1) whose exponents differ by at most 60, to nearest, when its
 // bound decides the rounding.  The quotient's few units of 2^-104 move atan by no more,
 // relative to it; pi - atan(q) is at least pi/2, so the subtraction keeps
 // atan_fast's relative bound.
@@ -113,7 +115,7 @@ bool atan2_fast(double y, double x, double *out)
 {
     double ay = y < 0 ? -y : y, ax = x < 0 ? -x : x;
     int d = exponent_of(ay) - exponent_of(ax);
-    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p1000 || ax > 0x1p1000)
+    if (d > 60 || d < -60 || ay < 0x1p-1000 || ax < 0x1p-1000 || ay > 0x1p960 || ax > 0x1p960)
         return false;
     dd v = atan_fast(dd_div({ay, 0}, {ax, 0}));
     if (x < 0)
@@ -181,11 +183,8 @@ bool sin_or_cos_float_fast(double x, int which, float *out)
 
 using namespace libc;
 
-[[gnu::weak]] double sin(double x)
+double libc::fp::sin_general(double x)
 {
-    double fast;
-    if (has_fma() && sin_fused(x, &fast))
-        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
@@ -194,11 +193,8 @@ using namespace libc;
     return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
-[[gnu::weak]] double cos(double x)
+double libc::fp::cos_general(double x)
 {
-    double fast;
-    if (has_fma() && cos_fused(x, &fast))
-        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -207,11 +203,8 @@ using namespace libc;
     return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
-[[gnu::weak]] double tan(double x)
+double libc::fp::tan_general(double x)
 {
-    double fast;
-    if (has_fma() && tan_fused(x, &fast))
-        return fast;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -234,11 +227,8 @@ using namespace libc;
     *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
-[[gnu::weak]] double asin(double x)
+double libc::fp::asin_general(double x)
 {
-    double fast;
-    if (has_fma() && asin_fused(x, &fast))
-        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -251,11 +241,8 @@ using namespace libc;
     return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
-[[gnu::weak]] double acos(double x)
+double libc::fp::acos_general(double x)
 {
-    double fast;
-    if (has_fma() && acos_fused(x, &fast))
-        return fast;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -269,11 +256,8 @@ using namespace libc;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
-[[gnu::weak]] double atan(double x)
+double libc::fp::atan_general(double x)
 {
-    double fast;
-    if (has_fma() && atan_fused(x, &fast))
-        return fast;
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -294,7 +278,7 @@ using namespace libc;
     return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
-[[gnu::weak]] double atan2(double y, double x)
+double libc::fp::atan2_general(double y, double x)
 {
     dd special;
     bool direct_answer;
@@ -302,8 +286,6 @@ using namespace libc;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : finish(special);
     double fast;
-    if (has_fma() && atan2_fused(y, x, &fast))
-        return fast;
     if (rounding_mode() == FE_TONEAREST && atan2_fast(y, x, &fast))
         return fast;
     int k;
@@ -313,6 +295,9 @@ using namespace libc;
 
 [[gnu::weak]] float sinf(float x)
 {
+    float quick;
+    if (float_fast::sinf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -325,6 +310,9 @@ using namespace libc;
 
 [[gnu::weak]] float cosf(float x)
 {
+    float quick;
+    if (float_fast::cosf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -337,6 +325,9 @@ using namespace libc;
 
 [[gnu::weak]] float tanf(float x)
 {
+    float quick;
+    if (float_fast::tanf_fast(x, &quick))
+        return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
@@ -352,6 +343,9 @@ using namespace libc;
 
 [[gnu::weak]] float asinf(float x)
 {
+    float quick;
+    if (float_fast::asinf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -363,6 +357,9 @@ using namespace libc;
 
 [[gnu::weak]] float acosf(float x)
 {
+    float quick;
+    if (float_fast::acosf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -374,6 +371,9 @@ using namespace libc;
 
 [[gnu::weak]] float atanf(float x)
 {
+    float quick;
+    if (float_fast::atanf_fast(x, &quick))
+        return quick;
     if (x != x)
         return x + x;
     if (x == 0)
@@ -385,6 +385,9 @@ using namespace libc;
 
 [[gnu::weak]] float atan2f(float y, float x)
 {
+    float quick;
+    if (float_fast::atan2f_fast(y, x, &quick))
+        return quick;
     dd special;
     bool direct_answer;
     float direct;
@@ -394,3 +397,17 @@ using namespace libc;
     dd r = atan2_parts(y, x, &k);
     return to_float_or_exact(scaled(r, k), cr_function::atan2, y, x);
 }
+
+[[gnu::weak]] double sin(double x) { return has_fma() ? sin_fused(x) : sin_general(x); }
+
+[[gnu::weak]] double cos(double x) { return has_fma() ? cos_fused(x) : cos_general(x); }
+
+[[gnu::weak]] double tan(double x) { return has_fma() ? tan_fused(x) : tan_general(x); }
+
+[[gnu::weak]] double asin(double x) { return has_fma() ? asin_fused(x) : asin_general(x); }
+
+[[gnu::weak]] double acos(double x) { return has_fma() ? acos_fused(x) : acos_general(x); }
+
+[[gnu::weak]] double atan(double x) { return has_fma() ? atan_fused(x) : atan_general(x); }
+
+[[gnu::weak]] double atan2(double y, double x) { return has_fma() ? atan2_fused(y, x) : atan2_general(y, x); }

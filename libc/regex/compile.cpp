@@ -938,15 +938,19 @@ int32_t size_of(const parser &ps, int32_t at)
         return total;
     }
     case NODE_REPEAT: {
+        // Between its opening and closing, a repetition of one byte is the
+        // byte's copies (or an instruction looping over itself) and a split
+        // before each optional one; another is its iterations, each between
+        // its own opening and closing.
+        int32_t optional = n.b == -1 ? 0 : n.b - n.a;
+        if (is_simple(ps.nodes[n.child]))
+            return capped_add(capped_add(n.a, n.b == -1 ? 3 : 2), capped_times(2, optional));
         int32_t body = size_of(ps, n.child);
-        if (n.b == -1) {
-            if (is_simple(ps.nodes[n.child]))
-                return capped_add(n.a, 1);
-            if (n.a == 0)
-                return capped_add(body, 3);
-            return capped_add(capped_times(body, n.a - 1), capped_add(body, 2));
-        }
-        return capped_add(capped_times(body, n.a), capped_times(capped_add(body, 1), n.b - n.a));
+        if (n.b == -1 && n.a == 0)
+            return capped_add(body, 6);
+        if (n.b == -1)
+            return capped_add(capped_times(capped_add(body, 2), n.a - 1), capped_add(body, 5));
+        return capped_add(capped_add(capped_times(capped_add(body, 2), n.a), capped_times(capped_add(body, 3), optional)), 2);
     }
     case NODE_WIDE:
         return trie_size(ps, n.a);
@@ -960,11 +964,13 @@ struct emitter {
     regex_instr *code;
     int32_t at;
     int32_t loop_regs;
+    int32_t subs;  // subpatterns numbered so far
 };
 
-void put(emitter &em, regex_op op, int32_t arg = 0, int32_t jump = 0, uint16_t reg = 0, uint8_t loops = 0)
+void put(emitter &em, regex_op op, int32_t arg = 0, int32_t jump = 0, uint16_t reg = 0, uint8_t loops = 0,
+         int32_t sub = 0)
 {
-    em.code[em.at++] = {op, loops, reg, arg, jump};
+    em.code[em.at++] = {op, loops, reg, arg, jump, sub};
 }
 
 void emit(emitter &em, int32_t at);
@@ -993,42 +999,95 @@ void emit_simple(emitter &em, const node &n, uint8_t loops)
     }
 }
 
+// One iteration written out: its opening, the body (whose subpatterns get
+// the numbers from first_inner on, as in every iteration), its closing.
+void emit_iteration(emitter &em, int32_t child, uint16_t reg, int32_t iteration, int32_t first_inner,
+                    regex_copy_rule rule, int32_t end)
+{
+    put(em, RX_COPY_OPEN, 0, 0, reg, 0, iteration);
+    em.subs = first_inner;
+    emit(em, child);
+    put(em, RX_COPY_CLOSE, rule, rule == COPY_FIRST ? end - em.at : 0, reg);
+}
+
+// count iterations that may be empty: the first written out, the rest
+// copied from it.
+void emit_iteration_copies(emitter &em, int32_t child, uint16_t reg, int32_t iteration, int32_t first_inner,
+                           int32_t count)
+{
+    if (count <= 0)
+        return;
+    int32_t begin = em.at;
+    emit_iteration(em, child, reg, iteration, first_inner, COPY_ANY, 0);
+    int32_t length = em.at - begin;
+    for (int32_t i = 1; i < count; ++i) {
+        memcpy(em.code + em.at, em.code + begin, static_cast<size_t>(length) * sizeof(regex_instr));
+        em.at += length;
+    }
+}
+
+// An iteration beyond the minimum may be empty only when it is the first
+// of all (it is then the last): a loop's instructions check it against
+// the position the loop was entered at, a copy is told by its rule.
 void emit_repeat(emitter &em, const node &n)
 {
     const node &body = em.ps->nodes[n.child];
-    if (n.b == -1) {
-        if (is_simple(body)) {
-            emit_copies(em, n.child, n.a);
+    put(em, RX_REPEAT_OPEN, 0, 0, 0, 0, em.subs++);
+    int32_t optional = n.b == -1 ? 0 : n.b - n.a;
+    if (is_simple(body)) {
+        // Iterations of one byte each tell nothing apart but their number.
+        emit_copies(em, n.child, n.a);
+        if (n.b == -1)
             emit_simple(em, body, 1);
-            return;
+        int32_t end = em.at + 2 * optional;
+        for (int32_t i = 0; i < optional; ++i) {
+            put(em, RX_SPLIT, 0, end - em.at);
+            emit_simple(em, body, 0);
         }
-        uint16_t reg = static_cast<uint16_t>(em.loop_regs++);
-        if (n.a == 0) {
-            int32_t split = em.at;
+        put(em, RX_REPEAT_CLOSE);
+        return;
+    }
+    int32_t iteration = em.subs++;
+    int32_t first_inner = em.subs;
+    int32_t last_inner = first_inner;
+    uint16_t reg = static_cast<uint16_t>(em.loop_regs);
+    em.loop_regs += n.b == -1 ? 2 : 1;
+    auto body_done = [&em, &last_inner] {
+        if (em.subs > last_inner)
+            last_inner = em.subs;
+    };
+    if (n.b == -1) {
+        emit_iteration_copies(em, n.child, reg, iteration, first_inner, n.a - 1);
+        body_done();
+        put(em, RX_LOOP_ENTER, 0, 0, reg);
+        int32_t split = em.at;
+        if (n.a == 0)
             put(em, RX_SPLIT);
-            put(em, RX_MARK, 0, 0, reg);
-            emit(em, n.child);
+        int32_t head = em.at;
+        put(em, RX_MARK, 0, 0, reg, 0, iteration);
+        em.subs = first_inner;
+        emit(em, n.child);
+        body_done();
+        if (n.a == 0) {
             put(em, RX_LOOP_STAR, 0, split - em.at, reg);
             em.code[split].jump = em.at - split;
-            return;
+        } else {
+            put(em, RX_LOOP_PLUS, 0, head - em.at, reg);
         }
-        emit_copies(em, n.child, n.a - 1);
-        int32_t head = em.at;
-        put(em, RX_MARK, 0, 0, reg);
-        emit(em, n.child);
-        put(em, RX_LOOP_PLUS, 0, head - em.at, reg);
-        return;
+    } else {
+        emit_iteration_copies(em, n.child, reg, iteration, first_inner, n.a);
+        body_done();
+        int32_t body_size = size_of(*em.ps, n.child);
+        int32_t end = em.at + optional * (body_size + 3);
+        for (int32_t i = 0; i < optional; ++i) {
+            put(em, RX_SPLIT, 0, end - em.at);
+            regex_copy_rule rule = n.a == 0 && i == 0 ? COPY_FIRST : COPY_NONEMPTY;
+            emit_iteration(em, n.child, reg, iteration, first_inner, rule, end);
+            body_done();
+        }
     }
-    emit_copies(em, n.child, n.a);
-    int32_t optional = n.b - n.a;
-    if (optional == 0)
-        return;
-    int32_t body_size = size_of(*em.ps, n.child);
-    int32_t end = em.at + optional * (body_size + 1);
-    for (int32_t i = 0; i < optional; ++i) {
-        put(em, RX_SPLIT, 0, end - em.at);
-        emit(em, n.child);
-    }
+    em.subs = last_inner;
+    put(em, RX_REPEAT_CLOSE);
 }
 
 // Each branch but the last: a split to the next branch, the branch, and a
@@ -1086,7 +1145,7 @@ void emit(emitter &em, int32_t at)
         put(em, RX_BACKREF, n.a);
         return;
     case NODE_GROUP:
-        put(em, RX_SAVE, 2 * n.a, n.b);
+        put(em, RX_SAVE, 2 * n.a, n.b, 0, 0, em.subs++);
         emit(em, n.child);
         put(em, RX_SAVE, 2 * n.a + 1);
         return;
@@ -1153,7 +1212,7 @@ int32_t needed_byte_of(const parser &ps, int32_t at)
 // A byte every match must start with, or -1.
 int32_t first_byte_of(const regex_instr *code)
 {
-    while (code->op == RX_SAVE)
+    while (regex_only_notes(code->op))
         ++code;
     if (code->op == RX_CHAR && code->loops == 0)
         return code->arg;
@@ -1227,7 +1286,7 @@ int build_program(regex_t *preg, const parser &ps, int32_t root, int cflags)
     prog->code = reinterpret_cast<regex_instr *>(block + header);
     prog->sets = reinterpret_cast<regex_set *>(block + header + code_bytes);
 
-    emitter em = {&ps, prog->code, 0, 0};
+    emitter em = {&ps, prog->code, 0, 0, 0};
     emit(em, root);
     put(em, RX_MATCH);
     memcpy(prog->sets, ps.sets, ps.set_count * sizeof(regex_set));

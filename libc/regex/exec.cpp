@@ -10,19 +10,17 @@
 //    deterministic automaton built as it goes (see below); a pattern too
 //    large for the automaton's cache runs the simulation itself.
 // 2. When subexpression offsets are asked for, a second pass over the
-//    match alone carries every thread's offsets.  Where two threads reach
-//    the same state it keeps the one whose offsets come first in POSIX's
-//    order: subexpressions from left to right, each starting earlier and
-//    then ending later.  A state whose offsets improve passes them on to
-//    the states it leads to, at most REVISITS times per step.  This is an
-//    approximation of POSIX's rule where a later step would have chosen
-//    otherwise; a repeated subexpression reports its last iteration, and
-//    a subexpression inside it what it matched within that iteration
-//    (-1 when it took no part in it).
+//    match alone carries every thread's offsets, keeping of two paths to a
+//    state the one POSIX's rule prefers (see "the pass with offsets"); a
+//    repeated subexpression reports its last iteration, and a
+//    subexpression inside it what it matched within that iteration (-1
+//    when it took no part in it).
 //
 // A pattern with back-references is searched by backtracking, with an
 // explicit stack of REGEX_STACK entries and a budget of REGEX_BUDGET steps
-// per call; running out of either gives REG_ESPACE.
+// per call; running out of either gives REG_ESPACE.  Of the matches of
+// the same length it keeps the first in POSIX's order, comparing the
+// subpatterns each took part in.
 //
 // A subject that lacks a byte every match must contain is refused after
 // one memchr, without a search.
@@ -41,7 +39,6 @@ namespace libc {
 
 namespace {
 
-constexpr int REVISITS = 8;
 constexpr size_t REGEX_STACK = 2048;
 constexpr long REGEX_BUDGET = 20000000;
 // Offsets are kept in 32 bits.
@@ -314,31 +311,6 @@ bool plain_search(const regex_program &prog, call_memory &mem, const subject &s,
     return true;
 }
 
-// Offsets of groups 1 to width / 2: a comes before b in POSIX's order.
-// An unset group (-1) comes after a set one; an end of -1 after a start is
-// a group still open, which will end later than any closed one.
-bool offsets_before(const int32_t *a, const int32_t *b, int32_t width)
-{
-    for (int32_t i = 0; i < width; i += 2) {
-        if (a[i] != b[i]) {
-            if (a[i] < 0)
-                return false;
-            if (b[i] < 0)
-                return true;
-            return a[i] < b[i];
-        }
-        if (a[i + 1] != b[i + 1]) {
-            if (a[i + 1] < 0)
-                return true;
-            if (b[i + 1] < 0)
-                return false;
-            return a[i + 1] > b[i + 1];
-        }
-    }
-    return false;
-}
-
-
 // ---- the deterministic automaton ----
 //
 // A state of the automaton is a thread list of the plain simulation
@@ -594,7 +566,7 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
     if (!dfa_prepare(prog, mem))
         return -1;
     int32_t first_pc = 0;
-    while (prog.code[first_pc].op == RX_SAVE)
+    while (regex_only_notes(prog.code[first_pc].op))
         ++first_pc;
     int32_t best_start = -1, best_end = -1;
     // While every thread began at the same position (uniform), the start
@@ -699,161 +671,553 @@ int dfa_search(const regex_program &prog, call_memory &mem, const subject &s, bo
 }
 
 // ---- the pass with offsets ----
+//
+// The pass runs the automaton over the match alone, one thread per state,
+// each carrying its offsets and loop registers.  Which of two paths to a
+// state to keep follows POSIX's rule: the subpatterns (groups,
+// repetitions and each iteration) taken in the pattern's order, each as
+// long as it can be.  Every subpattern opens and closes at instructions of
+// its own, and the depth of a path is the number of subpatterns open on
+// it.  Of two paths that reach a state, where they parted:
+//
+// - the one that closed fewer of the subpatterns open there (whose depth
+//   stayed higher since) holds them open longer and is kept;
+// - when both came down as low, the one that came down to that depth
+//   later is kept (at the latest step where their lowest depths differed,
+//   it was the higher);
+// - when both came down to it at the same step, the one whose first
+//   subpattern opened since comes first in the pattern is kept: it takes
+//   part, the other does not.
+//
+// Paths that parted at an earlier step are compared through a record per
+// pair of threads (pair_order), brought up to date at every step; paths
+// that parted within the step through the opens and closes on each, kept
+// as a tree of the step's events.  An iteration beyond the first that
+// consumed nothing ends no path (POSIX gives an empty iteration no place
+// but as the first).  The time per byte depends on the pattern only;
+// memory is a few arrays per instruction, a record per pair of live
+// threads and the step's events.
+
+constexpr int32_t FROM_START = -1;
+constexpr int32_t NO_EVENT = -1;
+constexpr uint8_t TIE = 2;
+
+struct tag_event {
+    int32_t parent;  // the event before it on its path, or NO_EVENT
+    int32_t pc;
+    int32_t depth;   // after it
+    int32_t height;  // events on the path up to it
+};
+
+struct pair_order {
+    int16_t low[2];    // the lowest depth each path reached since they parted
+    uint8_t diverged;  // their lowest depths differed at some step
+    uint8_t winner;    // when diverged: 0, 1 or TIE
+    uint8_t pref;      // the side to keep on equal terms if it opened anything
+    uint8_t opened;    // bit k: side k opened a subpattern since they parted
+};
+
+// A path reaching an instruction within the current step.
+struct tag_label {
+    int32_t origin;  // the thread it comes from, or FROM_START
+    int32_t event;   // its latest open or close within the step, or NO_EVENT
+    int16_t low;       // its lowest depth within the step
+    int16_t depth;
+    int16_t open_low;  // its lowest depth when it first opened a subpattern
+                       // within the step, or -1
+    uint8_t queued;
+};
 
 struct tagged_run {
     const regex_program *prog;
     call_memory *mem;
     const subject *s;
-    int32_t width;      // offsets per thread: two per group reported
-    int32_t *offsets;   // width per state, for the states being reached
-    int32_t *held;      // width per state, for the current threads
-    uint8_t *revisits;
-    int32_t *stack;
-    int32_t *list;
-    int32_t size;
-    int32_t *scratch;   // width
+    int32_t width;     // offsets kept: two per group reported
+    int32_t data;      // ints a thread carries: the offsets, then the loop registers
+    int32_t capacity;  // threads at most
+    int32_t pos;
+    tag_label *labels;  // per instruction
+    int32_t *values;    // data per instruction
+    // The threads of the last step, and those being reached.
+    int32_t most_threads;  // the states that consume
+    int32_t count;
+    int32_t *pcs;
+    int32_t *depths;
+    int32_t *held;      // data per thread
+    pair_order *order;  // count x count
+    int32_t next_count;
+    int32_t *next_pcs;
+    pair_order *next_order;
+    tag_event *events;
+    int32_t event_count;
+    int32_t event_capacity;
+    int32_t *queue;
+    int32_t queue_size;
+    int32_t *scratch;  // data
+    int32_t *origin_data;  // data of the thread being followed, safe from growth
+    bool overflow;
 };
 
-void tagged_reach(tagged_run &run, int32_t depth_limit, int32_t *depth, int32_t pc, const int32_t *offsets)
+// A thread's data is a few ints: copied in a loop, not through memcpy.
+void copy_data(int32_t *to, const int32_t *from, int32_t n)
 {
-    const regex_program &prog = *run.prog;
-    int32_t *slot = run.offsets + static_cast<size_t>(pc) * static_cast<size_t>(run.width);
-    if (run.mem->stamps[pc] != run.mem->stamp) {
-        run.mem->stamps[pc] = run.mem->stamp;
-        run.revisits[pc] = 0;
-        if (is_consuming(prog.code[pc]) || prog.code[pc].op == RX_MATCH)
-            run.list[run.size++] = pc;
-    } else if (run.revisits[pc] >= REVISITS || !offsets_before(offsets, slot, run.width)) {
-        return;
-    } else {
-        ++run.revisits[pc];
-    }
-    memcpy(slot, offsets, static_cast<size_t>(run.width) * sizeof(int32_t));
-    if (*depth < depth_limit)
-        run.stack[(*depth)++] = pc;
+    for (int32_t i = 0; i < n; ++i)
+        to[i] = from[i];
 }
 
-void tagged_closure(tagged_run &run, int32_t pc, const int32_t *offsets, int32_t pos)
+bool opens_at(const regex_program &prog, int32_t pc) { return regex_opens(prog.code[pc].op, prog.code[pc].arg); }
+
+// What two paths from one thread did since they parted, from their latest
+// events back to the event they share.
+struct path_split {
+    int32_t low[2];
+    int32_t first[2];  // the instruction of each one's first event since, or -1
+    bool opened[2];
+};
+
+path_split split_paths(const tagged_run &run, int32_t a, int32_t b, int32_t base_depth)
+{
+    path_split sp = {{INT32_MAX, INT32_MAX}, {-1, -1}, {false, false}};
+    int32_t at[2] = {a, b};
+    auto step = [&run, &sp, &at](int k) {
+        const tag_event &e = run.events[at[k]];
+        if (e.depth < sp.low[k])
+            sp.low[k] = e.depth;
+        sp.first[k] = e.pc;
+        sp.opened[k] = sp.opened[k] || opens_at(*run.prog, e.pc);
+        at[k] = e.parent;
+    };
+    auto height = [&run](int32_t e) { return e == NO_EVENT ? 0 : run.events[e].height; };
+    while (height(at[0]) > height(at[1]))
+        step(0);
+    while (height(at[1]) > height(at[0]))
+        step(1);
+    while (at[0] != at[1]) {
+        step(0);
+        step(1);
+    }
+    int32_t shared = at[0] == NO_EVENT ? base_depth : run.events[at[0]].depth;
+    for (int k = 0; k < 2; ++k)
+        if (shared < sp.low[k])
+            sp.low[k] = shared;
+    return sp;
+}
+
+// Which side's first event since they parted comes first in the pattern
+// and opens something: 0, 1, or TIE when neither opens anything.
+uint8_t earlier_open(const tagged_run &run, const path_split &sp)
+{
+    bool open0 = sp.first[0] >= 0 && opens_at(*run.prog, sp.first[0]);
+    bool open1 = sp.first[1] >= 0 && opens_at(*run.prog, sp.first[1]);
+    if (open0 && open1)
+        return sp.first[0] == sp.first[1] ? TIE : sp.first[0] < sp.first[1] ? 0 : 1;
+    return open0 ? 0 : open1 ? 1 : TIE;
+}
+
+// Which of two paths to one instruction to keep: 0, 1 or TIE.
+uint8_t tag_compare(const tagged_run &run, const tag_label &a, const tag_label &b)
+{
+    if (a.origin == b.origin) {
+        int32_t base = a.origin == FROM_START ? 0 : run.depths[a.origin];
+        path_split sp = split_paths(run, a.event, b.event, base);
+        if (sp.low[0] != sp.low[1])
+            return sp.low[0] > sp.low[1] ? 0 : 1;
+        return earlier_open(run, sp);
+    }
+    const pair_order &p = run.order[static_cast<size_t>(a.origin) * static_cast<size_t>(run.capacity) +
+                                    static_cast<size_t>(b.origin)];
+    int32_t low0 = p.low[0] < a.low ? p.low[0] : a.low;
+    int32_t low1 = p.low[1] < b.low ? p.low[1] : b.low;
+    if (low0 != low1)
+        return low0 > low1 ? 0 : 1;
+    if (p.diverged)
+        return p.winner;
+    // Only what was opened before the subpattern open at their common depth
+    // closed counts: past it the two paths go on alike.
+    bool opened[2] = {(p.opened & 1) != 0 || a.open_low >= p.low[0], (p.opened & 2) != 0 || b.open_low >= p.low[1]};
+    if (opened[p.pref])
+        return p.pref;
+    return opened[1 - p.pref] ? static_cast<uint8_t>(1 - p.pref) : TIE;
+}
+
+// The threads' arrays, and the events of a step, live in blocks of their
+// own that grow (at least twofold) as a call needs, kept for later calls
+// like the working memory.
+struct grown_block {
+    unsigned char *bytes;
+    size_t size;
+};
+
+constinit grown_block regex_thread_memory = {nullptr, 0};
+constinit grown_block regex_event_memory = {nullptr, 0};
+
+size_t thread_bytes(size_t capacity, size_t data)
+{
+    return 3 * regex_round_up(capacity * sizeof(int32_t)) + regex_round_up(capacity * data * sizeof(int32_t)) +
+           2 * regex_round_up(capacity * capacity * sizeof(pair_order));
+}
+
+void lay_out_threads(tagged_run &run, unsigned char *at, int32_t capacity)
+{
+    size_t c = static_cast<size_t>(capacity);
+    run.capacity = capacity;
+    run.pcs = carve<int32_t>(&at, c);
+    run.next_pcs = carve<int32_t>(&at, c);
+    run.depths = carve<int32_t>(&at, c);
+    run.held = carve<int32_t>(&at, c * static_cast<size_t>(run.data));
+    run.order = carve<pair_order>(&at, c * c);
+    run.next_order = carve<pair_order>(&at, c * c);
+}
+
+// Room for at least needed threads, keeping those of the last step and
+// those reached so far.
+bool tag_room_for_threads(tagged_run &run, int32_t needed)
+{
+    if (needed <= run.capacity)
+        return true;
+    int32_t capacity = run.capacity * 2 > needed ? run.capacity * 2 : needed;
+    if (capacity > run.most_threads)
+        capacity = run.most_threads;
+    size_t d = static_cast<size_t>(run.data);
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(thread_bytes(static_cast<size_t>(capacity), d)));
+    if (bytes == nullptr)
+        return false;
+    tagged_run old = run;
+    lay_out_threads(run, bytes, capacity);
+    size_t count = static_cast<size_t>(run.count);
+    memcpy(run.pcs, old.pcs, count * sizeof(int32_t));
+    memcpy(run.next_pcs, old.next_pcs, static_cast<size_t>(run.next_count) * sizeof(int32_t));
+    memcpy(run.depths, old.depths, count * sizeof(int32_t));
+    memcpy(run.held, old.held, count * d * sizeof(int32_t));
+    for (size_t i = 0; i < count; ++i)
+        memcpy(run.order + i * static_cast<size_t>(capacity), old.order + i * static_cast<size_t>(old.capacity),
+               count * sizeof(pair_order));
+    free(regex_thread_memory.bytes);
+    regex_thread_memory = {bytes, thread_bytes(static_cast<size_t>(capacity), d)};
+    return true;
+}
+
+bool tag_more_events(tagged_run &run)
+{
+    size_t capacity = run.event_capacity < 64 ? 64 : 2 * static_cast<size_t>(run.event_capacity);
+    tag_event *events = static_cast<tag_event *>(malloc(capacity * sizeof(tag_event)));
+    if (events == nullptr)
+        return false;
+    memcpy(events, run.events, static_cast<size_t>(run.event_count) * sizeof(tag_event));
+    free(regex_event_memory.bytes);
+    regex_event_memory = {reinterpret_cast<unsigned char *>(events), capacity * sizeof(tag_event)};
+    run.events = events;
+    run.event_capacity = static_cast<int32_t>(capacity);
+    return true;
+}
+
+void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_t *data)
+{
+    call_memory &mem = *run.mem;
+    tag_label &here = run.labels[pc];
+    bool queued = false;  // every instruction is off the queue between steps
+    if (mem.stamps[pc] != mem.stamp) {
+        mem.stamps[pc] = mem.stamp;
+        if (is_consuming(run.prog->code[pc])) {
+            if (!tag_room_for_threads(run, run.next_count + 1)) {
+                run.overflow = true;
+                return;
+            }
+            run.next_pcs[run.next_count++] = pc;
+        }
+    } else if (tag_compare(run, here, label) != 1) {
+        return;
+    } else {
+        queued = here.queued;
+    }
+    here = label;
+    here.queued = 1;
+    copy_data(run.values + static_cast<size_t>(pc) * static_cast<size_t>(run.data), data, run.data);
+    if (!queued)
+        run.queue[run.queue_size++] = pc;
+}
+
+// The label after the event of instruction pc, at the given depth.
+bool tag_event_label(tagged_run &run, tag_label *label, int32_t pc, int32_t depth)
+{
+    if (run.event_count == run.event_capacity && !tag_more_events(run)) {
+        run.overflow = true;
+        return false;
+    }
+    int32_t height = label->event == NO_EVENT ? 1 : run.events[label->event].height + 1;
+    run.events[run.event_count] = {label->event, pc, depth, height};
+    label->event = run.event_count++;
+    label->depth = static_cast<int16_t>(depth);
+    if (depth < label->low)
+        label->low = static_cast<int16_t>(depth);
+    if (opens_at(*run.prog, pc) && label->open_low < 0)
+        label->open_low = label->low;
+    return true;
+}
+
+// Follows the paths from instruction at, whose label and data are taken.
+void tag_follow(tagged_run &run, int32_t at)
 {
     const regex_program &prog = *run.prog;
-    int32_t depth = 0;
-    int32_t limit = prog.count * (REVISITS + 1);
-    int32_t width = run.width;
-    tagged_reach(run, limit, &depth, pc, offsets);
-    while (depth > 0) {
-        int32_t at = run.stack[--depth];
-        const regex_instr &in = prog.code[at];
-        int32_t *from = run.scratch;
-        memcpy(from, run.offsets + static_cast<size_t>(at) * static_cast<size_t>(width),
-               static_cast<size_t>(width) * sizeof(int32_t));
-        switch (in.op) {
-        case RX_CHAR:
-        case RX_FOLD:
-        case RX_ANY:
-        case RX_ANY_NL:
-        case RX_SET:
-            if (in.loops)
-                tagged_reach(run, limit, &depth, at + 1, from);
-            break;
-        case RX_SPLIT:
-        case RX_LOOP_STAR:
-        case RX_LOOP_PLUS:
-            tagged_reach(run, limit, &depth, at + in.jump, from);
-            tagged_reach(run, limit, &depth, at + 1, from);
-            break;
-        case RX_JUMP:
-            tagged_reach(run, limit, &depth, at + in.jump, from);
-            break;
-        case RX_BOL:
-            if (at_bol(*run.s, pos))
-                tagged_reach(run, limit, &depth, at + 1, from);
-            break;
-        case RX_EOL:
-            if (at_eol(*run.s, pos))
-                tagged_reach(run, limit, &depth, at + 1, from);
-            break;
-        case RX_SAVE: {
-            int32_t slot = in.arg - 2;
-            if ((slot & 1) == 0) {
-                int32_t end = slot + 2 + 2 * in.jump;
-                for (int32_t i = slot + 1; i < end && i < width; ++i)
-                    from[i] = -1;
-            }
-            if (slot < width)
-                from[slot] = pos;
-            tagged_reach(run, limit, &depth, at + 1, from);
-            break;
+    const regex_instr &in = prog.code[at];
+    tag_label label = run.labels[at];
+    run.labels[at].queued = 0;
+    int32_t *data = run.scratch;
+    copy_data(data, run.values + static_cast<size_t>(at) * static_cast<size_t>(run.data), run.data);
+    int32_t pos = run.pos;
+    int32_t *regs = data + run.width;
+    if (regex_opens(in.op, in.arg) && !tag_event_label(run, &label, at, label.depth + 1))
+        return;
+    if (regex_closes(in.op, in.arg) && !tag_event_label(run, &label, at, label.depth - 1))
+        return;
+    if (is_consuming(in)) {
+        if (in.loops)
+            tag_offer(run, at + 1, label, data);
+        return;
+    }
+    switch (in.op) {
+    case RX_SPLIT:
+        // The branch at +1 comes first in the pattern: it is followed first.
+        tag_offer(run, at + in.jump, label, data);
+        tag_offer(run, at + 1, label, data);
+        return;
+    case RX_JUMP:
+        tag_offer(run, at + in.jump, label, data);
+        return;
+    case RX_BOL:
+        if (at_bol(*run.s, pos))
+            tag_offer(run, at + 1, label, data);
+        return;
+    case RX_EOL:
+        if (at_eol(*run.s, pos))
+            tag_offer(run, at + 1, label, data);
+        return;
+    case RX_SAVE: {
+        int32_t slot = in.arg - 2;
+        if ((slot & 1) == 0) {
+            int32_t end = slot + 2 + 2 * in.jump;
+            for (int32_t i = slot + 1; i < end && i < run.width; ++i)
+                data[i] = -1;
         }
-        case RX_MATCH:
-            break;
-        default:  // RX_MARK
-            tagged_reach(run, limit, &depth, at + 1, from);
-            break;
+        if (slot < run.width)
+            data[slot] = pos;
+        tag_offer(run, at + 1, label, data);
+        return;
+    }
+    case RX_MARK:
+    case RX_COPY_OPEN:
+        regs[in.reg] = pos;
+        tag_offer(run, at + 1, label, data);
+        return;
+    case RX_LOOP_ENTER:
+        regs[in.reg + 1] = pos;
+        tag_offer(run, at + 1, label, data);
+        return;
+    case RX_LOOP_STAR:
+    case RX_LOOP_PLUS: {
+        bool empty = regs[in.reg] == pos;
+        bool first = regs[in.reg] == regs[in.reg + 1];
+        if (empty) {
+            if (first)
+                tag_offer(run, at + 1, label, data);
+        } else if (in.op == RX_LOOP_STAR) {
+            tag_offer(run, at + in.jump, label, data);
+        } else {
+            tag_offer(run, at + 1, label, data);
+            tag_offer(run, at + in.jump, label, data);
+        }
+        return;
+    }
+    case RX_COPY_CLOSE:
+        if (regs[in.reg] != pos || in.arg == COPY_ANY)
+            tag_offer(run, at + 1, label, data);
+        else if (in.arg == COPY_FIRST)
+            tag_offer(run, at + in.jump, label, data);
+        return;
+    case RX_REPEAT_OPEN:
+    case RX_REPEAT_CLOSE:
+        tag_offer(run, at + 1, label, data);
+        return;
+    default:  // RX_MATCH
+        return;
+    }
+}
+
+pair_order flipped(pair_order p)
+{
+    pair_order f = p;
+    f.low[0] = p.low[1];
+    f.low[1] = p.low[0];
+    f.winner = p.winner == TIE ? TIE : static_cast<uint8_t>(1 - p.winner);
+    f.pref = static_cast<uint8_t>(1 - p.pref);
+    f.opened = static_cast<uint8_t>(((p.opened & 1) << 1) | ((p.opened & 2) >> 1));
+    return f;
+}
+
+void set_next_order(tagged_run &run, int32_t i, int32_t j, pair_order p)
+{
+    size_t n = static_cast<size_t>(run.capacity);
+    run.next_order[static_cast<size_t>(i) * n + static_cast<size_t>(j)] = p;
+    run.next_order[static_cast<size_t>(j) * n + static_cast<size_t>(i)] = flipped(p);
+}
+
+// The record of two threads whose paths parted within this step.
+pair_order order_within_step(const tagged_run &run, int32_t i, int32_t j)
+{
+    const tag_label &a = run.labels[run.next_pcs[i]];
+    const tag_label &b = run.labels[run.next_pcs[j]];
+    int32_t base = a.origin == FROM_START ? 0 : run.depths[a.origin];
+    path_split sp = split_paths(run, a.event, b.event, base);
+    pair_order p;
+    p.low[0] = static_cast<int16_t>(sp.low[0]);
+    p.low[1] = static_cast<int16_t>(sp.low[1]);
+    p.diverged = sp.low[0] != sp.low[1];
+    p.winner = sp.low[0] > sp.low[1] ? 0 : sp.low[0] < sp.low[1] ? 1 : TIE;
+    // The side on the branch that comes first in the pattern: the one whose
+    // first event since, or else whose state, comes first.
+    int32_t lead0 = sp.first[0] >= 0 ? sp.first[0] : run.next_pcs[i];
+    int32_t lead1 = sp.first[1] >= 0 ? sp.first[1] : run.next_pcs[j];
+    p.pref = lead0 < lead1 ? 0 : 1;
+    p.opened = static_cast<uint8_t>((sp.opened[0] ? 1 : 0) | (sp.opened[1] ? 2 : 0));
+    return p;
+}
+
+// The record of two threads from different threads of the last step.
+pair_order order_across_steps(const tagged_run &run, int32_t i, int32_t j)
+{
+    const tag_label &a = run.labels[run.next_pcs[i]];
+    const tag_label &b = run.labels[run.next_pcs[j]];
+    pair_order p = run.order[static_cast<size_t>(a.origin) * static_cast<size_t>(run.capacity) +
+                             static_cast<size_t>(b.origin)];
+    bool opened0 = a.open_low >= p.low[0], opened1 = b.open_low >= p.low[1];
+    if (a.low < p.low[0])
+        p.low[0] = a.low;
+    if (b.low < p.low[1])
+        p.low[1] = b.low;
+    if (p.low[0] != p.low[1]) {
+        p.diverged = 1;
+        p.winner = p.low[0] > p.low[1] ? 0 : 1;
+    }
+    p.opened = static_cast<uint8_t>(p.opened | (opened0 ? 1 : 0) | (opened1 ? 2 : 0));
+    return p;
+}
+
+// Follows every path from one thread of the last step (or from the start).
+void tag_from(tagged_run &run, int32_t origin, int32_t pc, const int32_t *data, int32_t depth)
+{
+    tag_label start = {origin, NO_EVENT, static_cast<int16_t>(depth), static_cast<int16_t>(depth), -1, 0};
+    copy_data(run.origin_data, data, run.data);
+    tag_offer(run, pc, start, run.origin_data);
+    while (run.queue_size > 0 && !run.overflow)
+        tag_follow(run, run.queue[--run.queue_size]);
+    run.queue_size = 0;
+}
+
+// Makes the threads reached the current ones.
+void tag_advance(tagged_run &run)
+{
+    for (int32_t i = 0; i < run.next_count; ++i) {
+        int32_t origin = run.labels[run.next_pcs[i]].origin;
+        for (int32_t j = i + 1; j < run.next_count; ++j) {
+            bool within = run.labels[run.next_pcs[j]].origin == origin;
+            set_next_order(run, i, j, within ? order_within_step(run, i, j) : order_across_steps(run, i, j));
         }
     }
+    size_t d = static_cast<size_t>(run.data);
+    for (int32_t i = 0; i < run.next_count; ++i) {
+        int32_t pc = run.next_pcs[i];
+        run.pcs[i] = pc;
+        run.depths[i] = run.labels[pc].depth;
+        copy_data(run.held + static_cast<size_t>(i) * d, run.values + static_cast<size_t>(pc) * d, run.data);
+    }
+    run.count = run.next_count;
+    run.next_count = 0;
+    pair_order *swap = run.order;
+    run.order = run.next_order;
+    run.next_order = swap;
+}
+
+int32_t consuming_count(const regex_program &prog)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < prog.count; ++i)
+        count += is_consuming(prog.code[i]) ? 1 : 0;
+    return count;
 }
 
 size_t tagged_bytes(const regex_program &prog, int32_t width)
 {
     size_t n = static_cast<size_t>(prog.count);
-    size_t w = static_cast<size_t>(width);
-    return 2 * regex_round_up(n * w * sizeof(int32_t)) + regex_round_up(n) +
-           regex_round_up(n * (REVISITS + 1) * sizeof(int32_t)) + 2 * regex_round_up(n * sizeof(int32_t)) +
-           2 * regex_round_up(w * sizeof(int32_t));
+    size_t d = static_cast<size_t>(width + prog.loop_regs);
+    return regex_round_up(n * sizeof(tag_label)) + regex_round_up(n * d * sizeof(int32_t)) +
+           regex_round_up(n * sizeof(int32_t)) + 2 * regex_round_up(d * sizeof(int32_t));
 }
 
 // The offsets of groups 1 to width / 2 within the match [so, eo), in
-// memory tagged_bytes gives the size of.
+// memory tagged_bytes gives the size of and the blocks of their own;
+// false when malloc cannot give those.
 bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s, int32_t width,
                    int32_t so, int32_t eo, int32_t **result)
 {
     size_t n = static_cast<size_t>(prog.count);
-    size_t w = static_cast<size_t>(width);
+    size_t d = static_cast<size_t>(width + prog.loop_regs);
     unsigned char *at = mem.rest;
     tagged_run run;
     run.prog = &prog;
     run.mem = &mem;
     run.s = &s;
     run.width = width;
-    run.offsets = carve<int32_t>(&at, n * w);
-    run.held = carve<int32_t>(&at, n * w);
-    run.revisits = carve<uint8_t>(&at, n);
-    run.stack = carve<int32_t>(&at, n * (REVISITS + 1));
-    run.list = carve<int32_t>(&at, n);
-    int32_t *other_list = carve<int32_t>(&at, n);
-    run.scratch = carve<int32_t>(&at, w);
-    int32_t *carried = carve<int32_t>(&at, w);
-    run.size = 0;
+    run.data = static_cast<int32_t>(d);
+    run.labels = carve<tag_label>(&at, n);
+    run.values = carve<int32_t>(&at, n * d);
+    run.queue = carve<int32_t>(&at, n);
+    run.most_threads = consuming_count(prog);
+    // As many threads as the block kept from earlier calls holds.
+    int32_t low = 0, high = run.most_threads;
+    while (low < high) {
+        int32_t middle = low + (high - low + 1) / 2;
+        if (thread_bytes(static_cast<size_t>(middle), d) <= regex_thread_memory.size)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    lay_out_threads(run, regex_thread_memory.bytes, low);
+    run.events = reinterpret_cast<tag_event *>(regex_event_memory.bytes);
+    run.event_capacity = static_cast<int32_t>(regex_event_memory.size / sizeof(tag_event));
+    run.scratch = carve<int32_t>(&at, d);
+    run.origin_data = carve<int32_t>(&at, d);
+    run.count = 0;
+    run.next_count = 0;
+    run.queue_size = 0;
+    run.overflow = false;
+    for (size_t i = 0; i < n; ++i)
+        run.labels[i].queued = 0;
 
-    for (int32_t i = 0; i < width; ++i)
-        carried[i] = -1;
+    int32_t *start = run.scratch;  // no thread holds anything yet
+    for (size_t i = 0; i < d; ++i)
+        start[i] = -1;
     next_stamp(mem);
-    tagged_closure(run, 0, carried, so);
-    for (int32_t pos = so; pos < eo; ++pos) {
+    run.pos = so;
+    run.event_count = 0;
+    tag_from(run, FROM_START, 0, start, 0);
+    int32_t match = prog.count - 1;
+    for (int32_t pos = so; pos < eo && !run.overflow; ++pos) {
+        tag_advance(run);
         unsigned char c = s.text[pos];
-        int32_t *current = run.list;
-        int32_t count = run.size;
-        int32_t *swap = run.held;
-        run.held = run.offsets;
-        run.offsets = swap;
-        run.list = other_list;
-        other_list = current;
-        run.size = 0;
         next_stamp(mem);
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t pc = current[i];
-            const regex_instr &in = prog.code[pc];
-            if (!regex_consumes(prog, in, c))
-                continue;
-            memcpy(carried, run.held + static_cast<size_t>(pc) * w, w * sizeof(int32_t));
-            tagged_closure(run, in.loops ? pc : pc + 1, carried, pos + 1);
+        run.pos = pos + 1;
+        run.event_count = 0;
+        for (int32_t i = 0; i < run.count && !run.overflow; ++i) {
+            const regex_instr &in = prog.code[run.pcs[i]];
+            if (regex_consumes(prog, in, c))
+                tag_from(run, i, in.loops ? run.pcs[i] : run.pcs[i] + 1, run.held + static_cast<size_t>(i) * d,
+                         run.depths[i]);
         }
     }
-    int32_t match = prog.count - 1;
-    if (mem.stamps[match] != mem.stamp)
+    if (run.overflow || mem.stamps[match] != mem.stamp)
         return false;
-    memcpy(carried, run.offsets + static_cast<size_t>(match) * w, w * sizeof(int32_t));
-    *result = carried;
+    memcpy(run.scratch, run.values + static_cast<size_t>(match) * d, d * sizeof(int32_t));
+    *result = run.scratch;
     return true;
 }
 
@@ -866,6 +1230,31 @@ struct bt_entry {
     int32_t a;  // CHOICE, RANGE: instruction; UNDO: register
     int32_t b;  // CHOICE: position; RANGE: lowest position; UNDO: old value
     int32_t c;  // RANGE: highest position
+    int32_t d;  // CHOICE, RANGE: the events on the path
+};
+
+// An open or close on the path being tried.
+struct bt_event {
+    int32_t pc;
+    int32_t pos;
+};
+
+// A subpattern a path took part in: its number in the pattern, which
+// iteration of the repetition around it it is (0 for others), where it
+// began and ended, and the subpattern it is in (an index among the
+// path's, or -1).
+struct bt_part {
+    int32_t sub;
+    int32_t iteration;
+    int32_t start;
+    int32_t end;
+    int32_t parent;
+};
+
+// A path's subpatterns in the order they opened.
+struct bt_parts {
+    bt_part *parts;
+    int32_t count;
 };
 
 struct bt_run {
@@ -885,6 +1274,13 @@ struct bt_run {
     long budget;
     int32_t best_end;
     bool exhausted;
+    bt_event *events;  // the path's
+    int32_t event_count;
+    int32_t event_capacity;
+    bt_parts tried;    // the path's subpatterns at a match
+    bt_parts kept;     // the best match's
+    int32_t *twins;    // per part tried: the part kept at the same place, or -1
+    int32_t *scratch;  // per part kept: its iterations so far; then for a chain of parts
 };
 
 bool bt_push(bt_run &run, bt_entry e)
@@ -899,7 +1295,7 @@ bool bt_push(bt_run &run, bt_entry e)
 
 bool bt_set(bt_run &run, int32_t reg, int32_t value)
 {
-    if (!bt_push(run, {BT_UNDO, reg, run.regs[reg], 0}))
+    if (!bt_push(run, {BT_UNDO, reg, run.regs[reg], 0, 0}))
         return false;
     run.regs[reg] = value;
     return true;
@@ -940,6 +1336,128 @@ void bt_report(bt_run &run)
     }
 }
 
+// The path's events and what a match makes of them live in a block of
+// their own, grown (at least twofold) as a path needs and kept for later
+// calls.
+constinit grown_block regex_history_memory = {nullptr, 0};
+
+size_t history_bytes(size_t capacity)
+{
+    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(capacity * sizeof(bt_part)) +
+           3 * regex_round_up(capacity * sizeof(int32_t));
+}
+
+void lay_out_history(bt_run &run, unsigned char *at, size_t capacity)
+{
+    run.event_capacity = static_cast<int32_t>(capacity);
+    run.events = carve<bt_event>(&at, capacity);
+    run.tried.parts = carve<bt_part>(&at, capacity);
+    run.kept.parts = carve<bt_part>(&at, capacity);
+    run.twins = carve<int32_t>(&at, capacity);
+    run.scratch = carve<int32_t>(&at, 2 * capacity);
+}
+
+// Room for more events, keeping the path's and the best match's parts.
+bool bt_more_events(bt_run &run)
+{
+    size_t capacity = run.event_capacity < 64 ? 64 : 2 * static_cast<size_t>(run.event_capacity);
+    if (capacity > static_cast<size_t>(INT32_MAX / 2))
+        return false;
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(history_bytes(capacity)));
+    if (bytes == nullptr)
+        return false;
+    bt_run old = run;
+    lay_out_history(run, bytes, capacity);
+    memcpy(run.events, old.events, static_cast<size_t>(run.event_count) * sizeof(bt_event));
+    memcpy(run.kept.parts, old.kept.parts, static_cast<size_t>(run.kept.count) * sizeof(bt_part));
+    free(regex_history_memory.bytes);
+    regex_history_memory = {bytes, history_bytes(capacity)};
+    return true;
+}
+
+bool bt_note(bt_run &run, int32_t pc, int32_t pos)
+{
+    if (run.event_count == run.event_capacity && !bt_more_events(run)) {
+        run.exhausted = true;
+        return false;
+    }
+    run.events[run.event_count++] = {pc, pos};
+    return true;
+}
+
+// The subpatterns of the path's events.
+void bt_collect(const bt_run &run, bt_parts *out)
+{
+    const regex_program &prog = *run.prog;
+    int32_t *open = run.scratch;  // the parts open, innermost last
+    int32_t *iterations = run.scratch + run.event_capacity;
+    int32_t depth = 0;
+    out->count = 0;
+    for (int32_t i = 0; i < run.event_count; ++i) {
+        const bt_event &e = run.events[i];
+        const regex_instr &in = prog.code[e.pc];
+        if (regex_opens(in.op, in.arg)) {
+            int32_t parent = depth > 0 ? open[depth - 1] : -1;
+            int32_t k = out->count++;
+            bool iteration = in.op == RX_MARK || in.op == RX_COPY_OPEN;
+            out->parts[k] = {in.sub, iteration && parent >= 0 ? iterations[parent]++ : 0, e.pos, -1, parent};
+            iterations[k] = 0;
+            open[depth++] = k;
+        } else if (depth > 0) {
+            out->parts[open[--depth]].end = e.pos;
+        }
+    }
+}
+
+// Where part i of the path tried stands against part j of the match
+// kept, in the pattern's order of subpatterns (each iteration a place of
+// its own): below 0 before, above 0 after, 0 the same place.  Every
+// part opened before them has its twin.
+int bt_place(const bt_run &run, int32_t i, int32_t j)
+{
+    int32_t *chain_i = run.scratch;
+    int32_t *chain_j = run.scratch + run.event_capacity;
+    int32_t ni = 0, nj = 0;
+    for (int32_t k = i; k >= 0; k = run.tried.parts[k].parent)
+        chain_i[ni++] = k;
+    for (int32_t k = j; k >= 0; k = run.kept.parts[k].parent)
+        chain_j[nj++] = k;
+    while (ni > 0 && nj > 0) {
+        int32_t a = chain_i[--ni], b = chain_j[--nj];
+        if (a < i && run.twins[a] == b)
+            continue;
+        const bt_part &pa = run.tried.parts[a];
+        const bt_part &pb = run.kept.parts[b];
+        if (pa.sub != pb.sub)
+            return pa.sub < pb.sub ? -1 : 1;
+        if (pa.iteration != pb.iteration)
+            return pa.iteration < pb.iteration ? -1 : 1;
+        return 0;
+    }
+    return ni > 0 ? 1 : nj > 0 ? -1 : 0;
+}
+
+// Whether the path tried comes before the match kept in POSIX's order:
+// at the first place where they differ, its subpattern is longer, or
+// takes part where the other's does not.
+bool bt_tried_first(bt_run &run)
+{
+    const bt_parts &a = run.tried;
+    const bt_parts &b = run.kept;
+    int32_t i = 0, j = 0;
+    for (;;) {
+        if (i == a.count || j == b.count)
+            return j == b.count && i < a.count;
+        int place = bt_place(run, i, j);
+        if (place != 0)
+            return place < 0;
+        int32_t la = a.parts[i].end - a.parts[i].start, lb = b.parts[j].end - b.parts[j].start;
+        if (la != lb)
+            return la > lb;
+        run.twins[i++] = j++;
+    }
+}
+
 // Tries every way of matching from start, keeping the longest (and among
 // those the one whose offsets come first).  False when the budget or the
 // stack ran out.
@@ -950,6 +1468,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
     int32_t pc = 0;
     int32_t pos = start;
     run.depth = 0;
+    run.event_count = 0;
     for (;;) {
         bool fail = false;
         if (--run.budget < 0) {
@@ -957,6 +1476,8 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             return false;
         }
         const regex_instr &in = prog.code[pc];
+        if (need_offsets && (regex_opens(in.op, in.arg) || regex_closes(in.op, in.arg)) && !bt_note(run, pc, pos))
+            return false;
         switch (in.op) {
         case RX_CHAR:
         case RX_FOLD:
@@ -968,7 +1489,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
                 while (end < s.length && regex_consumes(prog, in, s.text[end]))
                     ++end;
                 run.budget -= end - pos;
-                if (end > pos && !bt_push(run, {BT_RANGE, pc + 1, pos, end - 1}))
+                if (end > pos && !bt_push(run, {BT_RANGE, pc + 1, pos, end - 1, run.event_count}))
                     return false;
                 pos = end;
                 ++pc;
@@ -980,7 +1501,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             }
             break;
         case RX_SPLIT:
-            if (!bt_push(run, {BT_CHOICE, pc + in.jump, pos, 0}))
+            if (!bt_push(run, {BT_CHOICE, pc + in.jump, pos, 0, run.event_count}))
                 return false;
             ++pc;
             break;
@@ -1018,34 +1539,65 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
             break;
         }
         case RX_MARK:
+        case RX_COPY_OPEN:
             if (!bt_set(run, run.group_width + in.reg, pos))
                 return false;
             ++pc;
             break;
-        case RX_LOOP_STAR:
-            pc += pos != run.regs[run.group_width + in.reg] ? in.jump : 1;
+        case RX_LOOP_ENTER:
+            if (!bt_set(run, run.group_width + in.reg + 1, pos))
+                return false;
+            ++pc;
             break;
-        case RX_LOOP_PLUS:
-            if (pos != run.regs[run.group_width + in.reg]) {
-                if (!bt_push(run, {BT_CHOICE, pc + 1, pos, 0}))
-                    return false;
+        case RX_REPEAT_OPEN:
+        case RX_REPEAT_CLOSE:
+            ++pc;
+            break;
+        case RX_COPY_CLOSE:
+            if (pos != run.regs[run.group_width + in.reg] || in.arg == COPY_ANY)
+                ++pc;
+            else if (in.arg == COPY_FIRST)
+                pc += in.jump;
+            else
+                fail = true;
+            break;
+        case RX_LOOP_STAR:
+        case RX_LOOP_PLUS: {
+            int32_t mark = run.regs[run.group_width + in.reg];
+            if (pos == mark) {
+                // An empty iteration ends the loop, and only as its first.
+                fail = mark != run.regs[run.group_width + in.reg + 1];
+                ++pc;
+            } else if (in.op == RX_LOOP_STAR) {
                 pc += in.jump;
             } else {
-                ++pc;
+                if (!bt_push(run, {BT_CHOICE, pc + 1, pos, 0, run.event_count}))
+                    return false;
+                pc += in.jump;
             }
             break;
-        case RX_MATCH:
-            if (need_offsets)
-                bt_report(run);
-            if (pos > run.best_end ||
-                (pos == run.best_end && need_offsets && offsets_before(run.reported, run.best, run.group_width))) {
+        }
+        case RX_MATCH: {
+            bool better = pos > run.best_end;
+            if (need_offsets && pos >= run.best_end) {
+                bt_collect(run, &run.tried);
+                better = better || bt_tried_first(run);
+            }
+            if (better) {
                 run.best_end = pos;
-                memcpy(run.best, run.reported, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+                if (need_offsets) {
+                    bt_report(run);
+                    memcpy(run.best, run.reported, static_cast<size_t>(run.group_width) * sizeof(int32_t));
+                    bt_parts swap = run.kept;
+                    run.kept = run.tried;
+                    run.tried = swap;
+                }
             }
             if (any_match || (!need_offsets && pos == s.length))
                 return true;
             fail = true;
             break;
+        }
         }
         if (!fail)
             continue;
@@ -1059,6 +1611,7 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
                 --run.depth;
                 continue;
             }
+            run.event_count = top.d;
             if (top.kind == BT_CHOICE) {
                 pc = top.a;
                 pos = top.b;
@@ -1115,6 +1668,12 @@ int bt_search(const regex_program &prog, call_memory &mem, const subject &s, boo
     run.reported = carve<int32_t>(&at, static_cast<size_t>(reg_count));
     run.enclosing = carve<int32_t>(&at, static_cast<size_t>(prog.groups + 1));
     run.stack = carve<bt_entry>(&at, REGEX_STACK);
+    // The block kept from earlier calls holds a multiple of 64 events,
+    // whose parts need no rounding up.
+    lay_out_history(run, regex_history_memory.bytes, regex_history_memory.size / history_bytes(64) * 64);
+    run.event_count = 0;
+    run.tried.count = 0;
+    run.kept.count = 0;
     run.group_width = group_width;
     run.clock_regs = group_width + prog.loop_regs;
     run.clock = 0;

@@ -25,20 +25,54 @@ enum regex_op : uint8_t {
     RX_BOL,       // beginning of line
     RX_EOL,       // end of line
     RX_BACKREF,   // consume again what group arg matched
-    RX_MARK,      // loop register arg = position (an iteration begins)
-    RX_LOOP_STAR, // after an iteration of a star: back to +jump if it consumed anything
-    RX_LOOP_PLUS, // after an iteration of a plus: +jump or +1 if it consumed anything
+    RX_MARK,      // an iteration of a loop begins: loop register reg = position
+    RX_LOOP_STAR, // an iteration of a star ends: back to +jump if it consumed anything,
+                  // else on at +1 if it was the loop's first
+    RX_LOOP_PLUS, // an iteration of a plus ends: +jump or +1 if it consumed anything,
+                  // else +1 if it was the loop's first
+    RX_LOOP_ENTER,   // a loop is entered: register reg + 1 = position
+    RX_REPEAT_OPEN,  // a repetition begins
+    RX_REPEAT_CLOSE, // a repetition ends
+    RX_COPY_OPEN,    // an iteration written out as a copy begins: register reg = position
+    RX_COPY_CLOSE,   // it ends; when it consumed nothing, arg COPY_ANY goes on at +1,
+                     // COPY_NONEMPTY nowhere and COPY_FIRST at +jump (the repetition's end)
     RX_MATCH,
 };
+
+// How an iteration written out as a copy may end empty.
+enum regex_copy_rule : int32_t { COPY_ANY, COPY_NONEMPTY, COPY_FIRST };
+
+// Whether the instruction only notes the position and goes on at +1 for
+// every engine.
+inline bool regex_only_notes(regex_op op)
+{
+    return op == RX_SAVE || op == RX_MARK || op == RX_LOOP_ENTER || op == RX_REPEAT_OPEN || op == RX_COPY_OPEN;
+}
+
+// Whether the instruction opens a subpattern (a group, a repetition or an
+// iteration), and whether it closes one.
+inline bool regex_opens(regex_op op, int32_t arg)
+{
+    return (op == RX_SAVE && (arg & 1) == 0) || op == RX_MARK || op == RX_REPEAT_OPEN || op == RX_COPY_OPEN;
+}
+inline bool regex_closes(regex_op op, int32_t arg)
+{
+    return (op == RX_SAVE && (arg & 1) != 0) || op == RX_LOOP_STAR || op == RX_LOOP_PLUS ||
+           op == RX_REPEAT_CLOSE || op == RX_COPY_CLOSE;
+}
 
 struct regex_instr {
     regex_op op;
     // For the consuming instructions: also a loop over itself, so that
     // one instruction stands for a starred single-byte matcher.
     uint8_t loops;
-    uint16_t reg;   // loop register of RX_MARK and the RX_LOOP_ instructions
+    uint16_t reg;   // loop register of RX_MARK, RX_COPY_ and the RX_LOOP_ instructions
     int32_t arg;
     int32_t jump;
+    // Of an instruction that opens a subpattern: the subpattern's number in
+    // the pattern's order (a repetition's iterations share one, the next
+    // after the repetition's).
+    int32_t sub;
 };
 
 // One bracket set: a bit per byte.
@@ -50,7 +84,7 @@ struct regex_program {
     int cflags;
     int32_t count;        // instructions
     int32_t groups;       // subexpressions
-    int32_t loop_regs;    // loop registers (used by the back-reference search)
+    int32_t loop_regs;    // loop registers
     int32_t first_byte;   // a byte every match starts with, or -1
     int32_t needed_byte;  // a byte every match contains, or -1
     bool backrefs;

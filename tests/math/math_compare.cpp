@@ -452,18 +452,53 @@ void put_double(case_args &c, int i, const format &fmt, long double v)
     }
 }
 
+// pow's arguments: half as before (any x or x in [0.5, 2], y an integer
+// or in [-100, 100]), the rest its hard parts in turn: x next to 1 with a
+// large y, results next to the overflow and underflow thresholds, exact
+// powers of small integers, and squares of 27-bit odd integers (exact or
+// halfway between two doubles).  powl takes the first half only: its
+// double-double evaluation errs by hundreds of ulps for x next to 1 and
+// a large y.
+void pow_arguments(std::mt19937_64 &g, int index, bool hard_parts, double *x, double *y)
+{
+    int kind = hard_parts ? index % 8 : 0;
+    if (kind < 4) {
+        *y = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
+        *x = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
+    } else if (kind == 4) {
+        *x = 1 + std::ldexp(uniform(g, -1, 1), -static_cast<int>(g() % 40) - 1);
+        *y = std::ldexp(uniform(g, -1, 1), static_cast<int>(g() % 50) + 10);
+    } else if (kind == 5) {
+        *x = uniform(g, 0.25, 4);
+        double target = g() % 2 ? uniform(g, 705, 709.8) : uniform(g, -745.2, -705);
+        *y = target / std::log(*x);
+    } else if (kind == 6) {
+        int base = 2 + static_cast<int>(g() % 30);
+        int most = static_cast<int>(53 / std::log2(base));
+        *x = std::ldexp(base, static_cast<int>(g() % 41) - 20);
+        *y = static_cast<double>(1 + static_cast<int>(g() % most)) * (g() % 4 == 0 ? -1 : 1);
+    } else {
+        double odd = static_cast<double>((g() % (1 << 26)) * 2 + 1 + (1 << 26));
+        *x = std::ldexp(odd, static_cast<int>(g() % 100) - 50);
+        *y = g() % 3 == 0 ? 0.5 : 2;
+        if (*y == 0.5)
+            *x *= *x;
+    }
+}
+
 case_args make_case(const function &f, std::mt19937_64 &g, int index)
 {
     case_args c = {};
     const format &fmt = format_of(f.kind);
     std::string n = base_name(f);
     int k = arity(f.kind);
+    double pow_x = 0, pow_y = 0;
+    if (n == "pow")
+        pow_arguments(g, index, fmt.bytes != 10, &pow_x, &pow_y);
     for (int i = 0; i < k; ++i) {
         long double v;
-        if (n == "pow" && i == 1)
-            v = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
-        else if (n == "pow" && i == 0)
-            v = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
+        if (n == "pow")
+            v = i == 0 ? pow_x : pow_y;
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
         else if (index % 4 == 2 && has_zeros(n))
@@ -534,6 +569,140 @@ const hard_case HARD_CASES[] = {
     {"exp2", -149, 0},
     {"exp2", -150, 0},                   // half the least float subnormal
     {"exp10", 10, 0},
+    // The edges of the lean exponentials' ranges and paths, each side.
+    {"exp", 0x1.6200000000000p+9, 0},      // 708, 2^-54
+    {"exp", -0x1.6200000000000p+9, 0},
+    {"exp", 0x1.61fffffffffffp+9, 0},
+    {"exp", -0x1.61fffffffffffp+9, 0},
+    {"exp", 0x1.0000000000000p-54, 0},
+    {"exp", -0x1.0000000000000p-54, 0},
+    {"exp", 0x1.fffffffffffffp-55, 0},
+    {"exp", -0x1.fffffffffffffp-55, 0},
+    {"exp2", 0x1.ff00000000000p+9, 0},     // 1022, 2^-54
+    {"exp2", -0x1.ff00000000000p+9, 0},
+    {"exp2", 0x1.fefffffffffffp+9, 0},
+    {"exp2", -0x1.fefffffffffffp+9, 0},
+    {"exp2", 0x1.0000000000000p-54, 0},
+    {"exp2", -0x1.0000000000000p-54, 0},
+    {"exp2", 0x1.fffffffffffffp-55, 0},
+    {"exp2", -0x1.fffffffffffffp-55, 0},
+    {"exp10", 0x1.3300000000000p+8, 0},    // 307, 2^-56
+    {"exp10", -0x1.3300000000000p+8, 0},
+    {"exp10", 0x1.32fffffffffffp+8, 0},
+    {"exp10", -0x1.32fffffffffffp+8, 0},
+    {"exp10", 0x1.0000000000000p-56, 0},
+    {"exp10", -0x1.0000000000000p-56, 0},
+    {"exp10", 0x1.fffffffffffffp-57, 0},
+    {"exp10", -0x1.fffffffffffffp-57, 0},
+    {"expm1", 0x1.4000000000000p+5, 0},    // -40, 700, 2^-54, ln2/256 (where n leaves 0)
+    {"expm1", -0x1.4000000000000p+5, 0},
+    {"expm1", 0x1.3ffffffffffffp+5, 0},
+    {"expm1", -0x1.3ffffffffffffp+5, 0},
+    {"expm1", 0x1.5e00000000000p+9, 0},
+    {"expm1", -0x1.5e00000000000p+9, 0},
+    {"expm1", 0x1.5dfffffffffffp+9, 0},
+    {"expm1", -0x1.5dfffffffffffp+9, 0},
+    {"expm1", 0x1.0000000000000p-54, 0},
+    {"expm1", -0x1.0000000000000p-54, 0},
+    {"expm1", 0x1.fffffffffffffp-55, 0},
+    {"expm1", -0x1.fffffffffffffp-55, 0},
+    {"expm1", 0x1.62e42fefa39efp-9, 0},
+    {"expm1", -0x1.62e42fefa39efp-9, 0},
+    {"expm1", 0x1.62e42fefa39eep-9, 0},
+    {"expm1", -0x1.62e42fefa39eep-9, 0},
+    {"sinh", 0x1.4000000000000p+5, 0},     // 40, 708, 2^-26
+    {"sinh", -0x1.4000000000000p+5, 0},
+    {"sinh", 0x1.3ffffffffffffp+5, 0},
+    {"sinh", -0x1.3ffffffffffffp+5, 0},
+    {"sinh", 0x1.6200000000000p+9, 0},
+    {"sinh", -0x1.6200000000000p+9, 0},
+    {"sinh", 0x1.61fffffffffffp+9, 0},
+    {"sinh", -0x1.61fffffffffffp+9, 0},
+    {"sinh", 0x1.0000000000000p-26, 0},
+    {"sinh", -0x1.0000000000000p-26, 0},
+    {"sinh", 0x1.fffffffffffffp-27, 0},
+    {"sinh", -0x1.fffffffffffffp-27, 0},
+    {"cosh", 0x1.4000000000000p+5, 0},     // 40, 708, 2^-27
+    {"cosh", -0x1.4000000000000p+5, 0},
+    {"cosh", 0x1.3ffffffffffffp+5, 0},
+    {"cosh", -0x1.3ffffffffffffp+5, 0},
+    {"cosh", 0x1.6200000000000p+9, 0},
+    {"cosh", -0x1.6200000000000p+9, 0},
+    {"cosh", 0x1.61fffffffffffp+9, 0},
+    {"cosh", -0x1.61fffffffffffp+9, 0},
+    {"cosh", 0x1.0000000000000p-27, 0},
+    {"cosh", -0x1.0000000000000p-27, 0},
+    {"cosh", 0x1.fffffffffffffp-28, 0},
+    {"cosh", -0x1.fffffffffffffp-28, 0},
+    {"tanh", 0x1.6000000000000p+4, 0},     // 22, 0.25, 2^-27
+    {"tanh", -0x1.6000000000000p+4, 0},
+    {"tanh", 0x1.5ffffffffffffp+4, 0},
+    {"tanh", -0x1.5ffffffffffffp+4, 0},
+    {"tanh", 0x1.0000000000000p-2, 0},
+    {"tanh", -0x1.0000000000000p-2, 0},
+    {"tanh", 0x1.fffffffffffffp-3, 0},
+    {"tanh", -0x1.fffffffffffffp-3, 0},
+    {"tanh", 0x1.0000000000000p-27, 0},
+    {"tanh", -0x1.0000000000000p-27, 0},
+    {"tanh", 0x1.fffffffffffffp-28, 0},
+    {"tanh", -0x1.fffffffffffffp-28, 0},
+    // The edges of the fused multiply-add paths' ranges and tables.
+    {"sin", 0x1p-24, 0},
+    {"sin", 0x1.fffffffffffffp19, 0},
+    {"sin", 0x1p20, 0},
+    {"sin", 0x1.921fb54442d18p+0, 0},    // pi/2
+    {"sin", 0x1.921fb54442d18p-1, 0},    // pi/4, where the quadrant changes
+    {"sin", -0x1.c463abeccb2bbp+2, 0},   // near 9 pi/4
+    {"sin", 0x1.6a09e667f3bccp+19, 0},
+    {"cos", 0x1.921fb54442d18p+0, 0},
+    {"cos", 0x1.921fb54442d18p+1, 0},    // pi
+    {"cos", 0x1.fffffffffffffp19, 0},
+    {"tan", 0x1.921fb54442d18p+0, 0},    // pi/2: the largest tangent
+    {"tan", 0x1.921fb54442d18p-1, 0},
+    {"tan", -0x1.2d97c7f3321d2p+1, 0},   // near 3 pi/4
+    {"tan", 0x1.fffffffffffffp19, 0},
+    {"asin", 0.5, 0},
+    {"asin", -0x1.0000000000001p-1, 0},
+    {"asin", 0x1.fffffffffffffp-2, 0},
+    {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
+    {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
+    {"asin", 0x1p-7, 0},
+    {"asin", 0x1p-26, 0},
+    {"acos", 0.5, 0},
+    {"acos", -0.5, 0},
+    {"acos", -0x1.0000000000001p-1, 0},
+    {"acos", 0x1.fffffffffffffp-1, 0},
+    {"acos", -0x1.fffffffffffffp-1, 0},
+    {"acos", 0x1p-30, 0},
+    {"acos", -0x1.0000000000001p-30, 0},
+    {"atan", 1, 0},
+    {"atan", -0x1.0000000000001p+0, 0},
+    {"atan", 0x1.fffffffffffffp+53, 0},
+    {"atan", 0x1p54, 0},
+    {"atan", 128, 0},
+    {"atan", 0x1p-7, 0},
+    {"atan", 0x1p-27, 0},
+    {"atan2", 1, 1},
+    {"atan2", -1, -1},
+    {"atan2", 1, -0x1.fffffffffffffp-1},
+    {"atan2", 0x1p60, 1},
+    {"atan2", 0x1p61, -1},
+    {"atan2", -1, 0x1.fffffffffffffp60},
+    {"atan2", 0x1p1000, 0x1.8p999},
+    {"atan2", 0x1.8p-1000, -0x1p-1000},
+    {"atan2", 0x1p-7, 1},
+    {"cbrt", 27, 0},
+    {"cbrt", -0x1p-1022, 0},
+    {"cbrt", 0x1.fffffffffffffp1023, 0},
+    {"cbrt", 0x1.0000000000001p+0, 0},
+    {"cbrt", 0x1.3bfefa65abb83p+52, 0},  // 3^33
+    {"hypot", 3, 4},
+    {"hypot", -5, 12},
+    {"hypot", 0x1p500, 0x1p500},
+    {"hypot", 0x1.0000000000001p500, 1},
+    {"hypot", 1, 0x1p-450},
+    {"hypot", 1, 0x1.fffffffffffffp-451},
+    {"hypot", 1e300, 1e-300},
 };
 
 // make_case's arguments, drawn again until they reach the last step.

@@ -64,6 +64,19 @@ constexpr row ROWS[] = {
     {"(wee|week)(knights|night)", E, "weeknights", 0, 0, 3, {0, 10, 0, 3, 3, 10}},
     {"(a?)*", E, "aa", 0, 0, 2, {0, 2, 1, 2}},
     {"((a*)b)*", E, "abb", 0, 0, 3, {0, 3, 2, 3, 2, 2}},
+    // Repetitions are subpatterns too, and so is each iteration: an
+    // earlier one takes as much as it can, an iteration beyond the minimum
+    // is empty only as the first.
+    {"a*(a*)", E, "aa", 0, 0, 2, {0, 2, 2, 2}},
+    {"x?(x*)", E, "xx", 0, 0, 2, {0, 2, 1, 2}},
+    {"[ab]{0,2}(b+)", E, "abb", 0, 0, 2, {0, 3, 2, 3}},
+    {"(a*){2}(x)", E, "ax", 0, 0, 3, {0, 2, 1, 1, 1, 2}},
+    {"(a*){2,}(x)", E, "ax", 0, 0, 3, {0, 2, 1, 1, 1, 2}},
+    {"(a*)+(x)", E, "ax", 0, 0, 3, {0, 2, 0, 1, 1, 2}},
+    {"(a*)*(x)", E, "x", 0, 0, 3, {0, 1, 0, 0, 0, 1}},
+    {"(a|ab)*(b*)", E, "abb", 0, 0, 3, {0, 3, 0, 2, 2, 3}},
+    {"(a*)?(a)", E, "aa", 0, 0, 3, {0, 2, 0, 1, 1, 2}},
+    {"(a*){0,2}(a)", E, "a", 0, 0, 3, {0, 1, 0, 0, 0, 1}},
     // A group inside a repeated one reports what it matched in the last
     // iteration of the outer group, or -1 when it took no part in it.
     {"((a)|b)+", E, "ab", 0, 0, 3, {0, 2, 1, 2, -1, -1}},
@@ -155,8 +168,9 @@ constexpr row ROWS[] = {
     // takes part is preferred, as without one.
     {"(a(x*)|b)+(Q*)\\3", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 2, 2}},
     {"(a(x*)|b)+(Q*)", E, "ab", 0, 0, 4, {0, 2, 1, 2, -1, -1, 2, 2}},
-    {"((b*)|c){2}\\2", E, "c", 0, 0, 3, {0, 1, 0, 1, -1, -1}},
-    {"((b*)|c){2}", E, "c", 0, 0, 3, {0, 1, 0, 1, -1, -1}},
+    // The first iteration is the longer "c", the second b* empty.
+    {"((b*)|c){2}\\2", E, "c", 0, 0, 3, {0, 1, 1, 1, 1, 1}},
+    {"((b*)|c){2}", E, "c", 0, 0, 3, {0, 1, 1, 1, 1, 1}},
     {"(a|(a))*(Q*)\\3", E, "aa", 0, 0, 4, {0, 2, 1, 2, 1, 2, 2, 2}},
     {"(a|(a))*(Q*)", E, "aa", 0, 0, 4, {0, 2, 1, 2, 1, 2, 2, 2}},
     // The extensions of basic syntax: \+, \? and \|.

@@ -1,10 +1,15 @@
 // The two engines against each other: for generated extended patterns P
 // and subjects, the automaton's offsets for P and the back-reference
 // search's for "(P)(Q*)\k" (k the group of Q*, which matches nothing here,
-// so the whole match is P's) must be the same.
+// so the whole match is P's) must be the same.  Patterns hold anchors now and
+// then.
+//
+// For runs by hand, REGEX_ENGINES_PATTERNS and REGEX_ENGINES_SEED in the
+// environment set the number of patterns and the generator's seed.
 #include <regex.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tests/harness/harness.h"
@@ -12,7 +17,8 @@
 
 namespace {
 
-constexpr int PATTERNS = 4000;
+constexpr long PATTERNS = 4000;
+constexpr uint32_t SEED = 20270104;
 constexpr int SUBJECTS = 8;
 constexpr int MAX_GROUPS = 7;
 
@@ -23,6 +29,7 @@ struct builder {
     char text[128];
     size_t length;
     int groups;
+    bool truncated;  // a piece did not fit: the text is not the pattern built
 
     void add(const char *s)
     {
@@ -30,6 +37,8 @@ struct builder {
         if (length + n < sizeof text) {
             memcpy(text + length, s, n);
             length += n;
+        } else {
+            truncated = true;
         }
         text[length] = '\0';
     }
@@ -39,6 +48,8 @@ void alternation(builder &b, int depth);
 
 void atom(builder &b, int depth)
 {
+    if (b.gen->pick(12) == 0)
+        b.add(b.gen->pick(2) == 0 ? "^" : "$");
     int k = b.gen->pick(depth < 2 ? 8 : 5);
     if (k <= 2) {
         const char s[2] = {"ab"[b.gen->pick(2)], '\0'};
@@ -70,15 +81,24 @@ void alternation(builder &b, int depth)
     }
 }
 
+long environment_number(const char *name, long otherwise)
+{
+    const char *text = getenv(name);
+    return text == nullptr ? otherwise : strtol(text, nullptr, 10);
+}
+
 }  // namespace
 
 TEST(automaton_and_backtracking_give_the_same_offsets)
 {
-    generator gen = {20270104};
+    long patterns = environment_number("REGEX_ENGINES_PATTERNS", PATTERNS);
+    generator gen = {static_cast<uint32_t>(environment_number("REGEX_ENGINES_SEED", SEED))};
     long compared = 0, exhausted = 0;
-    for (int p = 0; p < PATTERNS; ++p) {
-        builder b = {&gen, {}, 0, 0};
+    for (long p = 0; p < patterns; ++p) {
+        builder b = {&gen, {}, 0, 0, false};
         alternation(b, 0);
+        if (b.truncated)
+            continue;
         char wrapped[160];
         snprintf(wrapped, sizeof wrapped, "(%s)(Q*)\\%d", b.text, b.groups + 2);
         th::set_case(b.text);
@@ -118,7 +138,7 @@ TEST(automaton_and_backtracking_give_the_same_offsets)
         regfree(&plain);
         regfree(&traced);
     }
-    CHECK(compared > PATTERNS);
+    CHECK(compared > patterns);
     CHECK(exhausted < compared / 20);
     printf("%ld matches compared, %ld searches out of steps\n", compared, exhausted);
 }

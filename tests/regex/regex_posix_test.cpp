@@ -1,5 +1,7 @@
 // Subexpression offsets against a brute-force enumerator of every parse,
-// ranked by POSIX's rule as this library reads it: the subpatterns are
+// ranked by POSIX's rule as this library reads it (XBD 9.1: "each
+// subpattern, from left to right, shall match the longest possible
+// string", a null string counting as longer than no match): the subpatterns are
 // the pattern's groups and repetitions and each iteration of a
 // repetition, taken in the pattern's order (a repetition, then its
 // iterations, earlier first, each followed by what is inside it); each is
@@ -8,13 +10,16 @@
 // repetition's minimum may be empty only when it is the first.  A group reports its last
 // iteration's offsets, and a group inside a repeated one -1 when it took
 // no part in that one's last iteration.  Patterns are small extended ones
-// over "ab", subjects at most 6 bytes.
+// over "ab", subjects at most 6 bytes.  Both engines are checked: the
+// automaton on P, the back-reference search on "(P)(Q*)\k" (k the group of
+// Q*, which matches nothing here).
 //
-// Where the automaton still differs, the differences are counted and
-// shown, not failed: see README's regex.h row.
+// For runs by hand, REGEX_POSIX_PATTERNS and REGEX_POSIX_SEED in the
+// environment set the number of patterns and the generator's seed.
 #include <regex.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "tests/harness/harness.h"
@@ -22,7 +27,8 @@
 
 namespace {
 
-constexpr int PATTERNS = 3000;
+constexpr long PATTERNS = 3000;
+constexpr uint32_t SEED = 20270105;
 constexpr int SUBJECTS = 6;
 constexpr int MAX_NODES = 64;
 constexpr int MAX_GROUPS = 5;
@@ -502,6 +508,12 @@ TEST(the_enumerator_reads_the_rule_as_stated)
         {"x(a*)*y", "xaay", {1, 3, -1, -1, -1, -1, -1, -1}},
         // The first iteration takes the "c", the second is b* empty.
         {"((b*)|c){2}", "c", {1, 1, 1, 1, -1, -1, -1, -1}},
+        {"(a*){2,}(x)", "ax", {1, 1, 1, 2, -1, -1, -1, -1}},
+        {"(a*)+(x)", "ax", {0, 1, 1, 2, -1, -1, -1, -1}},
+        {"(a*)*(x)", "x", {0, 0, 0, 1, -1, -1, -1, -1}},
+        {"(a|ab)*(b*)", "abb", {0, 2, 2, 3, -1, -1, -1, -1}},
+        {"(a*)?(a)", "aa", {0, 1, 1, 2, -1, -1, -1, -1}},
+        {"(a*){0,2}(a)", "a", {0, 0, 0, 1, -1, -1, -1, -1}},
     };
     for (const example &e : EXAMPLES) {
         th::set_case(e.pattern);
@@ -520,11 +532,40 @@ TEST(the_enumerator_reads_the_rule_as_stated)
     }
 }
 
+namespace {
+
+long environment_number(const char *name, long otherwise)
+{
+    const char *text = getenv(name);
+    return text == nullptr ? otherwise : strtol(text, nullptr, 10);
+}
+
+// Whether pmatch from the group at first on holds the enumerator's
+// offsets for groups 1 to groups; the difference is shown.
+bool same_offsets(const char *engine, const pattern &p, const char *s, const regmatch_t *m, int first,
+                  const int *offsets)
+{
+    bool same = true;
+    for (int gr = 1; gr <= p.groups; ++gr)
+        same = same && m[first + gr - 1].rm_so == offsets[2 * gr] && m[first + gr - 1].rm_eo == offsets[2 * gr + 1];
+    if (!same) {
+        printf("%s, %s on \"%s\":", engine, p.text, s);
+        for (int gr = 1; gr <= p.groups; ++gr)
+            printf(" %d: (%d,%d) want (%d,%d)", gr, static_cast<int>(m[first + gr - 1].rm_so),
+                   static_cast<int>(m[first + gr - 1].rm_eo), offsets[2 * gr], offsets[2 * gr + 1]);
+        printf("\n");
+    }
+    return same;
+}
+
+}  // namespace
+
 TEST(offsets_by_posix_rule_against_every_parse)
 {
-    generator g = {20270105};
-    long compared = 0, differing = 0, shown = 0, skipped = 0;
-    for (int i = 0; i < PATTERNS; ++i) {
+    long patterns = environment_number("REGEX_POSIX_PATTERNS", PATTERNS);
+    generator g = {static_cast<uint32_t>(environment_number("REGEX_POSIX_SEED", SEED))};
+    long compared = 0, skipped = 0, exhausted = 0;
+    for (long i = 0; i < patterns; ++i) {
         static pattern p;
         p.count = 0;
         p.groups = 0;
@@ -534,9 +575,12 @@ TEST(offsets_by_posix_rule_against_every_parse)
         int root = gen_alt(p, g, 0);
         if (p.truncated)
             continue;
-        regex_t re;
+        regex_t re, traced;
+        char wrapped[sizeof p.text + 16];
+        snprintf(wrapped, sizeof wrapped, "(%s)(Q*)\\%d", p.text, p.groups + 2);
         th::set_case(p.text);
         CHECK_EQ(regcomp(&re, p.text, REG_EXTENDED), 0);
+        CHECK_EQ(regcomp(&traced, wrapped, REG_EXTENDED), 0);
         for (int k = 0; k < SUBJECTS; ++k) {
             char s[8];
             int n = g.pick(7);
@@ -550,34 +594,28 @@ TEST(offsets_by_posix_rule_against_every_parse)
                 ++skipped;
                 continue;
             }
-            regmatch_t m[MAX_GROUPS + 1];
+            regmatch_t m[MAX_GROUPS + 1], t[MAX_GROUPS + 3];
             int rc = regexec(&re, s, MAX_GROUPS + 1, m, 0);
+            int rt = regexec(&traced, s, MAX_GROUPS + 3, t, 0);
             CHECK_EQ(rc, found ? 0 : REG_NOMATCH);
-            if (rc != (found ? 0 : REG_NOMATCH) || (found && (m[0].rm_so != so || m[0].rm_eo != eo)))
-                printf("whole match of %s on \"%s\": (%d,%d), want (%d,%d)\n", p.text, s,
-                       static_cast<int>(m[0].rm_so), static_cast<int>(m[0].rm_eo), found ? so : -1, found ? eo : -1);
             if (!found || rc != 0)
                 continue;
             ++compared;
             CHECK_EQ(m[0].rm_so, so);
             CHECK_EQ(m[0].rm_eo, eo);
-            bool same = true;
-            for (int gr = 1; gr <= p.groups; ++gr)
-                same = same && m[gr].rm_so == offsets[2 * gr] && m[gr].rm_eo == offsets[2 * gr + 1];
-            if (!same) {
-                ++differing;
-                if (shown++ < 10) {
-                    printf("%s on \"%s\":", p.text, s);
-                    for (int gr = 1; gr <= p.groups; ++gr)
-                        printf(" %d: (%d,%d) want (%d,%d)", gr, static_cast<int>(m[gr].rm_so),
-                               static_cast<int>(m[gr].rm_eo), offsets[2 * gr], offsets[2 * gr + 1]);
-                    printf("\n");
-                }
+            CHECK(same_offsets("automaton", p, s, m, 1, offsets));
+            // The search's step budget may run out on nested repetitions.
+            if (rt == REG_ESPACE) {
+                ++exhausted;
+                continue;
             }
+            CHECK_EQ(rt, 0);
+            CHECK(rt != 0 || same_offsets("backtracking", p, s, t, 2, offsets));
         }
         regfree(&re);
+        regfree(&traced);
     }
-    printf("%ld matches compared, %ld with other offsets than POSIX's, %ld too many parses\n", compared,
-           differing, skipped);
-    CHECK(compared > PATTERNS);
+    printf("%ld matches compared, %ld too many parses, %ld searches out of steps\n", compared, skipped, exhausted);
+    CHECK(compared > patterns);
+    CHECK(exhausted < compared / 20);
 }

@@ -167,20 +167,26 @@ TEST(regerror_texts_size_and_truncation)
 // one pass over 10,000 bytes (a hang is caught by the test's timeout).
 TEST(automaton_patterns_stay_linear_on_long_subjects)
 {
+    // Where there is a match, groups 1 and 2 by POSIX's rule too (-1 for
+    // one the pattern lacks).
     static const struct {
         const char *pattern;
         char fill;
         const char *tail;
         int result;
         regoff_t end;
+        regoff_t groups[4];
     } CASES[] = {
-        {"(a*)*b", 'a', "", REG_NOMATCH, 0},
-        {"(a|aa)*c", 'a', "", REG_NOMATCH, 0},
-        {"(x+x+)+y", 'x', "", REG_NOMATCH, 0},
-        {"(a|a?)+c", 'a', "b", REG_NOMATCH, 0},
-        {"((a*)*|b)*c", 'a', "c", 0, LONG + 1},
-        {"(a|aa)*", 'a', "", 0, LONG},
-        {"(.*)*x", 'a', "x", 0, LONG + 1},
+        {"(a*)*b", 'a', "", REG_NOMATCH, 0, {}},
+        {"(a|aa)*c", 'a', "", REG_NOMATCH, 0, {}},
+        {"(x+x+)+y", 'x', "", REG_NOMATCH, 0, {}},
+        {"(a|a?)+c", 'a', "b", REG_NOMATCH, 0, {}},
+        {"((a*)*|b)*c", 'a', "c", 0, LONG + 1, {0, LONG, 0, LONG}},
+        {"(a|aa)*", 'a', "", 0, LONG, {LONG - 2, LONG, -1, -1}},
+        {"(.*)*x", 'a', "x", 0, LONG + 1, {0, LONG, -1, -1}},
+        {"a*(a*)(a?)", 'a', "", 0, LONG, {LONG, LONG, LONG, LONG}},
+        // Every iteration as long as it can be: 3333 of "aaa", then "a".
+        {"(a|aa|aaa)*(a*)", 'a', "", 0, LONG, {LONG - 1, LONG, LONG, LONG}},
     };
     for (const auto &c : CASES) {
         th::set_case(c.pattern);
@@ -189,6 +195,8 @@ TEST(automaton_patterns_stay_linear_on_long_subjects)
         if (c.result == 0) {
             CHECK_EQ(m[0].rm_so, 0);
             CHECK_EQ(m[0].rm_eo, c.end);
+            for (int k = 0; k < 4; ++k)
+                CHECK_EQ(k % 2 == 0 ? m[1 + k / 2].rm_so : m[1 + k / 2].rm_eo, c.groups[k]);
         }
         CHECK_EQ(compile_and_run(c.pattern, E, long_text, 0, nullptr), c.result);
     }
