@@ -312,8 +312,13 @@ double tgamma_of(double x)
         dd s = sin_pi(x);
         return underflow<double>(s.hi < 0);
     }
-    if (x < 0x1p-54 && x > -0x1p-54)
-        return 1.0 / x;
+    if (x < 0x1p-54 && x > -0x1p-54) {
+        // 1/x - gamma: the second term can move the rounding while |x| is
+        // above 2^-100
+        if (x < 0x1p-100 && x > -0x1p-100)
+            return 1.0 / x;
+        return finish(dd_add_d(dd_div_d({1, 0}, x), -EULER.hi));
+    }
     double r;
     if (x > 0 && x < 171 && fused_ready() && tgamma_fused(x, &r))
         return r;
@@ -654,7 +659,9 @@ using namespace libc;
     if (a < 0x1p-28) {
         if (x == 0)
             return x;
-        return check_tiny(a < 0x1p-1000 ? x * TWO_OVER_SQRT_PI.hi : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
+        // scaled up below 2^-1000, so the product keeps its low part
+        return check_tiny(a < 0x1p-1000 ? finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000)
+                                        : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
     }
     if (a < 6 && to_nearest())
         return erf_near(x);
