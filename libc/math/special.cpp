@@ -850,6 +850,24 @@ dd log_wide_of(L x)
 
 namespace {
 
+// J or Y (y) of a >= 2^1000 as v * 2^*k: sqrt(2/(pi a)) times the cosine
+// or sine of the phase, the expansion's later terms being below 2^-1000;
+// the phase is a's, the scale that of 2^900 times 2^900/a's significand.
+dd hankel_huge(L a, int order, bool y, int *k)
+{
+    int e;
+    L m = split_exponent(a, &e);
+    if (e & 1) {
+        m *= 2;
+        --e;
+    }
+    dd j, yv;
+    asymptotic({0x1p900, 0}, reduce_wide(a), order, &j, &yv);
+    dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
+    *k = -e / 2;
+    return dd_mul(y ? yv : j, scale);
+}
+
 // J0 or J1 of a long double.
 L j_wide(L x, int order)
 {
@@ -865,17 +883,9 @@ L j_wide(L x, int order)
         return x == 0 ? x : check_tiny(nudge_l(x * 0.5L, -1));
     }
     if (a >= 0x1p1000L) {
-        // sqrt(2/(pi a)) cos w: the expansion's later terms are below 2^-1000
-        int e;
-        L m = split_exponent(a, &e);
-        if (e & 1) {
-            m *= 2;
-            --e;
-        }
-        dd j, y;
-        asymptotic({0x1p900, 0}, reduce_wide(a), order, &j, &y);  // the phase of a, the scale of 2^900
-        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
-        return from_dd(with_sign(dd_mul(j, scale), negative), -e / 2);
+        int k;
+        dd v = hankel_huge(a, order, false, &k);
+        return from_dd(with_sign(v, negative), k);
     }
     return from_dd(with_sign(bessel_j_of(to_dd(a), order, true, a), negative));
 }
@@ -901,14 +911,9 @@ L y_wide(L x, int order)
         return from_dd(dd_mul(TWO_OVER_PI, l));
     }
     if (x >= 0x1p1000L) {
-        if (e & 1) {
-            m *= 2;
-            --e;
-        }
-        dd j, y;
-        asymptotic({0x1p900, 0}, reduce_wide(x), order, &j, &y);
-        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
-        return from_dd(dd_mul(y, scale), -e / 2);
+        int k;
+        dd v = hankel_huge(x, order, true, &k);
+        return from_dd(v, k);
     }
     return from_dd(bessel_y_of(to_dd(x), order, true, x));
 }
