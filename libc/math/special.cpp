@@ -126,8 +126,6 @@ double erf_near(double x)
     return x < 0 ? -v : v;
 }
 
-
-
 // ---- expansions about tabulated zeros ----
 
 // x's distance from a table's zero as a double-double, to a few 2^-106 of
@@ -851,8 +849,9 @@ dd log_wide_of(L x)
 namespace {
 
 // J or Y (y) of a >= 2^1000 as v * 2^*k: sqrt(2/(pi a)) times the cosine
-// or sine of the phase, the expansion's later terms being below 2^-1000;
-// the phase is a's, the scale that of 2^900 times 2^900/a's significand.
+// or sine of a's phase, the expansion's later terms being below 2^-1000.
+// With a = m 2^e, e even, sqrt(2/(pi a)) = sqrt(2/(pi 2^900))
+// sqrt(2^900/m) 2^(-e/2), the first factor asymptotic's own at 2^900.
 dd hankel_huge(L a, int order, bool y, int *k)
 {
     int e;
