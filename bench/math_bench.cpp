@@ -25,7 +25,10 @@
 #define MATH_BENCH_F2(X) X(powf, 0.01, 100) X(atan2f, -100, 100) X(hypotf, -1e10, 1e10)
 #define MATH_BENCH_L1(X)                                                                         \
     X(expl, -700, 700) X(exp2l, -1000, 1000) X(logl, 1e-300, 1e300) X(log2l, 1e-300, 1e300)      \
-    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100)
+    X(log10l, 1e-300, 1e300) X(sinl, -10, 10) X(cosl, -10, 10) X(tanl, -10, 10) X(atanl, -100, 100) \
+    X(exp10l, -300, 300) X(expm1l, -5, 5) X(log1pl, -0.9, 100) X(asinl, -1, 1) X(acosl, -1, 1)    \
+    X(sinhl, -20, 20) X(coshl, -20, 20) X(tanhl, -10, 10) X(asinhl, -1e6, 1e6) X(acoshl, 1, 1e6)  \
+    X(atanhl, -0.99, 0.99) X(cbrtl, -1e100, 1e100) X(erfl, -5, 5) X(tgammal, 0.1, 170)
 // The special functions beyond the lists above; jn and yn of order 5.
 #define MATH_BENCH_SPECIAL_D1(X) X(j1, 0, 100) X(y1, 0.1, 100)
 #define MATH_BENCH_SPECIAL_F1(X)                                                                 \

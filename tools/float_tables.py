@@ -5,7 +5,7 @@ paths, each entry a double rounded to nearest from 400 bits.
     python3 tools/float_tables.py > libc/math/float_tables.h
 """
 import struct
-from mpmath import mp, mpf, log, sin, atan, pi
+from mpmath import mp, mpf, log, sin, asin, atan, pi, taylor
 
 mp.prec = 400
 
@@ -86,6 +86,13 @@ print(doubles("CBRT_INVERSE", [1 / c for c in cbrt_centres],
               "1/c for c = 2^(j div 32) (1 + (j mod 32)/32), 0 <= j <= 96."))
 print()
 print(doubles("CBRT_OF_CENTRE", [mp.cbrt(c) for c in cbrt_centres], "The cube roots of those c."))
+print()
+rows = []
+for j in range(33):
+    coefficients = taylor(asin, mpf(j) / 64, 6)
+    rows += [float(v) for v in coefficients] + [0.0]
+print(doubles("ASIN_TAYLOR", rows,
+              "asin's Taylor coefficients to h^6 about j/64, 0 <= j <= 32, eight to a row.", 4))
 print()
 print("}  // namespace libc::fp::float_tables")
 print()

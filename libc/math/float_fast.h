@@ -67,7 +67,8 @@ inline double exp2_64_parts(double z, double *scale)
     *scale = double_of(t::EXP2_64[k & 63] + (k << 46));
     constexpr double E1 = 0x1.62e42fefa39efp-7, E2 = 0x1.ebfbdff82c58fp-15, E3 = 0x1.c6b08d704a0c0p-23,
                      E4 = 0x1.3b2ab6fba4e77p-31, E5 = 0x1.5d87fe78a6731p-40;
-    return r * (E1 + r * (E2 + r * (E3 + r * (E4 + r * E5))));
+    double r2 = r * r;
+    return r * ((E1 + r * E2) + r2 * ((E3 + r * E4) + r2 * E5));
 }
 
 // 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.8 and
@@ -207,10 +208,12 @@ inline log_split split_log(double u)
 // log(1 + r) for |r| <= 2^-8 (within 2^-51.4 of itself) by its Taylor
 // series to r^6, times factor's coefficients: the series leaves out less
 // than |r|^7/7 < 2^-50.8 |r|, r's own error moves it 2^-51.3 of itself, the
-// roundings of Horner's steps 2^-50.5: in all below 2^-49.4 of the value.
+// roundings of the steps 2^-50.5: in all below 2^-49.4 of the value.
 inline double log1p_series(double r, const double *c)
 {
-    return r * (c[0] + r * (c[1] + r * (c[2] + r * (c[3] + r * (c[4] + r * c[5])))));
+    double r2 = r * r;
+    double low = c[0] + r * c[1], middle = c[2] + r * c[3], high = c[4] + r * c[5];
+    return r * (low + r2 * (middle + r2 * high));
 }
 constexpr double LOG_SERIES[6] = {1.0, -0.5, 0x1.5555555555555p-2, -0.25, 0x1.999999999999ap-3,
                                   -0x1.5555555555555p-3};
@@ -300,6 +303,8 @@ inline bool powf_fast(float x, float y, float *out)
     if (!positive_finite(x) || magnitude_bits(y) >= 0x7f800000)
         return false;
     double t = y * log2_core(x);
+    if (magnitude(t) < 125.9)
+        return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
     if (t > 128.1) {  // beyond doubt
         *out = overflow<float>(false);
         return true;
@@ -308,9 +313,7 @@ inline bool powf_fast(float x, float y, float *out)
         *out = underflow<float>(false);
         return true;
     }
-    if (!(t > -125.9 && t < 127.9))  // a NaN or an infinite y, or out of range
-        return false;
-    return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
+    return false;  // near the thresholds, or a NaN
 }
 
 // ---- circular functions ----
@@ -473,10 +476,31 @@ inline bool atan2f_fast(float y, float x, float *out)
     return decided_within<ATAN_ULPS>(y < 0 ? -v : v, out);
 }
 
-// asin x = atan(|x|/sqrt((1 - |x|)(1 + |x|))): 1 - |x| and 1 + |x| are
-// exact, the product, the root and the quotient within 2^-52 each.  Below 2^-12, x + x^3/6 +
-// 3x^5/40 leaves out less than 2^-76 |x|.  |x| = 1 is the caller's (no
-// division by zero here).
+// asin a for 0 <= a <= 0.5 (a little more is fine) from the Taylor
+// coefficients about c = j/64 nearest a, to h^6 for h = a - c (exact):
+// with |h| <= 1/128 what it leaves out is below 2^-46.3 of the value at
+// every centre (the largest relative to it at c = 0 and 1/64), and the
+// coefficients' entries and the roundings (where the first two terms
+// take away at most half of each other) add 2^-50: within 2^-46 of
+// itself.  False when a directed rounding mode takes a neighbouring j.
+inline bool asin_core(double a, double *v)
+{
+    double z = a * 64;
+    double shifted = z + SHIFT;
+    double n = shifted - SHIFT;
+    const double *c = &t::ASIN_TAYLOR[8 * static_cast<unsigned>(bits_of(shifted))];
+    double h = (z - n) * 0x1p-6;
+    double h2 = h * h;
+    *v = (c[0] + h * c[1]) + h2 * ((c[2] + h * c[3]) + h2 * ((c[4] + h * c[5]) + h2 * c[6]));
+    return magnitude(z - n) <= 0.5;
+}
+
+// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - 2 asin y with y =
+// sqrt((1 - |x|)/2) (the quotient exact, the root within 2^-52): 2 asin y
+// <= pi/3 is at most twice the result, so the result is within 2^-45 of
+// itself.
+constexpr uint64_t ASIN_ULPS = 256;  // 2^-45 2^53
+
 inline bool asinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
@@ -484,26 +508,35 @@ inline bool asinf_fast(float x, float *out)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
-    if (a < 0x39800000) {
-        double d2 = d * d;
-        v = d + d * d2 * (0x1.5555555555555p-3 + d2 * 0x1.3333333333333p-4);
+    bool reduced;
+    if (a <= 0x3f000000) {
+        reduced = asin_core(d, &v);
     } else {
-        v = atan_core(d / hw_sqrt((1 - d) * (1 + d)));
+        double w;
+        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
+        v = PI_2 - 2 * w;
     }
-    return decided_within<ATAN_ULPS>(x < 0 ? -v : v, out);
+    return reduced && decided_within<ASIN_ULPS>(x < 0 ? -v : v, out);
 }
 
-// acos x = atan(sqrt((1 - |x|)(1 + |x|))/|x|), or pi less that for x < 0
-// (no cancellation: the atan is at most pi/2).  0 and |x| >= 1 are the
-// caller's.
+// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
+// asin y above and pi - 2 asin y below -1/2, y as asin's.
 inline bool acosf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a == 0)
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v = atan_core(hw_sqrt((1 - d) * (1 + d)) / d);
-    return decided_within<ATAN_ULPS>(x < 0 ? PI - v : v, out);
+    double v, w;
+    bool reduced;
+    if (a <= 0x3f000000) {
+        reduced = asin_core(d, &w);
+        v = PI_2 - (x < 0 ? -w : w);
+    } else {
+        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
+        v = x > 0 ? 2 * w : PI - 2 * w;
+    }
+    return reduced && decided_within<ASIN_ULPS>(v, out);
 }
 
 // ---- inverse hyperbolic functions ----
@@ -511,38 +544,41 @@ inline bool acosf_fast(float x, float *out)
 // asinh |x| = log(|x| + sqrt(x^2 + 1)): x^2 is exact, the sum, the root
 // and the last sum are within 2^-52 each, so the argument is within
 // 2^-50.4 of itself, which moves the logarithm by 2^-50.4, at most 2^-38.4
-// of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).
+// of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).  From 2^12 on,
+// log 2|x| + 1/(4 x^2), leaving out less than 3/(32 x^4) < 2^-51.4, with
+// the quotient's and the sum's roundings: within LOG_BOUND of itself and
+// 2^-51.  In all within 2^-38.3 of itself, as acosh's and atanh's are.
+constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 32768;  // 2^-38 2^53
 inline bool asinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
     if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v, b;
+    double v;
     if (a < 0x39800000) {
         double d2 = d * d;
         v = d - d * d2 * (0x1.5555555555555p-3 - d2 * 0x1.3333333333333p-4);
-        b = v * 0x1p-50;
-    } else {
+    } else if (a < 0x45800000) {
         v = log_core(d + hw_sqrt(d * d + 1));
-        b = v * LOG_BOUND + 0x1.ap-51;
+    } else {
+        v = log_core(d + d) + 0.25 / (d * d);
     }
-    if (x < 0)
-        v = -v;
-    return decided(v, b, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))) for x > 1: x - 1 and x + 1 exact
 // (within 2^-52 beyond 2^53), the product, root and sum within 2^-52 each
 // (the root at most half the sum): the argument within 2^-51 of itself,
-// the logarithm moved by as much, and acosh x >= 2^-11.5.
+// the logarithm moved by as much, and acosh x >= 2^-11.5.  From 2^12 on,
+// log 2x - 1/(4 x^2), as asinh's.
 inline bool acoshf_fast(float x, float *out)
 {
     if (!(x > 1.0f) || magnitude_bits(x) >= 0x7f800000)
         return false;
     double d = x;
-    double v = log_core(d + hw_sqrt((d - 1) * (d + 1)));
-    return decided(v, v * LOG_BOUND + 0x1.cp-51, out);
+    double v = x >= 0x1p12f ? log_core(d + d) - 0.25 / (d * d) : log_core(d + hw_sqrt((d - 1) * (d + 1)));
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(v, out);
 }
 
 // atanh |x| = log((1 + |x|)/(1 - |x|))/2: the quotient of exact terms is
@@ -554,18 +590,14 @@ inline bool atanhf_fast(float x, float *out)
     if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
-    double v, b;
+    double v;
     if (a < 0x39800000) {
         double d2 = d * d;
         v = d + d * d2 * (0x1.5555555555555p-2 + d2 * 0x1.999999999999ap-3);
-        b = v * 0x1p-50;
     } else {
         v = 0.5 * log_core((1 + d) / (1 - d));
-        b = v * LOG_BOUND + 0x1.2p-53;
     }
-    if (x < 0)
-        v = -v;
-    return decided(v, b, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
 }
 
 // ---- roots ----

@@ -26,15 +26,14 @@ inline double root(double x)
     return x;
 }
 
-inline bool decide(double hi, double lo, double relative, double *out)
+// hi + lo rounded, when hi + lo +- |hi| * relative rounds to one double
+// (the bound taken with hi's sign changes nothing); a NaN when it does not.
+inline double decide(double hi, double lo, double relative)
 {
-    double bound = (hi < 0 ? -hi : hi) * relative;
+    double bound = hi * relative;
     double low = hi + (lo - bound), high = hi + (lo + bound);
-    *out = low;
-    return low == high;
+    return low == high ? low : __builtin_nan("");
 }
-
-}  // namespace
 
 // |x| = a 2^(3k) with 1 <= a < 8, and z ~ a^(-1/3) from the fitted
 // polynomial in a's significand (within 2^-19.7 with its roundings); one
@@ -46,12 +45,12 @@ inline bool decide(double hi, double lo, double relative, double *out)
 // leaves the square of y's error (2^-74.6), and z^2 stands for 1/y^2 to
 // 2^-35.6 in a correction below 2^-37.3 y.  Zeros, subnormals, infinities
 // and NaNs are left to the general path.
-bool cbrt_fused(double x, double *out)
+double cbrt_value(double x)
 {
     uint64_t bits = bits_of(x);
     int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0 || biased == 0x7ff)
-        return false;
+        return __builtin_nan("");
     int e = biased - 1023;
     int k = (e + 3069) / 3 - 1023;  // floor(e / 3)
     int r = e - 3 * k;
@@ -72,7 +71,7 @@ bool cbrt_fused(double x, double *out)
     double scale = pow2(k);
     bool negative = (bits >> 63) != 0;
     double hi = y * scale, lo = -correction * scale;
-    return decide(negative ? -hi : hi, negative ? -lo : lo, 0x1p-70, out);
+    return decide(negative ? -hi : hi, negative ? -lo : lo, 0x1p-70);
 }
 
 // x^2 + y^2 = S + S_lo to 2^-105 (both squares exact, S their rounded
@@ -82,12 +81,12 @@ bool cbrt_fused(double x, double *out)
 // next term of the square root's series is below 2^-105).  Magnitudes
 // outside 2^-450 ... 2^500 (zeros, infinities and NaNs among them) are
 // left to the general path.
-bool hypot_fused(double x, double y, double *out)
+double hypot_value(double x, double y)
 {
     uint64_t low = bits_of(0x1p-450), high = bits_of(0x1p500);
     uint64_t bx = bits_of(x) & ~(1ULL << 63), by = bits_of(y) & ~(1ULL << 63);
     if (bx - low > high - low || by - low > high - low)
-        return false;
+        return __builtin_nan("");
     double a = double_of(bx > by ? bx : by), b = double_of(bx > by ? by : bx);
     dd a2 = exact_product(a, a), b2 = exact_product(b, b);
     dd sum = fast_two_sum(a2.hi, b2.hi);
@@ -95,7 +94,21 @@ bool hypot_fused(double x, double y, double *out)
     double s = root(sum.hi);
     double inverse = 1 / sum.hi;
     double correction = (fmad(-s, s, sum.hi) + sum_lo) * inverse * (s * 0.5);
-    return decide(s, correction, 0x1p-96, out);
+    return decide(s, correction, 0x1p-96);
+}
+
+}  // namespace
+
+double cbrt_fused(double x)
+{
+    double r = cbrt_value(x);
+    return r == r ? r : cbrt_general(x);
+}
+
+double hypot_fused(double x, double y)
+{
+    double r = hypot_value(x, y);
+    return r == r ? r : hypot_general(x, y);
 }
 
 }  // namespace libc::fp

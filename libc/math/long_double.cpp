@@ -136,6 +136,9 @@ using namespace libc;
         return nudge_l(-1.0L, -1);
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? 1 : -1));
+    L fast, a = magnitude(x);
+    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
+        return fast;
     if (magnitude(x) < 40)
         return from_dd(expm1_small(to_dd(x)));
     int k;
@@ -193,6 +196,9 @@ using namespace libc;
         return x;
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
+    L fast;
+    if (magnitude(x) >= 0x1p-40L && x87_rounds_to_nearest() && log1p_fast_l(x, &fast))
+        return fast;
     if (x > 0x1p1000L)
         return from_dd(log_wide(x));
     return from_dd(log1p_kernel(to_dd(x)));
@@ -325,6 +331,9 @@ using namespace libc;
         return check_tiny(nudge_l(x, 1));
     if (a > 11357.3L)
         return overflow<L>(x < 0);
+    L fast;
+    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && sinh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     if (a >= 40) {
         int k;
         dd v = exp_kernel(to_dd(a), &k);
@@ -344,6 +353,9 @@ using namespace libc;
         return a == 0 ? 1.0L : nudge_l(1.0L, 1);
     if (a > 11357.3L)
         return overflow<L>(false);
+    L fast;
+    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && cosh_fast_l(a, &fast))
+        return fast;
     if (a >= 40) {
         int k;
         dd v = exp_kernel(to_dd(a), &k);
@@ -361,6 +373,9 @@ using namespace libc;
         return is_finite(x) ? nudge_l(x < 0 ? -1.0L : 1.0L, -1) : (x < 0 ? -1.0L : 1.0L);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, -1));
+    L fast;
+    if (a >= 0.25L && x87_rounds_to_nearest() && tanh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     return from_dd(with_sign(tanh_moderate(to_dd(a)), x < 0));
 }
 

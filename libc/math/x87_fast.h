@@ -57,6 +57,22 @@ inline long nearest_l(L x)
 // 2^k for a normal long double exponent k.
 inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
 
+// a as two halves of at most 32 bits each (Veltkamp's splitting).
+inline pair_l halves_l(L a)
+{
+    L c = a * 4294967297.0L;  // 2^32 + 1
+    L h = c - (c - a);
+    return {h, a - h};
+}
+
+// a b exactly as hi + lo (Dekker's product on 32-bit halves).
+inline pair_l two_prod_l(L a, L b)
+{
+    L p = a * b;
+    pair_l x = halves_l(a), y = halves_l(b);
+    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
 // e^x for -11350 < x < 11355 (x not NaN).  x = k ln2/128 + r with
 // |r| <= 2^-8.5 and e^x = 2^(k >> 7) T e^r, T = 2^((k & 127)/128) from
 // the double-double table.
@@ -72,7 +88,7 @@ inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL 
 //   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
 //   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
 //   T).  Total below 2^-70 th.
-inline bool exp_core_l(pair_l r, long k, L *out)
+inline pair_l exp_reduced_l(pair_l r, long k, int *m)
 {
     using namespace tables_long;
     L h = r.hi, h2 = h * h, h4 = h2 * h2;
@@ -81,29 +97,35 @@ inline bool exp_core_l(pair_l r, long k, L *out)
     L w = h + (r.lo + q);
     dd t = tables::exp2_128[k & 127];
     L th = t.hi, tl = t.lo;
-    L lo = tl + (th + tl) * w;
-    L v;
-    if (!rounds_surely(th, lo, th * 0x1p-70L, &v))
-        return false;
-    *out = v * pow2_l(static_cast<int>(k >> 7));
-    return true;
+    *m = static_cast<int>(k >> 7);
+    return {th, tl + (th + tl) * w};
 }
 
-inline bool exp_fast_l(L x, L *out)
+// e^x as (hi + lo) 2^m, within 2^-70 hi 2^m; hi is the table's value
+// and |lo| < 2^-7.9 hi.
+inline pair_l exp_parts_l(L x, int *m)
 {
     using namespace tables_long;
     long k = nearest_l(x * INV_LN2_128);
     L kl = static_cast<L>(k);
     L r1 = x - kl * LN2_128_1;
-    return exp_core_l(two_sum_l(r1, -(kl * LN2_128_2)), k, out);
+    return exp_reduced_l(two_sum_l(r1, -(kl * LN2_128_2)), k, m);
 }
 
-// a as two halves of at most 32 bits each (Veltkamp's splitting).
-inline pair_l halves_l(L a)
+inline bool exp_round_l(pair_l v, int m, L *out)
 {
-    L c = a * 4294967297.0L;  // 2^32 + 1
-    L h = c - (c - a);
-    return {h, a - h};
+    L rounded;
+    if (!rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, &rounded))
+        return false;
+    *out = rounded * pow2_l(m);
+    return true;
+}
+
+inline bool exp_fast_l(L x, L *out)
+{
+    int m;
+    pair_l v = exp_parts_l(x, &m);
+    return exp_round_l(v, m, out);
 }
 
 // 2^x for |x| < 16380: k = 128 x rounded, f = x - k/128 (exact: |f| <= 2^-8
@@ -119,7 +141,84 @@ inline bool exp2_fast_l(L x, L *out)
     pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
     L lo = r.lo + f * LN2_32_2;
     L hi = r.hi + lo;
-    return exp_core_l({hi, lo - (hi - r.hi)}, k, out);
+    int m;
+    pair_l v = exp_reduced_l({hi, lo - (hi - r.hi)}, k, &m);
+    return exp_round_l(v, m, out);
+}
+
+// e^a and e^-a for 1/4 <= a < 40 as pairs, within 2^-70 of each (and of
+// e^a from 4 on): e^a from exp_parts_l scaled exactly, e^-a its
+// reciprocal, below 4 refined once from Dekker's product (adding
+// 2^-120).
+struct exp_both {
+    pair_l up, down;
+};
+inline exp_both exp_both_l(L a)
+{
+    int m;
+    pair_l e = exp_parts_l(a, &m);
+    L hi = e.hi + e.lo;  // normalised: the table's part and the rest
+    L scale = pow2_l(m);
+    L eh = hi * scale, el = (e.lo - (hi - e.hi)) * scale;
+    L y = 1 / eh;
+    if (a >= 4)  // e^-a's rounding and el's part are below 2^-75 of e^a
+        return {{eh, el}, {y, 0}};
+    pair_l p = two_prod_l(eh, y);
+    return {{eh, el}, {y, ((1 - p.hi) - p.lo - y * el) * y}};
+}
+
+// cosh a, sinh a and tanh a for 1/4 <= a < 40 from exp_both_l; cosh's
+// error is below 2^-69.5 of itself, sinh's below 2^-69.5 of e^a + e^-a
+// (at most 2^-67.5 of sinh a); tanh's relative error below 4 is 2^-70
+// times 4/((e^a - e^-a)(e^a + e^-a)) (2^-68 below 1, 2^-71 from 1) plus
+// 2^-110 for its quotient, and from 4 on tanh a = 1 - 2/(e^2a + 1), the
+// fraction (below 2^-10.5) within 2^-62 of itself.
+inline bool cosh_fast_l(L a, L *out)
+{
+    exp_both e = exp_both_l(a);
+    pair_l s = two_sum_l(e.up.hi, e.down.hi);
+    L lo = s.lo + e.up.lo + e.down.lo;
+    return rounds_surely(s.hi * 0.5L, lo * 0.5L, s.hi * 0x1.6a09e667f3bcc908p-71L, out);
+}
+
+inline bool sinh_fast_l(L a, L *out)
+{
+    exp_both e = exp_both_l(a);
+    pair_l s = two_sum_l(e.up.hi, -e.down.hi);
+    L lo = s.lo + e.up.lo - e.down.lo;
+    return rounds_surely(s.hi * 0.5L, lo * 0.5L, (e.up.hi + e.down.hi) * 0x1.6a09e667f3bcc908p-71L, out);
+}
+
+inline bool tanh_fast_l(L a, L *out)
+{
+    if (a >= 4) {
+        int m;
+        pair_l e = exp_parts_l(2 * a, &m);
+        L e2 = (e.hi + e.lo) * pow2_l(m);
+        return rounds_surely(1.0L, -2 / (e2 + 1), 0x1p-71L, out);
+    }
+    exp_both e = exp_both_l(a);
+    pair_l n = two_sum_l(e.up.hi, -e.down.hi);
+    n.lo += e.up.lo - e.down.lo;
+    pair_l d = two_sum_l(e.up.hi, e.down.hi);
+    d.lo += e.up.lo + e.down.lo;
+    L q = n.hi / d.hi;
+    pair_l p = two_prod_l(q, d.hi);
+    L q_lo = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) / d.hi;
+    L relative = a < 1 ? 0x1p-68L : 0x1p-71L;
+    return rounds_surely(q, q_lo, q * relative, out);
+}
+
+// e^x - 1 for 1/4 <= |x| < 40: e^x's pair less 1 (exactly, by a two-sum),
+// within 2^-70 e^x.
+inline bool expm1_fast_l(L x, L *out)
+{
+    int m;
+    pair_l e = exp_parts_l(x, &m);
+    L scale = pow2_l(m);
+    L eh = e.hi * scale, el = e.lo * scale;
+    pair_l s = two_sum_l(eh, -1);
+    return rounds_surely(s.hi, s.lo + el, eh * 0x1p-70L, out);
 }
 
 // log x for a normal x > 0.  x = 2^e m, 1 <= m < 2; j = m's top 7
@@ -172,6 +271,20 @@ inline bool log_fast_l(fields f, L *out)
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-70L, out);
 }
 
+// log(1 + x) for 2^-40 <= |x|, 1 + x normal: 1 + x = s + d exactly,
+// log(1 + x) = log s + log(1 + d/s) with |d/s| <= 2^-64, taken as d/s
+// (the rest below 2^-128; the quotient within 2^-128), both below 2^-86
+// of the value.  So the bound is log's 2^-70 |hi| and 2^-86 of that.
+inline bool log1p_fast_l(L x, L *out)
+{
+    pair_l s = two_sum_l(1, x);
+    fields f = fields_of(s.hi);
+    if (f.biased == 0)
+        return false;
+    pair_l v = log_parts_l(f);
+    return rounds_surely(v.hi, v.lo + s.lo / s.hi, magnitude_l(v.hi) * 0x1.0001p-70L, out);
+}
+
 // log x times c = c1 + c2 (c1 of 32 bits): hi's 32-bit halves times c1
 // are exact; hi c2 rounds within 2^-96 |hi|, lo c within 2^-71 |hi| (|lo|
 // <= 2^-7.9 |hi|), and their sum within 2^-72 |hi|.  With log's own 2^-70
@@ -183,14 +296,6 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
     pair_l p = two_sum_l(h.hi * c1, h.lo * c1);
     L lo = p.lo + (v.hi * c2 + v.lo * (c1 + c2));
     return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-68L, out);
-}
-
-// a b exactly as hi + lo (Dekker's product on 32-bit halves).
-inline pair_l two_prod_l(L a, L b)
-{
-    L p = a * b;
-    pair_l x = halves_l(a), y = halves_l(b);
-    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
 // atan a for 2^-33 <= a < 2^60.  Above 1, atan a = pi/2 - atan t with

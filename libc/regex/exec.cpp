@@ -915,6 +915,7 @@ void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_
 {
     call_memory &mem = *run.mem;
     tag_label &here = run.labels[pc];
+    bool queued = false;  // every instruction is off the queue between steps
     if (mem.stamps[pc] != mem.stamp) {
         mem.stamps[pc] = mem.stamp;
         if (is_consuming(run.prog->code[pc])) {
@@ -926,8 +927,9 @@ void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_
         }
     } else if (tag_compare(run, here, label) != 1) {
         return;
+    } else {
+        queued = here.queued;
     }
-    bool queued = here.queued;
     here = label;
     here.queued = 1;
     copy_data(run.values + static_cast<size_t>(pc) * static_cast<size_t>(run.data), data, run.data);
@@ -1170,11 +1172,16 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
     run.values = carve<int32_t>(&at, n * d);
     run.queue = carve<int32_t>(&at, n);
     run.most_threads = consuming_count(prog);
-    int32_t capacity = 0;
-    while (capacity < run.most_threads &&
-           thread_bytes(static_cast<size_t>(capacity) + 1, d) <= regex_thread_memory.size)
-        ++capacity;
-    lay_out_threads(run, regex_thread_memory.bytes, capacity);
+    // As many threads as the block kept from earlier calls holds.
+    int32_t low = 0, high = run.most_threads;
+    while (low < high) {
+        int32_t middle = low + (high - low + 1) / 2;
+        if (thread_bytes(static_cast<size_t>(middle), d) <= regex_thread_memory.size)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    lay_out_threads(run, regex_thread_memory.bytes, low);
     run.events = reinterpret_cast<tag_event *>(regex_event_memory.bytes);
     run.event_capacity = static_cast<int32_t>(regex_event_memory.size / sizeof(tag_event));
     run.scratch = carve<int32_t>(&at, d);
@@ -1661,10 +1668,9 @@ int bt_search(const regex_program &prog, call_memory &mem, const subject &s, boo
     run.reported = carve<int32_t>(&at, static_cast<size_t>(reg_count));
     run.enclosing = carve<int32_t>(&at, static_cast<size_t>(prog.groups + 1));
     run.stack = carve<bt_entry>(&at, REGEX_STACK);
-    size_t capacity = 0;
-    while (history_bytes(capacity + 64) <= regex_history_memory.size)
-        capacity += 64;
-    lay_out_history(run, regex_history_memory.bytes, capacity);
+    // The block kept from earlier calls holds a multiple of 64 events,
+    // whose parts need no rounding up.
+    lay_out_history(run, regex_history_memory.bytes, regex_history_memory.size / history_bytes(64) * 64);
     run.event_count = 0;
     run.tried.count = 0;
     run.kept.count = 0;

@@ -1,7 +1,8 @@
 // The two engines against each other: for generated extended patterns P
 // and subjects, the automaton's offsets for P and the back-reference
 // search's for "(P)(Q*)\k" (k the group of Q*, which matches nothing here,
-// so the whole match is P's) must be the same.
+// so the whole match is P's) must be the same.  Patterns hold anchors now and
+// then.
 //
 // For runs by hand, REGEX_ENGINES_PATTERNS and REGEX_ENGINES_SEED in the
 // environment set the number of patterns and the generator's seed.
@@ -47,6 +48,8 @@ void alternation(builder &b, int depth);
 
 void atom(builder &b, int depth)
 {
+    if (b.gen->pick(12) == 0)
+        b.add(b.gen->pick(2) == 0 ? "^" : "$");
     int k = b.gen->pick(depth < 2 ? 8 : 5);
     if (k <= 2) {
         const char s[2] = {"ab"[b.gen->pick(2)], '\0'};
