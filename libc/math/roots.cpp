@@ -68,13 +68,8 @@ dd hypot_parts(double x, double y, int *k, bool *tiny_other)
 
 using namespace libc;
 
-[[gnu::weak]] double cbrt(double x)
+double libc::fp::cbrt_general(double x)
 {
-    if (has_fma()) {
-        double fast = cbrt_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -94,13 +89,8 @@ using namespace libc;
     return to_float(scaled(x < 0 ? dd_neg(r) : r, k));
 }
 
-[[gnu::weak]] double hypot(double x, double y)
+double libc::fp::hypot_general(double x, double y)
 {
-    if (has_fma()) {
-        double fast = hypot_fused(x, y);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VAL : x + y;
@@ -131,3 +121,7 @@ using namespace libc;
     dd r = hypot_parts(x, y, &k, &tiny_other);
     return to_float(scaled(r, k));
 }
+
+[[gnu::weak]] double cbrt(double x) { return has_fma() ? cbrt_fused(x) : cbrt_general(x); }
+
+[[gnu::weak]] double hypot(double x, double y) { return has_fma() ? hypot_fused(x, y) : hypot_general(x, y); }
