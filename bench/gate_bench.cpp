@@ -86,40 +86,48 @@ bool install(Trap kind)
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
 }
 
-// In a child (neither trap can be taken back): cycles per round trip, or
-// -1 where the kernel lacks the mechanism.
-double trap_floor_cycles(Trap kind, unsigned long calls)
+// Runs measure() in a child (neither trap can be taken back) and returns
+// what it measured, or -1.
+template <typename Measure> double in_child(Measure measure)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
     pid_t pid = fork();
     if (pid == 0) {
-        double value = -1;
-        struct sigaction sa = {};
-        sa.sa_sigaction = empty_sigsys;
-        sa.sa_flags = SA_SIGINFO;
-        sigaction(SIGSYS, &sa, nullptr);
-        TrapFunction trap = map_trap_code();
-        if (trap && install(kind)) {
-            for (unsigned long i = 0; i < calls / 10; ++i)
-                trap();
-            unsigned long start = cycles();
-            for (unsigned long i = 0; i < calls; ++i)
-                trap();
-            value = double(cycles() - start) / double(calls);
-        }
+        double value = measure();
         ssize_t ignored = write(fds[1], &value, sizeof value);
         (void)ignored;
         _exit(0);
     }
     close(fds[1]);
     double value = -1;
-    if (read(fds[0], &value, sizeof value) != sizeof value)
+    if (pid < 0 || read(fds[0], &value, sizeof value) != sizeof value)
         value = -1;
     close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
     return value;
+}
+
+// Cycles per round trip, or -1 where the kernel lacks the mechanism.
+double trap_floor_cycles(Trap kind, unsigned long calls)
+{
+    return in_child([kind, calls] {
+        struct sigaction sa = {};
+        sa.sa_sigaction = empty_sigsys;
+        sa.sa_flags = SA_SIGINFO;
+        sigaction(SIGSYS, &sa, nullptr);
+        TrapFunction trap = map_trap_code();
+        if (!trap || !install(kind))
+            return -1.0;
+        for (unsigned long i = 0; i < calls / 10; ++i)
+            trap();
+        unsigned long start = cycles();
+        for (unsigned long i = 0; i < calls; ++i)
+            trap();
+        return double(cycles() - start) / double(calls);
+    });
 }
 
 // ---- the floor of a direct call under the filter ------------------------
@@ -137,34 +145,19 @@ std::vector<sock_filter> guest_filter()
     return read ? hk::seccomp_trap_filter(image.code) : std::vector<sock_filter>{};
 }
 
-// In a child: cycles per native getpid under that filter, or -1.  This
-// code must lie above the programs' ceiling, as hostkernel's does, or its
-// calls would be the program's.
+// Cycles per native getpid under that filter, or -1.  This code must lie
+// above the programs' ceiling, as hostkernel's does, or its calls would be
+// the program's.
 double filtered_native_cycles(const std::vector<sock_filter> &filter, unsigned long calls)
 {
     if (filter.empty() || reinterpret_cast<uintptr_t>(&native_call_cycles) <= hk::CODE_CEILING)
         return -1;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        double value = -1;
-        if (hk::install_seccomp_filter(filter)) {
-            native_call_cycles(calls / 10);
-            value = native_call_cycles(calls);
-        }
-        ssize_t ignored = write(fds[1], &value, sizeof value);
-        (void)ignored;
-        _exit(0);
-    }
-    close(fds[1]);
-    double value = -1;
-    if (read(fds[0], &value, sizeof value) != sizeof value)
-        value = -1;
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return value;
+    return in_child([&filter, calls] {
+        if (!hk::install_seccomp_filter(filter))
+            return -1.0;
+        native_call_cycles(calls / 10);
+        return native_call_cycles(calls);
+    });
 }
 
 // ---- the guest under hostkernel --------------------------------------

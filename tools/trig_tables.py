@@ -57,7 +57,7 @@ H = mpf(1) / 128
 DEGREE = 9
 rows = []
 worst_error, worst_tail = -1000.0, -1000.0
-for i in range(1, 33):
+for i in range(0, 33):
     c = mpf(i) / 64
     b0 = asin(c)
     b1 = 1 / sqrt(1 - c * c)
@@ -72,21 +72,23 @@ for i in range(1, 33):
     b1h, b1l = split(b1)
     for k in range(-256, 257):
         h = H * k / 256
+        if c + h == 0:
+            continue
         exact = asin(c + h)
         tail = h * h * horner(fitted, h)
         approx = mpf(b0h) + mpf(b0l) + (mpf(b1h) + mpf(b1l)) * h + tail
-        worst_error = max(worst_error, log2(abs(approx - exact) / exact) if approx != exact else -1000)
+        worst_error = max(worst_error, log2(abs((approx - exact) / exact)) if approx != exact else -1000)
         if tail != 0:
-            worst_tail = max(worst_tail, log2(abs(tail) / exact))
+            worst_tail = max(worst_tail, log2(abs(tail / exact)))
     rows.append([b0h, b0l, b1h, b1l] + list(reversed(fitted)))
 assert worst_error < -66.5, worst_error
 assert worst_tail < -13.9, worst_tail
-print("// asin(i/64 + h), |h| <= 1/128, for i = 1 ... 32: asin(i/64) (hi, lo),")
+print("// asin(i/64 + h), |h| <= 1/128, for i = 0 ... 32: asin(i/64) (hi, lo),")
 print("// its derivative (hi, lo), then b2 ... b9 of h^2 (b2 + b3 h + ... + b9 h^7),")
 print("// fitted by Chebyshev interpolation.  Within 2^%.1f of asin's value on" % worst_error)
 print("// 513 points of each interval, coefficients as rounded here; the h^2")
 print("// part is below 2^%.1f of the value." % worst_tail)
-print("inline constexpr double asin_64[32][12] = {")
+print("inline constexpr double asin_64[33][12] = {")
 for r in rows:
     print("    {%s}," % ", ".join(hexd(v) for v in r))
 print("};")
@@ -122,9 +124,9 @@ for j in range(17):
         exact = big_g(c + h)
         tail = h * h * horner(fitted, h)
         approx = mpf(g0h) + mpf(g0l) + (mpf(g1h) + mpf(g1l)) * h + tail
-        worst_error = max(worst_error, log2(abs(approx - exact) / exact) if approx != exact else -1000)
+        worst_error = max(worst_error, log2(abs((approx - exact) / exact)) if approx != exact else -1000)
         if tail != 0:
-            worst_tail = max(worst_tail, log2(abs(tail) / exact))
+            worst_tail = max(worst_tail, log2(abs(tail / exact)))
     rows.append([g0h, g0l, g1h, g1l] + list(reversed(fitted)))
 assert worst_error < -66.5, worst_error
 assert worst_tail < -16.5, worst_tail

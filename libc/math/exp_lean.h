@@ -24,29 +24,6 @@
 
 namespace libc::fp::lean {
 
-// a * b + c, rounded once or twice; every bound below allows for twice.
-template <bool Fma> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
-{
-    if constexpr (Fma)
-        return __builtin_fma(a, b, c);
-    else
-        return a * b + c;
-}
-
-// a * b as hi + lo exactly (while nothing underflows).
-template <bool Fma> [[gnu::always_inline]] inline dd product(double a, double b)
-{
-    double p = a * b;
-    if constexpr (Fma) {
-        return {p, __builtin_fma(a, b, -p)};
-    } else {
-        double ah, al, bh, bl;
-        split(a, &ah, &al);
-        split(b, &bh, &bl);
-        return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-    }
-}
-
 // 2^k for -1022 <= k <= 1023, and v * 2^k for a v whose product stays
 // normal.
 inline double scale_of(int k) { return double_of(static_cast<uint64_t>(k + 1023) << 52); }
@@ -117,7 +94,7 @@ struct scaled_value {
 template <bool Fma> [[gnu::always_inline]] inline scaled_value rebuild(long n, double r, double rest)
 {
     dd table = tables::exp2_128[n & 127];
-    dd p = product<Fma>(table.hi, r);
+    dd p = exact_product<Fma>(table.hi, r);
     dd s = fast_two_sum(table.hi, p.hi);
     double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, table.lo * r)));
     return {s.hi, lo, static_cast<int>(n >> 7)};
@@ -166,7 +143,6 @@ template <bool Fma> [[gnu::always_inline]] inline scaled_value exp_value(double 
 // hi is within 2^-17 of it.
 inline double exp_bound(double hi) { return hi * 0x1p-67; }
 
-
 // e^x for 2^-54 <= |x| < 708, where e^x is normal.
 template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *out)
 {
@@ -180,8 +156,8 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp_of(double x, double *
 // and x a multiple of 2^-61 when m != 0), and with T = 2^((m&127)/128),
 // r = f ln2:  T (1 + r + rest) = T.hi + f TL.hi + T.lo + f TL.lo
 // + T.hi rest + T.lo rest, TL = T ln2 from exp2_128_ln2 (within 2^-104).
-// f TL.hi is exact and adds to T.hi exactly; rest is the series of r
-// rounded (within 2^-53 of itself, which moves rest by r 2^-53 r <
+// f TL.hi is exact and adds to T.hi exactly; rest is the series at f ln2
+// rounded (within 2^-53 of it, which moves rest by less than r 2^-53 r <
 // 2^-69.9): with rebuild's roundings, within 2^-67.4.
 template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double *out)
 {
@@ -191,7 +167,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp2_of(double x, double 
     double f = mul_add<Fma>(nearest<Fma>(x * 128, &m), -0x1p-7, x);
     dd table = tables::exp2_128[m & 127], scaled_ln2 = tables::exp2_128_ln2[m & 127];
     double rest = series_rest<Fma>(f * tables::LN2.hi);
-    dd p = product<Fma>(f, scaled_ln2.hi);
+    dd p = exact_product<Fma>(f, scaled_ln2.hi);
     dd s = fast_two_sum(table.hi, p.hi);
     double lo = s.lo + (p.lo + (table.lo + mul_add<Fma>(table.hi, rest, f * scaled_ln2.lo)));
     scaled_value v = {s.hi, lo, static_cast<int>(m >> 7)};
@@ -206,7 +182,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool exp10_of(double x, double
 {
     if (!magnitude_within(x, 0x1p-56, 307))
         return false;
-    dd t = product<Fma>(x, tables::LN10.hi);
+    dd t = exact_product<Fma>(x, tables::LN10.hi);
     reduced a = reduce<Fma>(t.hi);
     dd r = fast_two_sum(a.r, a.r_lo + mul_add<Fma>(x, tables::LN10.lo, t.lo));
     a.r = r.hi;
@@ -238,7 +214,7 @@ template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, doubl
     const dd *c = tables::inverse_factorial;
     reduced a = reduce<Fma>(x);
     double r = a.r, w = r * r;
-    dd square = product<Fma>(r, r);
+    dd square = exact_product<Fma>(r, r);
     double cube = r * square.hi;
     // 1/6 + r/24 + r^2/120 + r^3/720 (+ r^4/5040 + r^5/40320 near 0)
     double low_terms = mul_add<Fma>(w, mul_add<Fma>(r, c[6].hi, c[5].hi), mul_add<Fma>(r, c[4].hi, c[3].hi));
@@ -253,7 +229,7 @@ template <bool Fma> [[gnu::always_inline]] inline dd expm1_value(double x, doubl
     dd u = fast_two_sum(r, 0.5 * square.hi);
     dd table = tables::exp2_128[a.n & 127];
     double scale = scale_of(static_cast<int>(a.n >> 7));
-    dd p = product<Fma>(table.hi, u.hi);
+    dd p = exact_product<Fma>(table.hi, u.hi);
     double low = p.lo + mul_add<Fma>(table.hi, u.lo + rest, mul_add<Fma>(table.lo, u.hi, table.lo));
     double big = scale * table.hi;
     dd head = two_sum(big, -1.0);
@@ -313,21 +289,26 @@ template <bool Fma> [[gnu::always_inline]] inline hyperbolic_parts hyperbolic_pa
 // their products with even and odd count too.
 template <bool Fma> [[gnu::always_inline]] inline dd combined(dd x, dd y, const hyperbolic_parts &h)
 {
-    dd p = product<Fma>(y.hi, h.r);
+    dd p = exact_product<Fma>(y.hi, h.r);
     dd v = fast_two_sum(x.hi, p.hi);
     double rest = mul_add<Fma>(y.lo, h.r + h.odd, mul_add<Fma>(x.hi, h.even, y.hi * h.odd));
     return {v.hi, v.lo + (p.lo + mul_add<Fma>(x.lo, h.even, x.lo + rest))};
 }
 
-// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) is at least S,
-// and its errors (the series' 2^-70.3 + 2^-71.7 of S, the low part's
-// roundings, 6 * 2^-70.8 S, the reduction's 2^-76 D, the rounding test's
-// 2^-70.8) stay below 2^-67.6 of it.
+// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) as combined
+// forms it but without S.lo even and D.lo odd (S >= 1 and S.lo < 2^-51.4,
+// so below 2^-70.3 S and 2^-79 S): it is at least S, and its errors (the
+// series' 2^-70.3 + 2^-71.7 of S, the low part's roundings, 5 * 2^-70.8 S,
+// the terms left out, the reduction's 2^-76 D, the rounding test's
+// 2^-70.8) stay below 2^-67.3 of it.
 template <bool Fma> [[gnu::always_inline]] inline bool cosh_parts_of(double a, double *out)
 {
     hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
-    dd v = combined<Fma>(h.sum, h.difference, h);
-    return round_scaled({v.hi, v.lo, h.k - 1}, v.hi * 0x1p-67, out);
+    dd s = h.sum, d = h.difference;
+    dd p = exact_product<Fma>(d.hi, h.r);
+    dd v = fast_two_sum(s.hi, p.hi);
+    double rest = mul_add<Fma>(d.lo, h.r, mul_add<Fma>(s.hi, h.even, d.hi * h.odd));
+    return round_scaled({v.hi, v.lo + (p.lo + (s.lo + rest)), h.k - 1}, v.hi * 0x1p-67, out);
 }
 
 // sinh a for 2^-26 <= a < 40: D (1 + even) + S (r + odd).  When n = 0 it
@@ -353,7 +334,7 @@ template <bool Fma> [[gnu::always_inline]] inline dd quotient(dd n, dd d)
 {
     double inverse = 1 / d.hi;
     double q = n.hi * inverse;
-    dd p = product<Fma>(q, d.hi);
+    dd p = exact_product<Fma>(q, d.hi);
     double residual = ((n.hi - p.hi) - p.lo) + mul_add<Fma>(-q, d.lo, n.lo);
     return fast_two_sum(q, residual * inverse);
 }

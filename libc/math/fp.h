@@ -234,19 +234,49 @@ inline bool detect_fma()
 
 inline bool has_fma() { return fma_support > 0 || (fma_support < 0 && detect_fma()); }
 
-inline dd two_prod(double a, double b)
+// a * b as hi + lo exactly by Dekker's splitting (while nothing
+// underflows).
+inline dd two_prod_split(double a, double b)
 {
     double p = a * b;
-    if (has_fma()) {
-        double e = -p;
-        asm("vfmadd231sd %2, %1, %0" : "+x"(e) : "x"(a), "x"(b));
-        return {p, e};
-    }
     double ah, al, bh, bl;
     split(a, &ah, &al);
     split(b, &bh, &bl);
     double err = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
     return {p, err};
+}
+
+inline dd two_prod(double a, double b)
+{
+    if (has_fma()) {
+        double p = a * b;
+        double e = -p;
+        asm("vfmadd231sd %2, %1, %0" : "+x"(e) : "x"(a), "x"(b));
+        return {p, e};
+    }
+    return two_prod_split(a, b);
+}
+
+// The lean evaluations come in two forms: with fused multiply-add (FMA
+// true, inlined into functions built for it, chosen where the processor
+// has it) and without.  An FMA rounds once where the plain form rounds
+// twice, so error bounds derived for the plain form hold for both.
+template <bool FMA> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
+{
+    if constexpr (FMA)
+        return __builtin_fma(a, b, c);
+    else
+        return a * b + c;
+}
+
+template <bool FMA> [[gnu::always_inline]] inline dd exact_product(double a, double b)
+{
+    if constexpr (FMA) {
+        double p = a * b;
+        return {p, __builtin_fma(a, b, -p)};
+    } else {
+        return two_prod_split(a, b);
+    }
 }
 
 inline dd dd_add(dd a, dd b)

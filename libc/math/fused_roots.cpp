@@ -35,8 +35,6 @@ inline double decide(double hi, double lo, double relative)
     return low == high ? low : __builtin_nan("");
 }
 
-}  // namespace
-
 // |x| = a 2^(3k) with 1 <= a < 8, and z ~ a^(-1/3) from the fitted
 // polynomial in a's significand (within 2^-19.7 with its roundings); one
 // Newton step z + z (1 - a z^3) / 3 squares the error and doubles it
@@ -47,7 +45,7 @@ inline double decide(double hi, double lo, double relative)
 // leaves the square of y's error (2^-74.6), and z^2 stands for 1/y^2 to
 // 2^-35.6 in a correction below 2^-37.3 y.  Zeros, subnormals, infinities
 // and NaNs are left to the general path.
-double cbrt_fused(double x)
+double cbrt_value(double x)
 {
     uint64_t bits = bits_of(x);
     int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -83,7 +81,7 @@ double cbrt_fused(double x)
 // next term of the square root's series is below 2^-105).  Magnitudes
 // outside 2^-450 ... 2^500 (zeros, infinities and NaNs among them) are
 // left to the general path.
-double hypot_fused(double x, double y)
+double hypot_value(double x, double y)
 {
     uint64_t low = bits_of(0x1p-450), high = bits_of(0x1p500);
     uint64_t bx = bits_of(x) & ~(1ULL << 63), by = bits_of(y) & ~(1ULL << 63);
@@ -97,6 +95,20 @@ double hypot_fused(double x, double y)
     double inverse = 1 / sum.hi;
     double correction = (fmad(-s, s, sum.hi) + sum_lo) * inverse * (s * 0.5);
     return decide(s, correction, 0x1p-96);
+}
+
+}  // namespace
+
+double cbrt_fused(double x)
+{
+    double r = cbrt_value(x);
+    return r == r ? r : cbrt_general(x);
+}
+
+double hypot_fused(double x, double y)
+{
+    double r = hypot_value(x, y);
+    return r == r ? r : hypot_general(x, y);
 }
 
 }  // namespace libc::fp

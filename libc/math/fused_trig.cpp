@@ -138,7 +138,7 @@ inline bool ordinary(double x, uint64_t low, uint64_t high)
 inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
 
 // sin (which 0) or cos (which 1) of x.
-double sin_or_cos_fused(double x, int which)
+double sin_or_cos_value(double x, int which)
 {
     dd r;
     int q;
@@ -167,26 +167,18 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
 }
 
 // asin y for 2^-30 <= y <= 1/2, within 2^-65 of the value with the sums
-// of angle_of.  Below 1/128: y + y^3 (1/6 + 3/40 y^2 + 5/112 y^4 + 35/1152
-// y^6), leaving out 63/2816 y^11 (2^-75 of the value), the roundings of
-// the y^3 part (below 2^-16.5 y) within 2^-68.5.  Above, the table's fit
-// about c = i/64: asin c (in the angles' table) + asin'(c) h exact to
-// 2^-106, then h^2 (b2 + ... + b9 h^7), below 2^-14.3 of the value and
-// within 2^-67.2 of it as fitted; b2 leads its sum (b3 h is below b2/5,
-// the rest far less), so Estrin's scheme and the multiplications by h^2
-// round within 6 * 2^-54 of it (2^-65.7 of the value); the small terms
+// of angle_of: the table's fit about c = i/64, asin c (in the angles'
+// table) + asin'(c) h exact to 2^-106, then h^2 (b2 + ... + b9 h^7), below
+// 2^-14.3 of the value and within 2^-67.2 of it as fitted; b2 leads its
+// sum (b3 h is below b2/5, the rest far less; for i = 0, b3 h leads a sum
+// of odd terms of one sign), so Estrin's scheme and the multiplications by
+// h^2 round within 6 * 2^-54 of it (2^-65.7 of the value); the small terms
 // are summed first and the h^2 part added in one rounding (2^-68.3).
 [[gnu::always_inline]] inline angle_parts asin_parts(double y)
 {
     double n = __builtin_roundeven(y * 64);
     int i = static_cast<int>(n);
-    if (i == 0) {
-        double w = y * y;
-        double series = fmad(w, fmad(w, fmad(w, 0x1.f1c71c71c71c7p-6, 0x1.6db6db6db6db7p-5), 0x1.3333333333333p-4),
-                             0x1.5555555555555p-3);
-        return {0, y, y * w * series};
-    }
-    const double *b = asin_64[i - 1];
+    const double *b = asin_64[i];
     double h = y - n * (1.0 / 64);  // exact
     double h2 = h * h, h4 = h2 * h2;
     double low = fmad(fmad(b[7], h, b[6]), h2, fmad(b[5], h, b[4]));
@@ -270,12 +262,6 @@ inline dd times(dd v, double s) { return {v.hi * s, v.lo * s}; }
 
 int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) - 1023; }
 
-}  // namespace
-
-double sin_fused(double x) { return sin_or_cos_fused(x, 0); }
-
-double cos_fused(double x) { return sin_or_cos_fused(x, 1); }
-
 // tan(c + t + t_lo) = (T + u) / (1 - T u) for T = tan c (the table's, c =
 // i/64 nearest r as for the sine) and u = tan(t + t_lo) = t + t_lo (1 +
 // t^2) + t^3 (1/3 + 2/15 t^2 + 17/315 t^4 + 62/2835 t^6), leaving out
@@ -287,7 +273,7 @@ double cos_fused(double x) { return sin_or_cos_fused(x, 1); }
 // parts put in order, the dividend's low part below 2^-15 of its high
 // part) adds 2^-67.5: 2^-65.5 in all.  The odd
 // quadrants take -(1 - T u) / (T + u), the cotangent.
-double tan_fused(double x)
+double tan_value(double x)
 {
     dd r;
     int q;
@@ -318,7 +304,7 @@ double tan_fused(double x)
 // asin x = +-asin |x| (2^-65) up to 1/2, +-(pi/2 - 2 asin y) above (at
 // least pi/6, so the doubled error is at most twice as large relative to
 // it: 2^-66), the sign in the rows of the angles' table.
-double asin_fused(double x)
+double asin_value(double x)
 {
     static constexpr double factors[4] = {1, -1, -2, 2};
     if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
@@ -333,7 +319,7 @@ double asin_fused(double x)
 // acos x = pi/2 -+ asin |x| up to 1/2 (at least pi/3, twice the term that
 // errs), 2 asin y above 1/2 and pi - 2 asin y below -1/2: all within
 // 2^-65 of the value.
-double acos_fused(double x)
+double acos_value(double x)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
     if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
@@ -347,7 +333,7 @@ double acos_fused(double x)
 
 // atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
 // pi/4 and twice the term that errs).
-double atan_fused(double x)
+double atan_value(double x)
 {
     if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
         return UNDECIDED;
@@ -364,7 +350,7 @@ double atan_fused(double x)
 // the term that errs.  Left to the general path: magnitudes whose
 // exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1001
 // (zeros, subnormals, infinities and NaNs among them).
-double atan2_fused(double y, double x)
+double atan2_value(double y, double x)
 {
     static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);
@@ -377,6 +363,24 @@ double atan2_fused(double y, double x)
     int row = 2 * (x < 0) + steep;
     dd v = angle_of(trig_tables::atan_angles[row], factors[row], atan_parts(small * scale, big * scale));
     return decide(times(v, sign_of(y)), 0x1p-64);
+}
+
+}  // namespace
+
+// The answer when the bound decides it (a number), else the general path's.
+inline double or_general(double r, double (*general)(double), double x) { return r == r ? r : general(x); }
+
+double sin_fused(double x) { return or_general(sin_or_cos_value(x, 0), sin_general, x); }
+double cos_fused(double x) { return or_general(sin_or_cos_value(x, 1), cos_general, x); }
+double tan_fused(double x) { return or_general(tan_value(x), tan_general, x); }
+double asin_fused(double x) { return or_general(asin_value(x), asin_general, x); }
+double acos_fused(double x) { return or_general(acos_value(x), acos_general, x); }
+double atan_fused(double x) { return or_general(atan_value(x), atan_general, x); }
+
+double atan2_fused(double y, double x)
+{
+    double r = atan2_value(y, x);
+    return r == r ? r : atan2_general(y, x);
 }
 
 }  // namespace libc::fp

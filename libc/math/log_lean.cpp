@@ -12,44 +12,75 @@ namespace libc::fp {
 
 namespace {
 
-// Whether x is positive, normal, finite and not 1 (log(1) is +0 in every
-// mode, which the sums would not keep in the downward mode).
-inline bool log_argument_ok(double x) { return positive_normal(x) && bits_of(x) != 0x3ff0000000000000ULL; }
+// The lean evaluation out of line, behind the quick try: inlined, its
+// constants and the try's values would stay alive (and spilled) across
+// the try.
+[[gnu::noinline, gnu::target("fma")]] dd log_lean_fused(double x, double rho, int k, double *bound)
+{
+    return log_lean<true>(x, rho, k, bound);
+}
+
+[[gnu::noinline]] dd log_lean_plain(double x, double rho, int k, double *bound)
+{
+    return log_lean<false>(x, rho, k, bound);
+}
+
+template <bool FMA> [[gnu::always_inline]] inline dd log_lean_apart(double x, double rho, int k, double *bound)
+{
+    if constexpr (FMA)
+        return log_lean_fused(x, rho, k, bound);
+    else
+        return log_lean_plain(x, rho, k, bound);
+}
+
+// log x: the quick try where x is outside [0.705, 1.41), else (and where
+// its bound does not decide) the lean evaluation, for x != 1 (log(1) is
+// +0 in every mode, which the sums would not keep in the downward mode).
+template <bool FMA, typename Decide> [[gnu::always_inline]] inline bool log_decided(double x, Decide decide)
+{
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log_quick<FMA, false>(x, 0, 0, &v, &bound) && decide(v, bound))
+        return true;
+    if (bits_of(x) == 0x3ff0000000000000ULL)
+        return false;
+    v = log_lean_apart<FMA>(x, 0, 0, &bound);
+    return decide(v, bound);
+}
 
 template <bool FMA> [[gnu::always_inline]] inline bool log_of(double x, double *out)
 {
-    if (!log_argument_ok(x))
-        return false;
-    double bound;
-    dd v = log_lean<FMA>(x, &bound);
-    return rounds_surely(v, bound, out);
+    return log_decided<FMA>(x, [out](dd v, double bound) { return rounds_surely(v, bound, out); });
 }
 
 // log x times c (log2 e or log10 e): v.hi c.hi exactly, and v.lo c.hi +
 // v.hi c.lo, whose roundings, below 2^-51 c |v.lo| + 2^-100 |v| (doubled
 // in the directed modes), stay below a quarter of c times v's bound
-// (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|), hence the
-// bound taken 1.25 c times.
+// (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|, and the
+// quick try's bound is far above both), hence the bound taken 1.25 c
+// times.
 template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
 {
-    if (!log_argument_ok(x))
-        return false;
-    double bound;
-    dd v = log_lean<FMA>(x, &bound);
-    dd p = exact_product<FMA>(v.hi, c.hi);
-    p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
-    return rounds_surely(p, bound * (1.25 * c.hi), out);
+    return log_decided<FMA>(x, [c, out](dd v, double bound) {
+        dd p = exact_product<FMA>(v.hi, c.hi);
+        p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
+        return rounds_surely(p, bound * (1.25 * c.hi), out);
+    });
 }
 
-// log2 of 2^k is k exactly, with nothing raised.
+// log2 of 2^k is k exactly: to nearest the quick try gives it, in the
+// directed modes the bound cannot decide it, and it is given here.
 template <bool FMA> [[gnu::always_inline]] inline bool log2_of(double x, double *out)
 {
-    uint64_t b = bits_of(x);
-    if (positive_normal(x) && (b & 0xfffffffffffffULL) == 0) {
-        *out = static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    if (log_times<FMA>(x, tables::LOG2_E, out))
         return true;
-    }
-    return log_times<FMA>(x, tables::LOG2_E, out);
+    uint64_t b = bits_of(x);
+    if (!positive_normal(x) || (b & 0xfffffffffffffULL) != 0)
+        return false;
+    *out = static_cast<double>(static_cast<int>(b >> 52) - 1023);
+    return true;
 }
 
 template <bool FMA> [[gnu::always_inline]] inline bool log10_of(double x, double *out)
@@ -71,19 +102,23 @@ template <bool FMA> [[gnu::always_inline]] inline bool log1p_of(double x, double
         return rounds_surely(v, bound, out);
     }
     dd h = two_sum(1.0, x);
-    double rho = h.lo / h.hi;
-    dd v = log_lean<FMA>(h.hi, rho, 0, &bound);
-    return rounds_surely(v, mul_add<FMA>(__builtin_fabs(rho), 0x1p-48, bound), out);
+    double rho = h.lo / h.hi, rho_term = __builtin_fabs(rho) * 0x1p-48;
+    dd v;
+    if (log_quick<FMA>(h.hi, rho, 0, &v, &bound) && rounds_surely(v, bound + rho_term, out))
+        return true;
+    v = log_lean_apart<FMA>(h.hi, rho, 0, &bound);
+    return rounds_surely(v, bound + rho_term, out);
 }
 
-// The argument of the logarithm as hi (1 + rho) 2^k.
+// The argument of the logarithm as hi 2^k times a factor whose logarithm
+// is rho.
 struct log_argument {
     double hi, rho;
     int k;
 };
 
 // x + sqrt(x^2 + sign) for x >= 2^-26 (sign 1) or x > 1 (sign -1), x <
-// 2^26: x^2 + sign = q.hi + q.lo exactly but for q.lo's rounding
+// 2^13: x^2 + sign = q.hi + q.lo exactly but for q.lo's rounding
 // (2^-105 q), its root r0 + d / (2 r0) with d = q - r0^2 (r0^2 exact; the
 // step's own error below 2^-106 r0), and x + r0 = s.hi + s.lo exactly, so
 // that rho = (s.lo + d / (2 r0)) / s.hi = (2 r0 s.lo + d) / (2 r0 s.hi),
@@ -102,13 +137,16 @@ template <bool FMA> [[gnu::always_inline]] inline log_argument x_plus_root(doubl
     return {s.hi, mul_add<FMA>(twice_root, s.lo, d) / (twice_root * s.hi), 0};
 }
 
-// x + sqrt(x^2 + sign) for x >= 2^26 as 2x (1 + rho): rho = sign / (4 x^2)
-// less terms below 2^-108 (none for x >= 2^500, where rho is below
-// 2^-1002).
-inline log_argument twice_x(double x, double sign)
+// log(x + sqrt(x^2 + sign)) for x >= 2^13 as log(2x) + rho: rho =
+// log((1 + sqrt(1 + sign 4t)) / 2) with t = 1 / (4 x^2) <= 2^-28 is
+// sign t - 3/2 t^2 + sign 10/3 t^3 less terms below 35/4 t^4 <= 2^-108.9;
+// t from two roundings is within 2^-52 of itself, and so is rho (its term
+// covers that).  For x >= 2^500, rho is below 2^-1002 and left out.
+template <bool FMA> [[gnu::always_inline]] inline log_argument twice_x(double x, double sign)
 {
-    double rho = x < 0x1p500 ? sign * 0.25 / (x * x) : 0;
-    return {x, rho, 1};
+    double t = x < 0x1p500 ? 0.25 / (x * x) : 0;
+    double st = sign * t;
+    return {x, st * mul_add<FMA>(st, mul_add<FMA>(st, 0x1.aaaaaaaaaaaabp+1, -1.5), 1.0), 1};
 }
 
 // log of the argument, its sign that of negative, halved when halves:
@@ -117,16 +155,23 @@ inline log_argument twice_x(double x, double sign)
 template <bool FMA>
 [[gnu::always_inline]] inline bool log_of_argument(log_argument g, bool negative, bool halves, double *out)
 {
+    double extra = mul_add<FMA>(__builtin_fabs(g.rho), 0x1p-48, 0x1p-100);
+    auto decide = [=](dd v, double bound) {
+        bound += extra;
+        if (negative)
+            v = dd_neg(v);
+        if (halves) {
+            v = {v.hi * 0.5, v.lo * 0.5};
+            bound *= 0.5;
+        }
+        return rounds_surely(v, bound, out);
+    };
+    dd v;
     double bound;
-    dd v = log_lean<FMA>(g.hi, g.rho, g.k, &bound);
-    bound = mul_add<FMA>(__builtin_fabs(g.rho), 0x1p-48, bound + 0x1p-100);
-    if (negative)
-        v = dd_neg(v);
-    if (halves) {
-        v = {v.hi * 0.5, v.lo * 0.5};
-        bound *= 0.5;
-    }
-    return rounds_surely(v, bound, out);
+    if (log_quick<FMA>(g.hi, g.rho, g.k, &v, &bound) && decide(v, bound))
+        return true;
+    v = log_lean_apart<FMA>(g.hi, g.rho, g.k, &bound);
+    return decide(v, bound);
 }
 
 // asinh a = log(a + sqrt(a^2 + 1)), asinh(-a) = -asinh a.
@@ -135,7 +180,7 @@ template <bool FMA> [[gnu::always_inline]] inline bool asinh_of(double x, double
     double a = __builtin_fabs(x);
     if (!(a >= 0x1p-26 && a <= 0x1.fffffffffffffp1023))
         return false;
-    log_argument g = a < 0x1p26 ? x_plus_root<FMA>(a, 1.0) : twice_x(a, 1.0);
+    log_argument g = a < 0x1p13 ? x_plus_root<FMA>(a, 1.0) : twice_x<FMA>(a, 1.0);
     return log_of_argument<FMA>(g, x < 0, false, out);
 }
 
@@ -144,7 +189,7 @@ template <bool FMA> [[gnu::always_inline]] inline bool acosh_of(double x, double
 {
     if (!(x > 1 && x <= 0x1.fffffffffffffp1023))
         return false;
-    log_argument g = x < 0x1p26 ? x_plus_root<FMA>(x, -1.0) : twice_x(x, -1.0);
+    log_argument g = x < 0x1p13 ? x_plus_root<FMA>(x, -1.0) : twice_x<FMA>(x, -1.0);
     return log_of_argument<FMA>(g, false, false, out);
 }
 
@@ -166,28 +211,34 @@ template <bool FMA> [[gnu::always_inline]] inline bool atanh_of(double x, double
 }
 
 // pow(x, y) = e^w, w = y log x, for a positive normal x != 1 and
-// 2^-60 <= |y| < 2^64 while |w| < 708 (the result normal): log x as l
-// (normalised, so that y l.lo rounds by 2^-105 of w), w = y l.hi exactly
-// plus y l.lo, within |y| lbound + 2^-103 |w| of y log x; then
-// e^w = e^w.hi (1 + w.lo), the terms left out below 2^-87 of it, e^w.hi
-// within 2^-67 of itself (exp_value; its low part, up to 2^-17 of the
-// value, takes its share of w.lo too), and an error d in w moving e^w by
-// 1.01 d of itself.
+// 2^-60 <= |y| < 2^64 while |w| < 708 (the result normal): log x as l,
+// w = y l.hi exactly (w.hi + a) plus y l.lo into a, within |y| lbound +
+// 2^-52 |a| of y log x (a's rounding, doubled in the directed modes).
+// The exponential's reduction starts from w.hi, before a is known, and a
+// joins its remainder: r + a, exactly as a double-double, for |a| <=
+// 2^-16 (else w is first normalised), so that the remainder stays below
+// ln2/256 + 2^-16 < 0.0028 and exp_rest and rebuild keep their bound,
+// 2^-67 of the value; an error d in w moves e^w by 1.01 d of itself.
 template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y, double *out)
 {
-    if (!log_argument_ok(x) || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
+    if (!positive_normal(x) || bits_of(x) == 0x3ff0000000000000ULL || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
         return false;
     double lbound;
     dd l = log_lean<FMA>(x, &lbound);
-    l = fast_two_sum(l.hi, l.lo);
     dd w = exact_product<FMA>(y, l.hi);
-    w = fast_two_sum(w.hi, mul_add<FMA>(y, l.lo, w.lo));
-    if (!(__builtin_fabs(w.hi) < 708))
+    double a = mul_add<FMA>(y, l.lo, w.lo);
+    if (!(__builtin_fabs(w.hi) < 707))
         return false;
-    double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(w.hi) * 0x1p-103 + 0x1p-87);
-    lean::scaled_value e = lean::exp_value<FMA>(w.hi);
-    e.lo = mul_add<FMA>(e.hi + e.lo, w.lo, e.lo);
-    return lean::round_scaled(e, e.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
+    if (!(__builtin_fabs(a) <= 0x1p-16)) {
+        w = fast_two_sum(w.hi, a);
+        a = w.lo;
+    }
+    double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(a) * 0x1p-52);
+    lean::reduced e = lean::reduce<FMA>(w.hi);
+    dd r = two_sum(e.r, a);
+    e = {r.hi, r.lo + e.r_lo, e.n};
+    lean::scaled_value v = lean::rebuild<FMA>(e.n, e.r, lean::exp_rest<FMA>(e));
+    return lean::round_scaled(v, v.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
 }
 
 template <bool FMA> [[gnu::always_inline]] inline double pow_or_general(double x, double y)

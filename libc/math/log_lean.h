@@ -1,4 +1,4 @@
-// The lean logarithm: log(x (1 + rho) 2^k) for a positive normal x from
+// The lean logarithm: log(x 2^k) + rho for a positive normal x from
 // one table lookup, an exact reduction and a series in double, with an
 // error bound that decides most roundings.  log, log2, log10, log1p, pow,
 // asinh, acosh and atanh take their fast answers from it.
@@ -9,28 +9,6 @@
 #include "libc/math/log_tables.h"
 
 namespace libc::fp {
-
-// The evaluations come in two forms: with fused multiply-add (FMA true,
-// inlined into functions built for it, chosen where the processor has it)
-// and without.  An FMA rounds once where the plain form rounds twice, so
-// the error bounds below, derived for the plain form, hold for both.
-template <bool FMA> [[gnu::always_inline]] inline double mul_add(double a, double b, double c)
-{
-    if constexpr (FMA)
-        return __builtin_fma(a, b, c);
-    else
-        return a * b + c;
-}
-
-template <bool FMA> [[gnu::always_inline]] inline dd exact_product(double a, double b)
-{
-    if constexpr (FMA) {
-        double p = a * b;
-        return {p, __builtin_fma(a, b, -p)};
-    } else {
-        return two_prod(a, b);
-    }
-}
 
 // m r - 1 exactly, for m in [0.705, 1.41) and a table's r of at most 9
 // bits: it is a double (the table's check), so the FMA's one rounding is
@@ -95,14 +73,16 @@ template <bool FMA> [[gnu::always_inline]] inline dd log_series(double hi, doubl
 // Whether x is positive, normal and finite.
 inline bool positive_normal(double x) { return bits_of(x) - 0x0010000000000000ULL < 0x7fe0000000000000ULL; }
 
-// log(x (1 + rho) 2^k) for a positive normal x, |rho| <= 2^-50 and |k| <=
-// 64: x = m 2^e with m in [0.705, 1.41), m r = 1 + z exactly, and
+// log(x 2^k) + rho for a positive normal x, |rho| <= 2^-20 and |k| <= 64
+// (a caller passes as rho the logarithm of its argument's relative low
+// part d, or d itself for |d| <= 2^-50, the -d^2/2 left out below
+// 2^-51 |d|): x = m 2^e with m in [0.705, 1.41), m r = 1 + z exactly, and
 //   log = (e + k) ln 2 - log r + log(1 + z) + rho,
 // (e + k) LN2_HI - log r's multiple of 2^-42 summed exactly (both are
-// multiples of 2^-42 below 2^11).  *bound leaves out rho's share: its
-// roundings here (3 units of 2^-53 of rho, doubled in the directed modes)
-// and the neglected -rho^2/2, together below 2^-49 |rho|; a caller with a
-// rho adds that, and the error in rho itself.
+// multiples of 2^-42 below 2^11).  *bound leaves out rho's share, its
+// roundings here (3 units of 2^-53 of rho, doubled in the directed
+// modes), below 2^-49 |rho|; a caller with a rho adds that, and the error
+// in rho itself.
 template <bool FMA, bool WITH_RHO = true>
 [[gnu::always_inline]] inline dd log_lean(double x, double rho, int k, double *bound)
 {
@@ -119,6 +99,43 @@ template <bool FMA, bool WITH_RHO = true>
     if constexpr (WITH_RHO)
         lo += rho;
     return log_series<FMA>(hi, lo, z, bound);
+}
+
+// The quick first try for e + k != 0, where |log| >= 0.34: the same
+// reduction, hi + z summed exactly and log(1 + z) - z = z^2 (-1/2 + z/3 -
+// ... - z^6/8) in double.  Its errors, to nearest: the series left at z^8,
+// |z|^9/9 <= 2^-71.3; the polynomial (even and odd parts in w = z^2
+// rounded, within 2.5 units of 2^-53 of its value, about -1/2) and its
+// product with w, within 2^-50.8 of the term, below 2^-16.1: 2^-66.9; the
+// low part's two sums, 2^-69; ln 2's and the table's low parts with their
+// roundings, below |e| 2^-96.  Doubled in the directed modes, all below
+// 2^-65.5 + |e| 2^-95 <= 2^-63.5 |hi| (|hi| >= 0.346 and 0.346 |e|).  rho
+// as in log_lean.  False where e + k = 0, for log_lean.
+template <bool FMA, bool WITH_RHO = true>
+[[gnu::always_inline]] inline bool log_quick(double x, double rho, int k, dd *v, double *bound)
+{
+    using namespace log_tables;
+    uint64_t b = bits_of(x);
+    uint64_t u = b - BASE;
+    int e = static_cast<int>(static_cast<int64_t>(u) >> 52) + k;
+    if (e == 0)
+        return false;
+    const entry &row = table[(u >> 45) & 127];
+    double m = double_of(b - (u & 0xfff0000000000000ULL));
+    double z = log_reduced<FMA>(m, row.inverse);
+    double de = e;
+    double hi = mul_add<FMA>(de, LN2_HI, row.minus_log_hi);
+    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo);
+    if constexpr (WITH_RHO)
+        lo += rho;
+    dd s = fast_two_sum(hi, z);
+    double w = z * z;
+    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
+    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
+    double p = w * mul_add<FMA>(z, odd, even);
+    *v = {s.hi, (s.lo + lo) + p};
+    *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
+    return true;
 }
 
 // log x alone.

@@ -196,6 +196,9 @@ using namespace libc;
         return x;
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
+    L fast;
+    if (magnitude(x) >= 0x1p-40L && x87_rounds_to_nearest() && log1p_fast_l(x, &fast))
+        return fast;
     if (x > 0x1p1000L)
         return from_dd(log_wide(x));
     return from_dd(log1p_kernel(to_dd(x)));
@@ -257,6 +260,9 @@ using namespace libc;
         return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
+    L fast;
+    if (magnitude(x) < 1 && x87_rounds_to_nearest() && asin_fast_l(x, &fast))
+        return fast;
     return from_dd(asin_dd(to_dd(x)));
 }
 
@@ -270,6 +276,9 @@ using namespace libc;
         return 0.0L;
     if (magnitude(x) < 0x1p-70L)
         return from_dd(tables::PI_2);
+    L fast;
+    if (magnitude(x) >= 0x1p-33L && magnitude(x) < 1 && x87_rounds_to_nearest() && acos_fast_l(x, &fast))
+        return fast;
     return from_dd(acos_dd(to_dd(x)));
 }
 

@@ -68,13 +68,8 @@ dd hypot_parts(double x, double y, int *k, bool *tiny_other)
 
 using namespace libc;
 
-[[gnu::weak]] double cbrt(double x)
+double libc::fp::cbrt_general(double x)
 {
-    if (has_fma()) {
-        double fast = cbrt_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
@@ -88,7 +83,7 @@ using namespace libc;
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -static_cast<double>(x) : x, &k);
-    return to_float(scaled(x < 0 ? dd_neg(r) : r, k));
+    return to_float_or_exact(scaled(x < 0 ? dd_neg(r) : r, k), cr_function::cbrt, x);
 }
 
 [[gnu::weak]] float cbrtf(float x)
@@ -97,13 +92,8 @@ using namespace libc;
     return float_fast::cbrtf_fast(x, &quick) ? quick : cbrtf_accurate(x);
 }
 
-[[gnu::weak]] double hypot(double x, double y)
+double libc::fp::hypot_general(double x, double y)
 {
-    if (has_fma()) {
-        double fast = hypot_fused(x, y);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x) || !is_finite(y)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VAL : x + y;
@@ -129,7 +119,7 @@ using namespace libc;
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
-    return to_float(scaled(r, k));
+    return to_float_or_exact(scaled(r, k), cr_function::hypot, x, y);
 }
 
 [[gnu::weak]] float hypotf(float x, float y)
@@ -137,3 +127,7 @@ using namespace libc;
     float quick;
     return float_fast::hypotf_fast(x, y, &quick) ? quick : hypotf_accurate(x, y);
 }
+
+[[gnu::weak]] double cbrt(double x) { return has_fma() ? cbrt_fused(x) : cbrt_general(x); }
+
+[[gnu::weak]] double hypot(double x, double y) { return has_fma() ? hypot_fused(x, y) : hypot_general(x, y); }

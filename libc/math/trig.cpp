@@ -183,13 +183,8 @@ bool sin_or_cos_float_fast(double x, int which, float *out)
 
 using namespace libc;
 
-[[gnu::weak]] double sin(double x)
+double libc::fp::sin_general(double x)
 {
-    if (has_fma()) {
-        double fast = sin_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-26 && x > -0x1p-26)
@@ -198,13 +193,8 @@ using namespace libc;
     return finish_or_exact(sin_or_cos(x, 0, &decided), cr_function::sin, x);
 }
 
-[[gnu::weak]] double cos(double x)
+double libc::fp::cos_general(double x)
 {
-    if (has_fma()) {
-        double fast = cos_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -213,13 +203,8 @@ using namespace libc;
     return finish_or_exact(sin_or_cos(x, 1, &decided), cr_function::cos, x);
 }
 
-[[gnu::weak]] double tan(double x)
+double libc::fp::tan_general(double x)
 {
-    if (has_fma()) {
-        double fast = tan_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (!is_finite(x))
         return x != x ? x + x : domain_error<double>();
     if (x < 0x1p-27 && x > -0x1p-27)
@@ -242,13 +227,8 @@ using namespace libc;
     *c = finish_or_exact(sines[(q + 1) & 3], cr_function::cos, x);
 }
 
-[[gnu::weak]] double asin(double x)
+double libc::fp::asin_general(double x)
 {
-    if (has_fma()) {
-        double fast = asin_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -261,13 +241,8 @@ using namespace libc;
     return finish_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
-[[gnu::weak]] double acos(double x)
+double libc::fp::acos_general(double x)
 {
-    if (has_fma()) {
-        double fast = acos_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -281,13 +256,8 @@ using namespace libc;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
-[[gnu::weak]] double atan(double x)
+double libc::fp::atan_general(double x)
 {
-    if (has_fma()) {
-        double fast = atan_fused(x);
-        if (fast == fast)
-            return fast;
-    }
     if (x != x)
         return x + x;
     double a = x < 0 ? -x : x;
@@ -308,13 +278,8 @@ using namespace libc;
     return finish_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x);
 }
 
-[[gnu::weak]] double atan2(double y, double x)
+double libc::fp::atan2_general(double y, double x)
 {
-    if (has_fma()) {
-        double fast = atan2_fused(y, x);
-        if (fast == fast)
-            return fast;
-    }
     dd special;
     bool direct_answer;
     double direct;
@@ -340,7 +305,7 @@ using namespace libc;
     float fast;
     if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 0, &fast))
         return fast;
-    return to_float(sin_or_cos(x, 0));
+    return to_float_or_exact(sin_or_cos(x, 0), cr_function::sin, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float sinf(float x)
@@ -361,7 +326,7 @@ using namespace libc;
     float fast;
     if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 1, &fast))
         return fast;
-    return to_float(sin_or_cos(x, 1));
+    return to_float_or_exact(sin_or_cos(x, 1), cr_function::cos, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float cosf(float x)
@@ -379,7 +344,7 @@ using namespace libc;
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
         return x;
-    return to_float(tan_of(x));
+    return to_float_or_exact(tan_of(x), cr_function::tan, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float tanf(float x)
@@ -402,7 +367,7 @@ using namespace libc;
         return domain_error<float>();
     if (x == 0)
         return x;
-    return to_float(asin_dd({x, 0}));
+    return to_float_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] float asinf(float x)
@@ -419,7 +384,7 @@ using namespace libc;
         return domain_error<float>();
     if (x == 1)
         return 0.0f;
-    return to_float(acos_dd({x, 0}));
+    return to_float_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] float acosf(float x)
@@ -436,7 +401,7 @@ using namespace libc;
         return x;
     double a = x < 0 ? -static_cast<double>(x) : x;
     dd r = is_finite(a) ? atan_fast({a, 0}) : tables::PI_2;
-    return to_float(x < 0 ? dd_neg(r) : r);
+    return to_float_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float atanf(float x)
@@ -454,7 +419,7 @@ using namespace libc;
         return direct_answer ? direct : to_float(special);
     int k;
     dd r = atan2_parts(y, x, &k);
-    return to_float(scaled(r, k));
+    return to_float_or_exact(scaled(r, k), cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] float atan2f(float y, float x)
@@ -462,3 +427,17 @@ using namespace libc;
     float quick;
     return float_fast::atan2f_fast(y, x, &quick) ? quick : atan2f_accurate(y, x);
 }
+
+[[gnu::weak]] double sin(double x) { return has_fma() ? sin_fused(x) : sin_general(x); }
+
+[[gnu::weak]] double cos(double x) { return has_fma() ? cos_fused(x) : cos_general(x); }
+
+[[gnu::weak]] double tan(double x) { return has_fma() ? tan_fused(x) : tan_general(x); }
+
+[[gnu::weak]] double asin(double x) { return has_fma() ? asin_fused(x) : asin_general(x); }
+
+[[gnu::weak]] double acos(double x) { return has_fma() ? acos_fused(x) : acos_general(x); }
+
+[[gnu::weak]] double atan(double x) { return has_fma() ? atan_fused(x) : atan_general(x); }
+
+[[gnu::weak]] double atan2(double y, double x) { return has_fma() ? atan2_fused(y, x) : atan2_general(y, x); }

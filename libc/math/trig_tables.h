@@ -9,12 +9,13 @@ namespace libc::fp::trig_tables {
 // pi/2 = PI_2_FUSED[0] + [1] + [2] to 2^-160.
 inline constexpr double PI_2_FUSED[3] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
 
-// asin(i/64 + h), |h| <= 1/128, for i = 1 ... 32: asin(i/64) (hi, lo),
+// asin(i/64 + h), |h| <= 1/128, for i = 0 ... 32: asin(i/64) (hi, lo),
 // its derivative (hi, lo), then b2 ... b9 of h^2 (b2 + b3 h + ... + b9 h^7),
 // fitted by Chebyshev interpolation.  Within 2^-67.2 of asin's value on
 // 513 points of each interval, coefficients as rounded here; the h^2
 // part is below 2^-14.3 of the value.
-inline constexpr double asin_64[32][12] = {
+inline constexpr double asin_64[33][12] = {
+    {0x0.0p+0, 0x0.0p+0, 0x1.0000000000000p+0, 0x0.0p+0, -0x1.0000000000000p-234, 0x1.5555555555555p-3, 0x0.0p+0, 0x1.333333333338fp-4, 0x0.0p+0, 0x1.6db6db5f65172p-5, 0x0.0p+0, 0x1.f1d290ffbca60p-6},
     {0x1.0002aabdde94cp-6, 0x1.130cd26cdfa37p-62, 0x1.0008006005004p+0, 0x1.80fc0e70d68c9p-54, 0x1.001801e023027p-7, 0x1.55b561d69c1d9p-3, 0x1.80640f51d8c18p-8, 0x1.3423707d8a9e8p-4, 0x1.40a37ea0fecc9p-8, 0x1.6fe7c7dac7ff2p-5, 0x1.18f48385b62b0p-8, 0x1.f6c1d79ecb53dp-6},
     {0x1.000aabde0b9c8p-5, 0x1.d6d94551be3e9p-61, 0x1.0020060140461p+0, -0x1.e3194a6d70f37p-59, 0x1.00601e08c276bp-6, 0x1.56d61da71d91fp-3, 0x1.8190f57651c42p-7, 0x1.36f709ca19355p-4, 0x1.428fec9ec8ddbp-7, 0x1.7685ae4d4c2d7p-5, 0x1.1bbea32357c82p-7, 0x1.02da93eacf6eap-5},
     {0x1.8024091fdb0a9p-5, 0x1.80650020adbcap-60, 0x1.00481e6e44059p+0, 0x1.03acae7576bffp-54, 0x1.8144e465df560p-6, 0x1.58b94d7a886dep-3, 0x1.22a6a630e09adp-6, 0x1.3bb6b2060514fp-4, 0x1.e8b0bf1bafe05p-7, 0x1.81b2465646c21p-5, 0x1.b0ac7f3afb6a3p-7, 0x1.0f8f42b1e86cdp-5},

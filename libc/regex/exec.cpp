@@ -915,6 +915,7 @@ void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_
 {
     call_memory &mem = *run.mem;
     tag_label &here = run.labels[pc];
+    bool queued = false;  // every instruction is off the queue between steps
     if (mem.stamps[pc] != mem.stamp) {
         mem.stamps[pc] = mem.stamp;
         if (is_consuming(run.prog->code[pc])) {
@@ -926,8 +927,9 @@ void tag_offer(tagged_run &run, int32_t pc, const tag_label &label, const int32_
         }
     } else if (tag_compare(run, here, label) != 1) {
         return;
+    } else {
+        queued = here.queued;
     }
-    bool queued = here.queued;
     here = label;
     here.queued = 1;
     copy_data(run.values + static_cast<size_t>(pc) * static_cast<size_t>(run.data), data, run.data);

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -73,10 +72,11 @@ std::vector<sock_filter> seccomp_trap_filter(const std::vector<CodeRange> &range
 }
 
 // The filter only catches calls, it guards nothing, so it asks Linux not
-// to turn on its speculative store bypass mitigation for the process, as
-// kernels before 5.16 do by default for every filter (slowing all of the
-// program's code, not only its calls); a kernel that does not know the
-// flag (before 4.17) gets the filter without it.
+// to turn on its speculation mitigations (speculative store bypass,
+// indirect branch prediction) for the process, as kernels before 5.16 do
+// by default for every filter, slowing all of the program's code, not
+// only its calls; a kernel that does not know the flag (before 4.17) gets
+// the filter without it.
 bool install_seccomp_filter(const std::vector<sock_filter> &filter)
 {
     sock_fprog program{static_cast<unsigned short>(filter.size()), const_cast<sock_filter *>(filter.data())};
