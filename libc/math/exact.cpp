@@ -84,7 +84,7 @@ template <typename T> T round_half_away(T x)
         const int e = static_cast<int>((b >> F) & format<T>::EXP_MAX) - BIAS;
         if (e >= F)  // an integer, or an infinity or a NaN (quietened)
             return e == format<T>::EXP_MAX - BIAS ? x + x : x;
-        if (e < 0)         // below one: one from a half on, else zero
+        if (e < 0)  // below one: one from a half on, else zero
             return from_bits<T>(e == -1 ? sign | (static_cast<bits>(BIAS) << F) : sign);
         const bits fraction = (bits(1) << (F - e)) - 1;
         return from_bits<T>((b + (bits(1) << (F - 1 - e))) & ~fraction);

@@ -134,7 +134,7 @@ float expf_of(double x)
         return underflow<float>(false);
     int k;
     dd v = exp_fast({x, 0}, &k);
-    return to_float(scaled(v, k));
+    return to_float_or_exact(scaled(v, k), cr_function::exp, x, 0, 0x1p-63);
 }
 
 }  // namespace
@@ -334,7 +334,7 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
         return underflow<float>(false);
     int k;
     dd v = exp2_parts(x, &k);
-    return to_float(scaled(v, k));
+    return to_float_or_exact(scaled(v, k), cr_function::exp2, x);
 }
 
 [[gnu::weak]] float exp10f(float x)
@@ -352,7 +352,7 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
         return underflow<float>(false);
     int k;
     dd v = exp_kernel(dd_mul_d(tables::LN10, x), &k);
-    return to_float(scaled(v, k));
+    return to_float_or_exact(scaled(v, k), cr_function::exp10, x);
 }
 
 [[gnu::weak]] float expm1f(float x)
@@ -372,18 +372,18 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
         return to_float(nudge(-1.0, -1));
     int k;
     dd v = expm1_parts(x, &k);
-    return to_float(scaled(v, k));
+    return to_float_or_exact(scaled(v, k), cr_function::expm1, x);
 }
 
 namespace {
 
 // logf's family: a domain or pole error, or the kernel's answer.
-template <typename Finish> float float_log(float x, Finish finish_log)
+template <typename Finish> float float_log(float x, cr_function f, Finish finish_log)
 {
     float special;
     if (log_special(x, &special))
         return special;
-    return to_float(finish_log(log_abs(x)));
+    return to_float_or_exact(finish_log(log_abs(x)), f, x);
 }
 
 }  // namespace
@@ -394,23 +394,31 @@ template <typename Finish> float float_log(float x, Finish finish_log)
     if (float_fast::logf_fast(x, &quick))
         return quick;
     double bound;  // far below a float's last bit
-    if (x > 0x1p-126f && is_finite(x))
-        return to_float(log_fast(x, &bound));
-    return float_log(x, [](dd l) { return l; });
+    if (x > 0x1p-126f && is_finite(x)) {
+        dd v = log_fast(x, &bound);
+        // The bound is 2^-64 of the largest term, within 1/64 of |log x|
+        // (the series' argument is below 1/128): below 2^-61 of the value
+        // once |x - 1| > 2^-8, and checked nearer 1.
+        double relative = 0x1p-58;
+        if (x > 1 - 0x1p-8f && x < 1 + 0x1p-8f)
+            relative = bound <= (v.hi < 0 ? -v.hi : v.hi) * 0x1p-58 ? 0x1p-58 : 1;
+        return to_float_or_exact(v, cr_function::log, x, 0, relative);
+    }
+    return float_log(x, cr_function::log, [](dd l) { return l; });
 }
 [[gnu::weak]] float log2f(float x)
 {
     float quick;
     if (float_fast::log2f_fast(x, &quick))
         return quick;
-    return float_log(x, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+    return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
 }
 [[gnu::weak]] float log10f(float x)
 {
     float quick;
     if (float_fast::log10f_fast(x, &quick))
         return quick;
-    return float_log(x, [](dd l) { return dd_mul(l, tables::LOG10_E); });
+    return float_log(x, cr_function::log10, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
 [[gnu::weak]] float log1pf(float x)
@@ -426,7 +434,7 @@ template <typename Finish> float float_log(float x, Finish finish_log)
         return pole_error<float>(true);
     if (!is_finite(x) || x == 0)
         return x;
-    return to_float(log1p_kernel({x, 0}));
+    return to_float_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
 [[gnu::weak]] float powf(float x, float y)
@@ -448,7 +456,7 @@ template <typename Finish> float float_log(float x, Finish finish_log)
     else {
         int e;
         dd v = exp_kernel(t, &e);
-        r = to_float(scaled(v, e));
+        return to_float_or_exact(with_sign(scaled(v, e), negative), cr_function::pow, x, y);
     }
     return negative ? -r : r;
 }

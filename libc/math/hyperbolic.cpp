@@ -248,7 +248,7 @@ double fp::atanh_general(double x)
     } else {
         r = sinh_moderate({a, 0});
     }
-    return to_float(with_sign(r, x < 0));
+    return to_float_or_exact(with_sign(r, x < 0), cr_function::sinh, x);
 }
 
 [[gnu::weak]] float coshf(float x)
@@ -273,7 +273,7 @@ double fp::atanh_general(double x)
     } else {
         r = cosh_moderate({a, 0});
     }
-    return to_float(r);
+    return to_float_or_exact(r, cr_function::cosh, x);
 }
 
 [[gnu::weak]] float tanhf(float x)
@@ -286,7 +286,7 @@ double fp::atanh_general(double x)
     double a = x < 0 ? -static_cast<double>(x) : x;
     if (a > 22)
         return to_float(is_finite(x) ? nudge(x < 0 ? -1.0 : 1.0, -1) : (x < 0 ? -1.0 : 1.0));
-    return to_float(with_sign(tanh_moderate({a, 0}), x < 0));
+    return to_float_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
 }
 
 [[gnu::weak]] float asinhf(float x)
@@ -298,7 +298,7 @@ double fp::atanh_general(double x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
     dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
-    return to_float(with_sign(r, x < 0));
+    return to_float_or_exact(with_sign(r, x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] float acoshf(float x)
@@ -314,7 +314,7 @@ double fp::atanh_general(double x)
         return 0.0f;
     if (!is_finite(x))
         return x;
-    return to_float(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}));
+    return to_float_or_exact(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}), cr_function::acosh, x);
 }
 
 [[gnu::weak]] float atanhf(float x)
@@ -329,5 +329,5 @@ double fp::atanh_general(double x)
         return domain_error<float>();
     if (a == 1)
         return pole_error<float>(x < 0);
-    return to_float(with_sign(atanh_moderate({a, 0}), x < 0));
+    return to_float_or_exact(with_sign(atanh_moderate({a, 0}), x < 0), cr_function::atanh, x);
 }

@@ -86,7 +86,7 @@ double libc::fp::cbrt_general(double x)
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -static_cast<double>(x) : x, &k);
-    return to_float(scaled(x < 0 ? dd_neg(r) : r, k));
+    return to_float_or_exact(scaled(x < 0 ? dd_neg(r) : r, k), cr_function::cbrt, x);
 }
 
 double libc::fp::hypot_general(double x, double y)
@@ -119,7 +119,7 @@ double libc::fp::hypot_general(double x, double y)
     int k;
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
-    return to_float(scaled(r, k));
+    return to_float_or_exact(scaled(r, k), cr_function::hypot, x, y);
 }
 
 [[gnu::weak]] double cbrt(double x) { return has_fma() ? cbrt_fused(x) : cbrt_general(x); }

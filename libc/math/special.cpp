@@ -126,8 +126,6 @@ double erf_near(double x)
     return x < 0 ? -v : v;
 }
 
-
-
 // ---- expansions about tabulated zeros ----
 
 // x's distance from a table's zero as a double-double, to a few 2^-106 of
@@ -312,8 +310,13 @@ double tgamma_of(double x)
         dd s = sin_pi(x);
         return underflow<double>(s.hi < 0);
     }
-    if (x < 0x1p-54 && x > -0x1p-54)
-        return 1.0 / x;
+    if (x < 0x1p-54 && x > -0x1p-54) {
+        // 1/x - gamma: the second term can move the rounding while |x| is
+        // above 2^-100
+        if (x < 0x1p-100 && x > -0x1p-100)
+            return 1.0 / x;
+        return finish(dd_add_d(dd_div_d({1, 0}, x), -EULER.hi));
+    }
     double r;
     if (x > 0 && x < 171 && fused_ready() && tgamma_fused(x, &r))
         return r;
@@ -654,7 +657,9 @@ using namespace libc;
     if (a < 0x1p-28) {
         if (x == 0)
             return x;
-        return check_tiny(a < 0x1p-1000 ? x * TWO_OVER_SQRT_PI.hi : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
+        // scaled up below 2^-1000, so the product keeps its low part
+        return check_tiny(a < 0x1p-1000 ? finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000)
+                                        : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
     }
     if (a < 6 && to_nearest())
         return erf_near(x);
@@ -843,6 +848,25 @@ dd log_wide_of(L x)
 
 namespace {
 
+// J or Y (y) of a >= 2^1000 as v * 2^*k: sqrt(2/(pi a)) times the cosine
+// or sine of a's phase, the expansion's later terms being below 2^-1000.
+// With a = m 2^e, e even, sqrt(2/(pi a)) = sqrt(2/(pi 2^900))
+// sqrt(2^900/m) 2^(-e/2), the first factor asymptotic's own at 2^900.
+dd hankel_huge(L a, int order, bool y, int *k)
+{
+    int e;
+    L m = split_exponent(a, &e);
+    if (e & 1) {
+        m *= 2;
+        --e;
+    }
+    dd j, yv;
+    asymptotic({0x1p900, 0}, reduce_wide(a), order, &j, &yv);
+    dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
+    *k = -e / 2;
+    return dd_mul(y ? yv : j, scale);
+}
+
 // J0 or J1 of a long double.
 L j_wide(L x, int order)
 {
@@ -858,17 +882,9 @@ L j_wide(L x, int order)
         return x == 0 ? x : check_tiny(nudge_l(x * 0.5L, -1));
     }
     if (a >= 0x1p1000L) {
-        // sqrt(2/(pi a)) cos w: the expansion's later terms are below 2^-1000
-        int e;
-        L m = split_exponent(a, &e);
-        if (e & 1) {
-            m *= 2;
-            --e;
-        }
-        dd j, y;
-        asymptotic({0x1p900, 0}, reduce_wide(a), order, &j, &y);  // the phase of a, the scale of 2^900
-        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
-        return from_dd(with_sign(dd_mul(j, scale), negative), -e / 2);
+        int k;
+        dd v = hankel_huge(a, order, false, &k);
+        return from_dd(with_sign(v, negative), k);
     }
     return from_dd(with_sign(bessel_j_of(to_dd(a), order, true, a), negative));
 }
@@ -894,14 +910,9 @@ L y_wide(L x, int order)
         return from_dd(dd_mul(TWO_OVER_PI, l));
     }
     if (x >= 0x1p1000L) {
-        if (e & 1) {
-            m *= 2;
-            --e;
-        }
-        dd j, y;
-        asymptotic({0x1p900, 0}, reduce_wide(x), order, &j, &y);
-        dd scale = dd_sqrt(dd_div({0x1p900, 0}, to_dd(m)));
-        return from_dd(dd_mul(y, scale), -e / 2);
+        int k;
+        dd v = hankel_huge(x, order, true, &k);
+        return from_dd(v, k);
     }
     return from_dd(bessel_y_of(to_dd(x), order, true, x));
 }

@@ -1,5 +1,6 @@
-// erfc, lgamma and the Bessel functions of order 0 and 1 in double with
-// fused multiply-add, from the expansions of special_tables.h: the
+// erf, erfc, tgamma, lgamma and the Bessel functions of order 0 and 1 in
+// double with fused multiply-add, from the expansions of special_tables.h
+// (erf's of tables.h): the
 // leading terms in double-double, the rest in double, and an error bound
 // relative to the value, derived beside each; the answer is taken only
 // when the value +- its bound rounds to one double (to nearest).
@@ -47,12 +48,11 @@ inline dd product(dd a, dd b)
 
 // sum c[k] h^k, k <= degree (>= Exact): degrees below Exact in
 // double-double, the rest by Horner's rule in double (in two chains),
-// whose roundings stay
-// below 2^-51 of that part's terms' magnitudes, |h^Exact q| (*tail): each
-// fused step rounds once, by 2^-53 of a partial sum no larger than the
-// remaining terms' magnitudes, which at least halve from term to term in
-// every table here, and the magnitudes sum to less than 1.3 times the
-// part's value.
+// whose roundings stay below 2^-51 of that part, |h^Exact q| (*tail):
+// each fused step rounds once, by 2^-53 of a partial sum no larger than
+// the remaining terms' magnitudes, which shrink at least twofold every two
+// terms in every table here, and the magnitudes sum to less than 1.3
+// times the part's value.
 template <int Exact> inline dd series(const dd *c, int degree, dd h, double *tail)
 {
     // q = E(h^2) + h O(h^2) from the terms of even and odd rank: two
@@ -112,11 +112,9 @@ dd erf_fused(double a)
 // below 2^-51 of them (series), those left out below 2^-66 and the
 // double-double steps 2^-100. e^-x^2 from the exact square (its low part
 // joins the reduced argument's, where exp_rest takes it linearly; its
-// square, 2^-87, is left out) is within 2^-67.6 of itself (2^-65 in the
-// directed modes, where the reduced argument may be twice as large:
-// exp_lean.h), and the last product adds 2^-104: the value is within
-// 2^-65.4 + 2^-51 |tail| of erfc, and 2^-64 bounds it with the directed
-// modes' exponential (see decide).
+// square, 2^-87, is left out) is within 2^-67.6 of itself, and the last
+// product adds 2^-104: the value is within 2^-65.4 + 2^-51 |tail| of
+// erfc.
 bool erfc_fused(double x, double *out)
 {
     int i = static_cast<int>((bits_of(x) >> 49) - (bits_of(0.5) >> 49));
@@ -152,10 +150,6 @@ dd lgamma_table(int j, double t, double *bound)
     *bound = magnitude(v.hi) * 0x1p-65 + tail * 0x1p-51;
     return v;
 }
-
-}  // namespace
-
-namespace {
 
 // log gamma x for x >= 10.0625 by Stirling's series:
 // (x - 1/2) log x - x + log sqrt(2 pi) + S(x), x - 1/2 exact; S = sum

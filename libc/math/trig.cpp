@@ -305,7 +305,7 @@ double libc::fp::atan2_general(double y, double x)
     float fast;
     if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 0, &fast))
         return fast;
-    return to_float(sin_or_cos(x, 0));
+    return to_float_or_exact(sin_or_cos(x, 0), cr_function::sin, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float cosf(float x)
@@ -320,7 +320,7 @@ double libc::fp::atan2_general(double y, double x)
     float fast;
     if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 1, &fast))
         return fast;
-    return to_float(sin_or_cos(x, 1));
+    return to_float_or_exact(sin_or_cos(x, 1), cr_function::cos, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float tanf(float x)
@@ -332,7 +332,7 @@ double libc::fp::atan2_general(double y, double x)
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
         return x;
-    return to_float(tan_of(x));
+    return to_float_or_exact(tan_of(x), cr_function::tan, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] void sincosf(float x, float *s, float *c)
@@ -352,7 +352,7 @@ double libc::fp::atan2_general(double y, double x)
         return domain_error<float>();
     if (x == 0)
         return x;
-    return to_float(asin_dd({x, 0}));
+    return to_float_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
 [[gnu::weak]] float acosf(float x)
@@ -366,7 +366,7 @@ double libc::fp::atan2_general(double y, double x)
         return domain_error<float>();
     if (x == 1)
         return 0.0f;
-    return to_float(acos_dd({x, 0}));
+    return to_float_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
 [[gnu::weak]] float atanf(float x)
@@ -380,7 +380,7 @@ double libc::fp::atan2_general(double y, double x)
         return x;
     double a = x < 0 ? -static_cast<double>(x) : x;
     dd r = is_finite(a) ? atan_fast({a, 0}) : tables::PI_2;
-    return to_float(x < 0 ? dd_neg(r) : r);
+    return to_float_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float atan2f(float y, float x)
@@ -395,7 +395,7 @@ double libc::fp::atan2_general(double y, double x)
         return direct_answer ? direct : to_float(special);
     int k;
     dd r = atan2_parts(y, x, &k);
-    return to_float(scaled(r, k));
+    return to_float_or_exact(scaled(r, k), cr_function::atan2, y, x);
 }
 
 [[gnu::weak]] double sin(double x) { return has_fma() ? sin_fused(x) : sin_general(x); }

@@ -34,7 +34,6 @@ template <typename B, typename T> B bits(T x)
     return b;
 }
 
-// A finite non-zero value's magnitude as m * 2^e, m an integer.
 template <typename T> struct traits;
 template <> struct traits<double> {
     using B = uint64_t;
@@ -45,6 +44,7 @@ template <> struct traits<float> {
     static constexpr int F = 23, BIAS = 127, EXP_MAX = 255;
 };
 
+// A finite value's magnitude as m * 2^e, m an integer.
 template <typename T> void split(T x, uint64_t *m, int *e)
 {
     using t = traits<T>;
@@ -81,8 +81,8 @@ template <typename T> T reference_fmod(T x, T y)
     split(y, &my, &ey);
     bool negative = signbit(x);
     if (ex < ey) {
-        // |x| < |y| unless y's integer is small enough to be shifted down
-        // exactly: then compare in x's units.
+        // In x's units y is its integer shifted up: |x| < |y| unless that
+        // stays at most x's integer.
         int shift = ey - ex;
         if (shift >= 64 || (unsigned __int128)my << shift > mx)
             return x;
