@@ -223,9 +223,8 @@ inline log_split split_log(double u)
 // roundings of the steps 2^-50.5: in all below 2^-49.4 of the value.
 inline double log1p_series(double r, const double *c)
 {
-    double r2 = r * r;
-    double low = c[0] + r * c[1], middle = c[2] + r * c[3], high = c[4] + r * c[5];
-    return r * (low + r2 * (middle + r2 * high));
+    double r2 = r * r, r4 = r2 * r2;
+    return (r * c[0] + r2 * (c[1] + r * c[2])) + r4 * ((c[3] + r * c[4]) + r2 * c[5]);
 }
 constexpr double LOG_SERIES[6] = {1.0, -0.5, 0x1.5555555555555p-2, -0.25, 0x1.999999999999ap-3,
                                   -0x1.5555555555555p-3};
@@ -426,6 +425,17 @@ inline double sin_or_cos_wide(uint32_t bits, int which, double *bound)
     return s + c;
 }
 
+// S cos r + C sin r with the two series above, their terms gathered by
+// powers of r (the same products and roundings, fewer waiting on each
+// other).
+inline double sin_of_sum(double S, double C, double r)
+{
+    constexpr double S3 = -0x1.5555555555555p-3, S5 = 0x1.1111111111111p-7, C2 = -0.5,
+                     C4 = 0x1.5555555555555p-5;
+    double r2 = r * r, r4 = r2 * r2, Cr = C * r;
+    return ((S + Cr) + r2 * (S * C2 + Cr * S3)) + r4 * (S * C4 + Cr * S5);
+}
+
 constexpr uint32_t CIRCULAR_LIMIT = 0x45800000;  // 2^12
 constexpr uint64_t CIRCULAR_ULPS = 256;          // > 2^-45.7 2^53
 
@@ -437,8 +447,7 @@ inline bool sin_or_cos_core(double x, int which, double *v)
     unsigned k;
     bool reduced = reduce_pi_256(x, &r, &k);
     k += static_cast<unsigned>(which) * 128;  // cos x = sin(x + pi/2)
-    double r2 = r * r;
-    *v = t::SIN_256[k & 511] * cos_series(r2) + t::SIN_256[(k + 128) & 511] * sin_series(r, r2);
+    *v = sin_of_sum(t::SIN_256[k & 511], t::SIN_256[(k + 128) & 511], r);
     return reduced;
 }
 
