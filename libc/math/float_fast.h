@@ -593,9 +593,28 @@ inline bool asin_core(double a, double *v)
     return magnitude(z - n) <= 0.5;
 }
 
-// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - 2 asin y with y =
-// sqrt((1 - |x|)/2) (the quotient exact, the root within 2^-52): 2 asin y
-// <= pi/3 is at most twice the result, so the result is within 2^-45 of
+// acos(1 - z) for 0 < z <= 1/2 (z exact) as sqrt(2z) G(z), G analytic
+// (its nearest singularity at z = 2): G's Taylor coefficients about c =
+// j/64 nearest z, to h^5 for h = z - c (exact), leave out less than
+// 2^-51.6 of G at every centre, and with the entries and roundings G is
+// within 2^-50 of itself; the root (of an exact 2z) adds 2^-52 and the
+// product 2^-52.  The table's work does not wait for the root.  False
+// when a directed rounding mode takes a neighbouring j.
+inline bool acos_near_one(double z, double *v)
+{
+    double y = z * 64;
+    double shifted = y + SHIFT;
+    double n = shifted - SHIFT;
+    const double *c = &t::ACOS_NEAR_ONE[8 * static_cast<unsigned>(bits_of(shifted))];
+    double h = (y - n) * 0x1p-6;
+    double h2 = h * h, h4 = h2 * h2;
+    double g = ((c[0] + h * c[1]) + h2 * (c[2] + h * c[3])) + h4 * (c[4] + h * c[5]);
+    *v = hw_sqrt(2 * z) * g;
+    return magnitude(y - n) <= 0.5;
+}
+
+// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - acos |x|: acos |x| <=
+// pi/3 is at most twice the result, so the result is within 2^-45 of
 // itself.
 constexpr uint64_t ASIN_ULPS = 256;  // 2^-45 2^53
 
@@ -611,14 +630,14 @@ inline bool asinf_fast(float x, float *out)
         reduced = asin_core(d, &v);
     } else {
         double w;
-        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = PI_2 - 2 * w;
+        reduced = acos_near_one(1 - d, &w);
+        v = PI_2 - w;
     }
     return reduced && decided_within<ASIN_ULPS>(signed_like(v, x), out);
 }
 
-// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
-// asin y above and pi - 2 asin y below -1/2, y as asin's.
+// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result),
+// acos_near_one above 1/2 and pi less that below -1/2.
 inline bool acosf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
@@ -631,8 +650,8 @@ inline bool acosf_fast(float x, float *out)
         reduced = asin_core(d, &w);
         v = PI_2 - signed_like(w, x);
     } else {
-        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = choose(x > 0, 2 * w, PI - 2 * w);
+        reduced = acos_near_one(1 - d, &w);
+        v = choose(x > 0, w, PI - w);
     }
     return reduced && decided_within<ASIN_ULPS>(v, out);
 }
