@@ -218,13 +218,18 @@ inline log_split split_log(double u)
 }
 
 // log(1 + r) for |r| <= 2^-8 (within 2^-51.4 of itself) by its Taylor
-// series to r^6, times factor's coefficients: the series leaves out less
-// than |r|^7/7 < 2^-50.8 |r|, r's own error moves it 2^-51.3 of itself, the
-// roundings of the steps 2^-50.5: in all below 2^-49.4 of the value.
-inline double log1p_series(double r, const double *c)
+// series to r^6 (or to r^5), times factor's coefficients: the series
+// leaves out less than |r|^7/7 < 2^-50.8 |r| (|r|^6/6 < 2^-42.6 |r| and
+// 2^-50.6), r's own error moves it 2^-51.3 of itself, the roundings of
+// the steps 2^-50.5: in all below 2^-49.4 of the value (2^-42.5 of it and
+// 2^-50.5).
+template <int degree> inline double log1p_series(double r, const double *c)
 {
     double r2 = r * r, r4 = r2 * r2;
-    return (r * c[0] + r2 * (c[1] + r * c[2])) + r4 * ((c[3] + r * c[4]) + r2 * c[5]);
+    double low = r * c[0] + r2 * (c[1] + r * c[2]);
+    if constexpr (degree == 6)
+        return low + r4 * ((c[3] + r * c[4]) + r2 * c[5]);
+    return low + r4 * (c[3] + r * c[4]);
 }
 constexpr double LOG_SERIES[6] = {1.0, -0.5, 0x1.5555555555555p-2, -0.25, 0x1.999999999999ap-3,
                                   -0x1.5555555555555p-3};
@@ -233,30 +238,31 @@ constexpr double LOG2_SERIES[6] = {0x1.71547652b82fep+0,  -0x1.71547652b82fep-1,
 constexpr double LN2 = 0x1.62e42fefa39efp-1;
 constexpr double INV_LN10 = 0x1.bcb7b1526e50ep-2;
 
-// log u for a positive normal double u, within 2^-47.1 of itself.  Where
-// e = 0 and c = 1 the answer is the series alone (2^-49.4).  Elsewhere
+// log u for a positive normal double u, within 2^-47.1 of itself with the
+// series to r^6 and 2^-41.5 with that to r^5.  Where e = 0 and c = 1 the
+// answer is the series alone (2^-49.4, or 2^-42.5).  Elsewhere
 // |log u| >= 2^-9 (for e = 0, |log c| >= 2^-8 and log(1 + r) takes at
 // most half of it away; for e != 0, |log u| >= log(2 * 0.747) > 0.4 or
 // |log u| >= -log(1.496/2) > 0.29), |log c| <= 2 |log u| and |log(1 + r)|
 // <= |log u|, and the terms e ln2 and log c come to at most 4 |log u|
 // (at e = -1, 1.1/0.29).  The errors: e ln2's 2^-51.4 and log c's entry's
 // 2^-53 of at most 4 |log u|, the first sum's 2^-52 of as much, the
-// series' 2^-49.4 of at most |log u|, the last sum's 2^-52: below
-// 2^-47.1 |log u|.
-inline double log_core(double u)
+// series' 2^-49.4 of at most |log u| (or its 2^-50.5, 2^-41.5 of |log u|
+// at least 2^-9), the last sum's 2^-52: below 2^-47.1 |log u| (2^-41.5).
+template <int degree = 5> inline double log_core(double u)
 {
     log_split s = split_log(u);
-    return (s.e * LN2 + t::LOG_OF_CENTRE[s.j]) + log1p_series(s.r, LOG_SERIES);
+    return (s.e * LN2 + t::LOG_OF_CENTRE[s.j]) + log1p_series<degree>(s.r, LOG_SERIES);
 }
 
 // log2 u likewise: e is exact, so the bound holds with room to spare.
-inline double log2_core(double u)
+template <int degree = 5> inline double log2_core(double u)
 {
     log_split s = split_log(u);
-    return (s.e + t::LOG2_OF_CENTRE[s.j]) + log1p_series(s.r, LOG2_SERIES);
+    return (s.e + t::LOG2_OF_CENTRE[s.j]) + log1p_series<degree>(s.r, LOG2_SERIES);
 }
-constexpr double LOG_BOUND = 0x1.7p-47;  // 2^-46.48
-constexpr uint64_t LOG_ULPS = 128;        // > 2^-46.44 2^53, log10's bound
+constexpr double LOG_BOUND = 0x1.7p-41;  // 2^-40.48, to r^5
+constexpr uint64_t LOG_ULPS = 8192;       // > 2^-40.44 2^53, log10's bound
 
 // The positive finite floats, subnormals included (their doubles are
 // normal).
@@ -305,7 +311,8 @@ inline bool log1pf_fast(float x, float *out)
 
 // ---- powers ----
 
-// x^y = 2^(y log2 x) for x > 0.  log2 x is within 2^-46.48 of itself, so
+// x^y = 2^(y log2 x) for x > 0.  log2 x (its series to r^6) is within
+// 2^-46.48 of itself, so
 // t = y log2 x is within 2^-46.4 |t| of its value, which with |t| < 128
 // moves the result by at most 2^-39.4 ln 2 < 2^-39.9 of itself; with
 // exp2_64's 2^-48.2 (z = 64 t is exact), below 2^-39.89.
@@ -313,7 +320,7 @@ inline bool powf_fast(float x, float y, float *out)
 {
     if (!positive_finite(x) || magnitude_bits(y) >= 0x7f800000)
         return false;
-    double t = y * log2_core(x);
+    double t = y * log2_core<6>(x);
     if (magnitude(t) < 125.9)
         return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
     if (t > 128.1) {  // beyond doubt
@@ -664,8 +671,10 @@ inline bool acosf_fast(float x, float *out)
 // of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).  From 2^12 on,
 // log 2|x| + 1/(4 x^2), leaving out less than 3/(32 x^4) < 2^-51.4, with
 // the quotient's and the sum's roundings: within LOG_BOUND of itself and
-// 2^-51.  In all within 2^-38.3 of itself, as acosh's and atanh's are.
-constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 32768;  // 2^-38 2^53
+// 2^-51.  With log_core's LOG_BOUND, in all within 2^-37.97 of itself;
+// acosh's and atanh's below come to 2^-38.2 and 2^-39.7.
+constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 65536;  // 2^-37 2^53
+
 inline bool asinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
