@@ -70,7 +70,7 @@ constexpr double SHIFT = 0x1.8p52;
 // 2^(z/64) for |z| < 2^15, as *scale times 1 + q: scale = 2^(k/64) for an
 // integer k within 1 of z, and r = z - k exactly.  q is the Taylor series
 // of 2^(r/64) - 1 to r^5: with w = r ln2/64, |w| < 0.01083, what it leaves
-// out is below 1.01 w^6/720 < 2^-48.8 of 1 + q and w^5/720 < 2^-42.1 of
+// out is below 1.01 w^6/720 < 2^-48.6 of 1 + q and w^5/720 < 2^-42.1 of
 // q, and with r's coefficient near 0.0108 its roundings stay below 2^-50
 // of q.
 inline double exp2_64_parts(double z, double *scale)
@@ -85,7 +85,7 @@ inline double exp2_64_parts(double z, double *scale)
     return r * ((E1 + r * E2) + r2 * ((E3 + r * E4) + r2 * E5));
 }
 
-// 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.8 and
+// 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.6 and
 // 2^-50.6 of roundings (scale's entry, 1 + q, the product).
 inline double exp2_64(double z)
 {
