@@ -65,6 +65,26 @@ constexpr uint32_t SMALLEST_NORMAL = 0x00800000;
 
 constexpr double SHIFT = 0x1.8p52;
 
+// Near 0 a function whose value is v (1 + d), v = x or 1, 0 < |d| < 2^-30
+// with d's sign s, lies strictly between v and its neighbouring float on
+// that side, nearer v than half their distance, as v (1 + s 2^-40) (exact
+// in double) does: that rounds as the value does in every mode.  There
+// the double series would round to v itself and decide nothing.  A
+// subnormal result reports ERANGE, as the accurate paths do.
+inline bool beside(float v, double s, float *out)
+{
+    double d = v;
+    *out = static_cast<float>(d + d * (s * 0x1p-40));
+    if (magnitude_bits(v) < SMALLEST_NORMAL)
+        set_errno(ERANGE);
+    return true;
+}
+inline double sign_of(float x) { return x < 0 ? -1.0 : 1.0; }
+// Below these |x|, d <= x^2/3 < 2^-31 (odd functions, cos, cosh) and
+// |d| <= 2.31 |x| < 2^-30 (exp, exp2, exp10, expm1, log1p).
+constexpr uint32_t TINY_SQUARE = 0x38000000;  // 2^-15
+constexpr uint32_t TINY_LINEAR = 0x2f000000;  // 2^-33
+
 // ---- exponentials ----
 
 // 2^(z/64) for |z| < 2^15, as *scale times 1 + q: scale = 2^(k/64) for an
@@ -105,6 +125,8 @@ constexpr uint64_t EXP_ULPS = 256;  // 2^-45 2^53
 
 inline bool expf_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -87.0f && x < 88.0f))
         return false;
     return decided_within<EXP_ULPS>(exp_core(x), out);
@@ -113,6 +135,8 @@ inline bool expf_fast(float x, float *out)
 // 2^x: z = 64 x is exact.
 inline bool exp2f_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -126.0f && x < 128.0f))
         return false;
     return decided_within<EXP_ULPS>(exp2_64(x * 64.0), out);
@@ -121,6 +145,8 @@ inline bool exp2f_fast(float x, float *out)
 // 10^x: z = 64 x log2 10, |z| < 8200, errs as exp_core's does.
 inline bool exp10f_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -37.5f && x < 38.5f))
         return false;
     return decided_within<EXP_ULPS>(exp2_64(x * LOG2_10_64), out);
@@ -147,7 +173,9 @@ inline double expm1_core(double x, double *bound)
 inline bool expm1f_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (!(x > -87.0f && x < 88.0f) || a < SMALLEST_NORMAL)
+    if (a < TINY_LINEAR)  // x + x^2/2: d = x/2
+        return x != 0 && beside(x, sign_of(x), out);
+    if (!(x > -87.0f && x < 88.0f))
         return false;
     double bound;
     double v = expm1_core(x, &bound);
@@ -159,7 +187,9 @@ inline bool expm1f_fast(float x, float *out)
 inline bool sinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x42b20000 || a < SMALLEST_NORMAL)  // |x| >= 89
+    if (a < TINY_SQUARE)  // x + x^3/6
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x42b20000)  // |x| >= 89
         return false;
     double ax = __builtin_fabs(static_cast<double>(x));
     double bound;
@@ -172,7 +202,10 @@ inline bool sinhf_fast(float x, float *out)
 // roundings.
 inline bool coshf_fast(float x, float *out)
 {
-    if (magnitude_bits(x) >= 0x42b20000)  // |x| >= 89, or a NaN
+    uint32_t a = magnitude_bits(x);
+    if (a < TINY_SQUARE)  // 1 + x^2/2
+        return x != 0 && beside(1.0f, 1, out);
+    if (a >= 0x42b20000)  // |x| >= 89, or a NaN
         return false;
     double e = exp_core(__builtin_fabs(static_cast<double>(x)));
     return decided_within<2 * EXP_ULPS>(0.5 * (e + 1 / e), out);
@@ -184,7 +217,9 @@ inline bool coshf_fast(float x, float *out)
 inline bool tanhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x41a00000 || a < SMALLEST_NORMAL)  // |x| >= 20
+    if (a < TINY_SQUARE)  // x - x^3/3
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x41a00000)  // |x| >= 20
         return false;
     double bound;
     double m = expm1_core(2 * __builtin_fabs(static_cast<double>(x)), &bound);
@@ -298,7 +333,9 @@ inline bool log10f_fast(float x, float *out)
 inline bool log1pf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (!(x > -1.0f) || a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_LINEAR)  // x - x^2/2: d = -x/2
+        return x != 0 && beside(x, -sign_of(x), out);
+    if (!(x > -1.0f) || a >= 0x7f800000)
         return false;
     double d = x;
     double v;
@@ -475,13 +512,16 @@ inline bool cosf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 1
 inline bool sinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
+    if (a < TINY_SQUARE)  // x - x^3/6
+        return x != 0 && beside(x, -1, out);
     double v;
-    return a < CIRCULAR_LIMIT && a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) &&
-           decided_within<CIRCULAR_ULPS>(v, out);
+    return a < CIRCULAR_LIMIT && sin_or_cos_core(x, 0, &v) && decided_within<CIRCULAR_ULPS>(v, out);
 }
 
 inline bool cosf_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_SQUARE)  // 1 - x^2/2
+        return x != 0 && beside(1.0f, -1, out);
     double v;
     return magnitude_bits(x) < CIRCULAR_LIMIT && sin_or_cos_core(x, 1, &v) &&
            decided_within<CIRCULAR_ULPS>(v, out);
@@ -508,7 +548,9 @@ inline bool tanf_wide(float x, float *out)
 inline bool tanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= CIRCULAR_LIMIT || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/3
+        return x != 0 && beside(x, 1, out);
+    if (a >= CIRCULAR_LIMIT)
         return false;
     double r;
     unsigned k;
@@ -558,7 +600,9 @@ constexpr uint64_t ATAN_ULPS = 64;
 inline bool atanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x - x^3/3
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x7f800000)
         return false;
     double v = atan_core(__builtin_fabs(static_cast<double>(x)));
     return decided_within<ATAN_ULPS>(signed_like(v, x), out);
@@ -628,7 +672,9 @@ constexpr uint64_t ASIN_ULPS = 256;  // 2^-45 2^53
 inline bool asinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/6
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
@@ -678,7 +724,9 @@ constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 65536;  // 2^-37 2^53
 inline bool asinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x - x^3/6
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x7f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
@@ -713,7 +761,9 @@ inline bool acoshf_fast(float x, float *out)
 inline bool atanhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/3
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
