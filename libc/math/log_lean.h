@@ -1,4 +1,4 @@
-// The lean logarithm: log(x (1 + rho) 2^k) for a positive normal x from
+// The lean logarithm: log(x 2^k) + rho for a positive normal x from
 // one table lookup, an exact reduction and a series in double, with an
 // error bound that decides most roundings.  log, log2, log10, log1p, pow,
 // asinh, acosh and atanh take their fast answers from it.
@@ -73,14 +73,16 @@ template <bool FMA> [[gnu::always_inline]] inline dd log_series(double hi, doubl
 // Whether x is positive, normal and finite.
 inline bool positive_normal(double x) { return bits_of(x) - 0x0010000000000000ULL < 0x7fe0000000000000ULL; }
 
-// log(x (1 + rho) 2^k) for a positive normal x, |rho| <= 2^-50 and |k| <=
-// 64: x = m 2^e with m in [0.705, 1.41), m r = 1 + z exactly, and
+// log(x 2^k) + rho for a positive normal x, |rho| <= 2^-20 and |k| <= 64
+// (a caller passes as rho the logarithm of its argument's relative low
+// part d, or d itself for |d| <= 2^-50, the -d^2/2 left out below
+// 2^-51 |d|): x = m 2^e with m in [0.705, 1.41), m r = 1 + z exactly, and
 //   log = (e + k) ln 2 - log r + log(1 + z) + rho,
 // (e + k) LN2_HI - log r's multiple of 2^-42 summed exactly (both are
-// multiples of 2^-42 below 2^11).  *bound leaves out rho's share: its
-// roundings here (3 units of 2^-53 of rho, doubled in the directed modes)
-// and the neglected -rho^2/2, together below 2^-49 |rho|; a caller with a
-// rho adds that, and the error in rho itself.
+// multiples of 2^-42 below 2^11).  *bound leaves out rho's share, its
+// roundings here (3 units of 2^-53 of rho, doubled in the directed
+// modes), below 2^-49 |rho|; a caller with a rho adds that, and the error
+// in rho itself.
 template <bool FMA, bool WITH_RHO = true>
 [[gnu::always_inline]] inline dd log_lean(double x, double rho, int k, double *bound)
 {

@@ -260,7 +260,9 @@ double typical(const std::string &n, std::mt19937_64 &g, int index)
         return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
     if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
     if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
-    if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
+    if (n == "acosh")
+        return index & 1 ? uniform(g, 1, 3) : index & 2 ? uniform(g, 1, 1e6) : std::fabs(any_double(g));
+    if (n == "asinh") return index & 1 ? uniform(g, -3, 3) : index & 2 ? uniform(g, -1e6, 1e6) : any_double(g);
     if (n == "tanh") return index & 1 ? near_zero : uniform(g, -23, 23);
     if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
     if (n == "erf") return uniform(g, -6.5, 6.5);
