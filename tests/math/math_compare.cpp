@@ -672,6 +672,8 @@ const hard_case HARD_CASES[] = {
     {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
     {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
     {"asin", 0x1p-7, 0},
+    {"asin", 0.75, 0},
+    {"asin", -0x1.8000000000001p-1, 0},
     {"asin", 0x1p-26, 0},
     {"acos", 0.5, 0},
     {"acos", -0.5, 0},
@@ -679,6 +681,8 @@ const hard_case HARD_CASES[] = {
     {"acos", 0x1.fffffffffffffp-1, 0},
     {"acos", -0x1.fffffffffffffp-1, 0},
     {"acos", 0x1p-30, 0},
+    {"acos", -0.75, 0},
+    {"acos", 0x1.8000000000001p-1, 0},
     {"acos", -0x1.0000000000001p-30, 0},
     {"atan", 1, 0},
     {"atan", -0x1.0000000000001p+0, 0},
