@@ -307,11 +307,8 @@ double fp::log1p_general(double x)
 
 double fp::pow_general(double x, double y) { return pow_of(x, y); }
 
-[[gnu::weak]] float expf(float x)
+[[gnu::noinline]] static float expf_accurate(float x)
 {
-    float quick;
-    if (float_fast::expf_fast(x, &quick))
-        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -319,11 +316,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return expf_of(x);
 }
 
-[[gnu::weak]] float exp2f(float x)
+[[gnu::weak]] float expf(float x)
 {
     float quick;
-    if (float_fast::exp2f_fast(x, &quick))
-        return quick;
+    return float_fast::expf_fast(x, &quick) ? quick : expf_accurate(x);
+}
+
+[[gnu::noinline]] static float exp2f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -337,11 +337,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::exp2, x);
 }
 
-[[gnu::weak]] float exp10f(float x)
+[[gnu::weak]] float exp2f(float x)
 {
     float quick;
-    if (float_fast::exp10f_fast(x, &quick))
-        return quick;
+    return float_fast::exp2f_fast(x, &quick) ? quick : exp2f_accurate(x);
+}
+
+[[gnu::noinline]] static float exp10f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -355,11 +358,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::exp10, x);
 }
 
-[[gnu::weak]] float expm1f(float x)
+[[gnu::weak]] float exp10f(float x)
 {
     float quick;
-    if (float_fast::expm1f_fast(x, &quick))
-        return quick;
+    return float_fast::exp10f_fast(x, &quick) ? quick : exp10f_accurate(x);
+}
+
+[[gnu::noinline]] static float expm1f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -375,6 +381,12 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::expm1, x);
 }
 
+[[gnu::weak]] float expm1f(float x)
+{
+    float quick;
+    return float_fast::expm1f_fast(x, &quick) ? quick : expm1f_accurate(x);
+}
+
 namespace {
 
 // logf's family: a domain or pole error, or the kernel's answer.
@@ -388,11 +400,8 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
 
 }  // namespace
 
-[[gnu::weak]] float logf(float x)
+[[gnu::noinline]] static float logf_accurate(float x)
 {
-    float quick;
-    if (float_fast::logf_fast(x, &quick))
-        return quick;
     double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x)) {
         dd v = log_fast(x, &bound);
@@ -406,26 +415,36 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
     }
     return float_log(x, cr_function::log, [](dd l) { return l; });
 }
+
+[[gnu::weak]] float logf(float x)
+{
+    float quick;
+    return float_fast::logf_fast(x, &quick) ? quick : logf_accurate(x);
+}
+[[gnu::noinline]] static float log2f_accurate(float x)
+{
+    return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+}
+
 [[gnu::weak]] float log2f(float x)
 {
     float quick;
-    if (float_fast::log2f_fast(x, &quick))
-        return quick;
-    return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+    return float_fast::log2f_fast(x, &quick) ? quick : log2f_accurate(x);
 }
-[[gnu::weak]] float log10f(float x)
+
+[[gnu::noinline]] static float log10f_accurate(float x)
 {
-    float quick;
-    if (float_fast::log10f_fast(x, &quick))
-        return quick;
     return float_log(x, cr_function::log10, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
-[[gnu::weak]] float log1pf(float x)
+[[gnu::weak]] float log10f(float x)
 {
     float quick;
-    if (float_fast::log1pf_fast(x, &quick))
-        return quick;
+    return float_fast::log10f_fast(x, &quick) ? quick : log10f_accurate(x);
+}
+
+[[gnu::noinline]] static float log1pf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x < -1)
@@ -437,11 +456,14 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
     return to_float_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
-[[gnu::weak]] float powf(float x, float y)
+[[gnu::weak]] float log1pf(float x)
 {
     float quick;
-    if (float_fast::powf_fast(x, y, &quick))
-        return quick;
+    return float_fast::log1pf_fast(x, &quick) ? quick : log1pf_accurate(x);
+}
+
+[[gnu::noinline]] static float powf_accurate(float x, float y)
+{
     float special;
     bool negative;
     if (pow_special(x, y, &special, &negative))
@@ -459,4 +481,10 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
         return to_float_or_exact(with_sign(scaled(v, e), negative), cr_function::pow, x, y);
     }
     return negative ? -r : r;
+}
+
+[[gnu::weak]] float powf(float x, float y)
+{
+    float quick;
+    return float_fast::powf_fast(x, y, &quick) ? quick : powf_accurate(x, y);
 }
