@@ -556,6 +556,9 @@ const hard_case HARD_CASES[] = {
     {"pow", 0x1p-537, 2},                // 2^-1074
     {"pow", 0x1p-600, 1.75},             // 2^-1050
     {"pow", 81, 0.25},
+    {"pow", 0x1.fffffffffff4bp-1, 0x1.7eea85782678cp+48},  // within 2^-67.5, log x next to 1
+    {"asinh", -0x1.08a24cbe00debp+13, 0},  // once misrounded from log 2x plus the factor's low part
+    {"acosh", 0x1.7461930f3a337p+13, 0},
     {"exp2", -1074, 0},
     {"exp2", -1075, 0},                  // half the least subnormal
     {"exp10", 22, 0},
