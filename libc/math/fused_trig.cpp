@@ -20,8 +20,6 @@ namespace libc::fp {
 namespace {
 
 using namespace fused;
-using tables::cos_64;
-using tables::sin_64;
 using trig_tables::asin_64;
 using trig_tables::PI_2_FUSED;
 
@@ -56,7 +54,6 @@ bool reduce_fused(double x, dd *r, int *q)
 
 // v with its sign flipped where the mask has the sign bit.
 inline dd flipped(dd v, uint64_t mask) { return {double_of(bits_of(v.hi) ^ mask), double_of(bits_of(v.lo) ^ mask)}; }
-
 
 // sin(r + k pi/2) for |r| <= 0.8, with no branch on k or r's sign.  With
 // c = i/64 nearest r and r = c + t + t_lo (t exact, |t| <= 1/128), the
@@ -106,7 +103,8 @@ dd sine_quadrant(dd r, int k)
     return fast_two_sum(head.hi, fmad(a.hi, cos_main, small));
 }
 
-// Whether 2^-27 <= |x| < 2^20 (so x is finite and not a NaN), by its bits.
+// Whether low <= |x| < high, by the bits (so x is no NaN, and finite when
+// high is).
 inline bool ordinary(double x, uint64_t low, uint64_t high)
 {
     return (bits_of(x) & ~SIGN) - low < high - low;
@@ -252,8 +250,8 @@ int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) 
 // (or t itself, for i = 0) and the denominator at least 0.99, so they are
 // within 2^-66.3 and 2^-73 of themselves; their quotient (the divisor's
 // parts put in order, the dividend's low part below 2^-15 of its high
-// part) adds 2^-67.5: 2^-65.5 in all.  The odd
-// quadrants take -(1 - T u) / (T + u), the cotangent.
+// part) adds 2^-67.5: 2^-65.5 in all.  The odd quadrants take
+// -(1 - T u) / (T + u), the cotangent.
 double tan_value(double x)
 {
     dd r;
