@@ -230,11 +230,8 @@ double fp::atanh_general(double x)
     return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 
-[[gnu::weak]] float sinhf(float x)
+[[gnu::noinline]] static float sinhf_accurate(float x)
 {
-    float quick;
-    if (float_fast::sinhf_fast(x, &quick))
-        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -248,14 +245,17 @@ double fp::atanh_general(double x)
     } else {
         r = sinh_moderate({a, 0});
     }
-    return to_float(with_sign(r, x < 0));
+    return to_float_or_exact(with_sign(r, x < 0), cr_function::sinh, x);
 }
 
-[[gnu::weak]] float coshf(float x)
+[[gnu::weak]] float sinhf(float x)
 {
     float quick;
-    if (float_fast::coshf_fast(x, &quick))
-        return quick;
+    return float_fast::sinhf_fast(x, &quick) ? quick : sinhf_accurate(x);
+}
+
+[[gnu::noinline]] static float coshf_accurate(float x)
+{
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -273,39 +273,48 @@ double fp::atanh_general(double x)
     } else {
         r = cosh_moderate({a, 0});
     }
-    return to_float(r);
+    return to_float_or_exact(r, cr_function::cosh, x);
 }
 
-[[gnu::weak]] float tanhf(float x)
+[[gnu::weak]] float coshf(float x)
 {
     float quick;
-    if (float_fast::tanhf_fast(x, &quick))
-        return quick;
+    return float_fast::coshf_fast(x, &quick) ? quick : coshf_accurate(x);
+}
+
+[[gnu::noinline]] static float tanhf_accurate(float x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
     if (a > 22)
         return to_float(is_finite(x) ? nudge(x < 0 ? -1.0 : 1.0, -1) : (x < 0 ? -1.0 : 1.0));
-    return to_float(with_sign(tanh_moderate({a, 0}), x < 0));
+    return to_float_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
+}
+
+[[gnu::weak]] float tanhf(float x)
+{
+    float quick;
+    return float_fast::tanhf_fast(x, &quick) ? quick : tanhf_accurate(x);
+}
+
+[[gnu::noinline]] static float asinhf_accurate(float x)
+{
+    if (!is_finite(x) || x == 0)
+        return x + x;
+    double a = x < 0 ? -static_cast<double>(x) : x;
+    dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
+    return to_float_or_exact(with_sign(r, x < 0), cr_function::asinh, x);
 }
 
 [[gnu::weak]] float asinhf(float x)
 {
     float quick;
-    if (float_fast::asinhf_fast(x, &quick))
-        return quick;
-    if (!is_finite(x) || x == 0)
-        return x + x;
-    double a = x < 0 ? -static_cast<double>(x) : x;
-    dd r = a > 0x1p28 ? log_twice(a, 1) : asinh_moderate({a, 0});
-    return to_float(with_sign(r, x < 0));
+    return float_fast::asinhf_fast(x, &quick) ? quick : asinhf_accurate(x);
 }
 
-[[gnu::weak]] float acoshf(float x)
+[[gnu::noinline]] static float acoshf_accurate(float x)
 {
-    float quick;
-    if (float_fast::acoshf_fast(x, &quick))
-        return quick;
     if (x != x)
         return x + x;
     if (x < 1)
@@ -314,14 +323,17 @@ double fp::atanh_general(double x)
         return 0.0f;
     if (!is_finite(x))
         return x;
-    return to_float(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}));
+    return to_float_or_exact(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}), cr_function::acosh, x);
 }
 
-[[gnu::weak]] float atanhf(float x)
+[[gnu::weak]] float acoshf(float x)
 {
     float quick;
-    if (float_fast::atanhf_fast(x, &quick))
-        return quick;
+    return float_fast::acoshf_fast(x, &quick) ? quick : acoshf_accurate(x);
+}
+
+[[gnu::noinline]] static float atanhf_accurate(float x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -329,5 +341,11 @@ double fp::atanh_general(double x)
         return domain_error<float>();
     if (a == 1)
         return pole_error<float>(x < 0);
-    return to_float(with_sign(atanh_moderate({a, 0}), x < 0));
+    return to_float_or_exact(with_sign(atanh_moderate({a, 0}), x < 0), cr_function::atanh, x);
+}
+
+[[gnu::weak]] float atanhf(float x)
+{
+    float quick;
+    return float_fast::atanhf_fast(x, &quick) ? quick : atanhf_accurate(x);
 }

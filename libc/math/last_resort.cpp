@@ -1,4 +1,4 @@
-// The last step of the correctly rounded double functions.
+// The last step of the correctly rounded functions (double and float).
 //
 // The double-double step: kernels.h's kernels keep a relative error of a
 // few units of 2^-104 (series taken to about 2^-104, a handful of
@@ -6,9 +6,12 @@
 // the directed modes error terms that are no longer exact, which cost a
 // few bits more); the identities elementary.h builds on them (sinh from
 // expm1, asin from atan and a square root, pow's exp of a product within
-// 745 of 0 ...) add at most a few more units of 2^-100.  DD_BOUND, 2^-80,
-// leaves a margin of 2^16 over that; the answer is taken only when every
-// value within it rounds alike.
+// 745 of 0 ...) add at most a few more units of 2^-100.  DD_BOUND, 2^-72,
+// leaves a margin of 2^24 over that, room for a kernel's later change too (measured against the exact step on
+// 10^6 random arguments a function, the answers that reached the decision
+// were within 2^-93.7 of the value: pow; exp10 2^-94.8, the rest below
+// 2^-98); the answer is taken only when every value within it rounds
+// alike.
 //
 // The exact step evaluates f in fixed point (multi.h) at 192, 448, 960
 // and 2112 bits, each operation's error bounded as it goes, and takes the
@@ -63,9 +66,12 @@ double significand_of(double a, int *e)
 }
 
 // ---- series ----
-// Each series below stops at the first term that comes out as 0; its
-// terms shrink at least by half each, so the rest of the series adds up
-// to at most that term's exact value, which is within its error of 0.
+// Each series below stops at the first term that comes out as 0; from
+// there on its terms shrink at least by half each, so the rest of the
+// series adds up to at most that term's exact value, which is within its
+// error of 0.  A series that never reached such a term (it cannot, in
+// these ranges) would get an unbounded error.
+double tail_error(const approx &last) { return is_zero(last.v) ? last.err + 1 : 1e300; }
 
 // e^r for |r| <= 1: the terms r^i / i!, each r / i times the one before.
 approx exp_series(const approx &r)
@@ -77,7 +83,7 @@ approx exp_series(const approx &r)
         if (is_zero(term.v))
             break;
     }
-    sum.err += term.err + 1;
+    sum.err += tail_error(term);
     return sum;
 }
 
@@ -93,7 +99,7 @@ approx log1p_series(const approx &d)
         if (is_zero(power.v))
             break;
     }
-    sum.err += power.err + 1;
+    sum.err += tail_error(power);
     return sum;
 }
 
@@ -108,7 +114,7 @@ approx sin_series(const approx &r)
         if (is_zero(term.v))
             break;
     }
-    sum.err += term.err + 1;
+    sum.err += tail_error(term);
     return sum;
 }
 
@@ -121,7 +127,7 @@ approx cos_series(const approx &r)
         if (is_zero(term.v))
             break;
     }
-    sum.err += term.err + 1;
+    sum.err += tail_error(term);
     return sum;
 }
 
@@ -137,7 +143,7 @@ approx atan_quotient_series(const approx &u)
         if (is_zero(power.v))
             break;
     }
-    sum.err += power.err + 1;
+    sum.err += tail_error(power);
     return sum;
 }
 
@@ -161,7 +167,7 @@ approx log_near_one(const approx &m)
     approx c = exact_double(n, log_kernel({to_double(m.v), 0}).hi);
     c.err = 0;
     approx d = sub(mul(m, exp_series(neg(c))), one(n));
-    if (magnitude(d.v) > 0.5)
+    if (magnitude(d.v) > 0.25)
         d.err = 1e300;  // never: the kernel's log is far closer than that
     return add(log1p_series(d), c);
 }
@@ -499,7 +505,7 @@ uint64_t bits_at(const uint64_t *w, int n, int pos)
 }
 
 // The unsigned n-limb w (plus a sticky fraction) times 2^e, rounded.
-double round_limbs(bool negative, const uint64_t *w, int n, int e, bool sticky)
+template <typename T> T round_limbs(bool negative, const uint64_t *w, int n, int e, bool sticky)
 {
     int top = top_bit(w, n);
     int pos = top > 127 ? top - 127 : 0;
@@ -508,13 +514,13 @@ double round_limbs(bool negative, const uint64_t *w, int n, int e, bool sticky)
         sticky = sticky || w[i] != 0;
     if (pos % 64 != 0)
         sticky = sticky || (w[pos / 64] << (64 - pos % 64)) != 0;
-    return round_pack<double>(negative, m, e + pos, sticky);
+    return round_pack<T>(negative, m, e + pos, sticky);
 }
 
 // Whether every value within s.v.err units of s.v.v 2^s.scale rounds to
-// the same double; then *out is it, with its flags and errno (raised as
+// the same T; then *out is it, with its flags and errno (raised as
 // for an inexact value).  With force, s.v.v's rounding regardless.
-bool decide(const scaled_value &s, double *out, bool force)
+template <typename T> bool decide(const scaled_value &s, T *out, bool force)
 {
     int n = s.v.v.n, e = s.scale - fraction_bits(n);
     uint64_t w[MAX_LIMBS], low[MAX_LIMBS], high[MAX_LIMBS];
@@ -536,13 +542,13 @@ bool decide(const scaled_value &s, double *out, bool force)
             return false;  // the bound reaches 0
         unsigned flags = read_mxcsr();
         int saved_errno = errno;
-        double a = round_limbs(negative, low, n, e, false), b = round_limbs(negative, high, n, e, false);
+        T a = round_limbs<T>(negative, low, n, e, false), b = round_limbs<T>(negative, high, n, e, false);
         write_mxcsr(flags);
         errno = saved_errno;
         if (bits_of(a) != bits_of(b))
             return false;
     }
-    *out = round_limbs(negative, w, n, e, true);
+    *out = round_limbs<T>(negative, w, n, e, true);
     return true;
 }
 
@@ -577,7 +583,7 @@ uint64_t isqrt64(uint64_t r)  // r < 2^53
 //   makes it irrational); then it is r^my 2^(ex y), and r >= 3 with
 //   r^my < 2^64 leaves k <= 5.  An odd r^my above 2^64 has more bits
 //   than a double or a midpoint.
-bool pow_exact(double x, double y, double *out)
+template <typename T> bool pow_exact(double x, double y, T *out)
 {
     unpacked ux = unpack(x < 0 ? -x : x), uy = unpack(y);
     int tz = __builtin_ctzll(ux.m);
@@ -599,7 +605,7 @@ bool pow_exact(double x, double y, double *out)
         if (uy.negative)
             n = -n;
         n = n > 2000 ? 2000 : n < -2000 ? -2000 : n;
-        *out = round_pack<double>(negative, 1, static_cast<int>(n), false);
+        *out = round_pack<T>(negative, 1, static_cast<int>(n), false);
         return true;
     }
     if (uy.negative)
@@ -624,13 +630,13 @@ bool pow_exact(double x, double y, double *out)
         p *= r;
     }
     long e = (ey < 0 ? ex / (1L << k) : ex) * power;
-    *out = round_pack<double>(negative, p, static_cast<int>(e), false);
+    *out = round_pack<T>(negative, p, static_cast<int>(e), false);
     return true;
 }
 
 // f's exact results (and its value at the arguments where it is a simple
 // constant), which no bound could decide.
-bool exact_case(cr_function f, double x, double y, double *out)
+template <typename T> bool exact_case(cr_function f, double x, double y, T *out)
 {
     using cf = cr_function;
     bool integer = x > -0x1p62 && x < 0x1p62 && static_cast<double>(static_cast<long>(x)) == x;
@@ -638,12 +644,12 @@ bool exact_case(cr_function f, double x, double y, double *out)
     case cf::exp2:
         if (!integer)
             return false;
-        *out = round_pack<double>(false, 1, static_cast<int>(x > 2000 ? 2000 : x < -2000 ? -2000 : x), false);
+        *out = round_pack<T>(false, 1, static_cast<int>(x > 2000 ? 2000 : x < -2000 ? -2000 : x), false);
         return true;
     case cf::exp10:  // 10^k for k > 38 is 5^k 2^k, 5^k odd with more than 54 bits
         if (!integer || x < 0 || x > 38)
             return false;
-        *out = round_pack<double>(false, power_of_ten(static_cast<int>(x)), 0, false);
+        *out = round_pack<T>(false, power_of_ten(static_cast<int>(x)), 0, false);
         return true;
     case cf::exp:
     case cf::cos:
@@ -683,7 +689,7 @@ bool exact_case(cr_function f, double x, double y, double *out)
 // itself, log|x| taken about 1 so that nothing cancels): |t| >= 800
 // overflows or underflows in every mode, e^t for |t| < 2^-60 is 1 moved
 // less than a quarter of an ulp.
-bool pow_decided_early(double x, double y, double *out)
+template <typename T> bool pow_decided_early(double x, double y, T *out)
 {
     int e;
     double m = significand_of(x < 0 ? -x : x, &e);
@@ -695,11 +701,11 @@ bool pow_decided_early(double x, double y, double *out)
     bool negative = x < 0 && odd_integer(y);
     double a = t < 0 ? -t : t;
     if (t > 800)
-        *out = overflow<double>(negative);
+        *out = overflow<T>(negative);
     else if (t < -800)
-        *out = underflow<double>(negative);
+        *out = underflow<T>(negative);
     else if (a < 0x1p-61)
-        *out = nudge(negative ? -1.0 : 1.0, t > 0 ? 1 : -1);
+        *out = static_cast<T>(nudge(negative ? -1.0 : 1.0, t > 0 ? 1 : -1));
     else
         return false;
     return true;
@@ -724,7 +730,7 @@ int compare_cube(uint64_t c, uint64_t top)
 // cbrt x = cbrt(N) 2^((e - t)/3) with x = m 2^e, m's top bit 2^52, and
 // N = m 2^t in [2^189, 2^192), t making e - t a multiple of 3: the root's
 // 64 bits and whether it is exact decide the rounding.
-double cbrt_exact(double x)
+template <typename T> T cbrt_exact(double x)
 {
     bool negative = x < 0;
     unpacked u = unpack(negative ? -x : x);
@@ -739,13 +745,13 @@ double cbrt_exact(double x)
     for (int bit = 63; bit >= 0; --bit)
         if (compare_cube(r | (1ULL << bit), top) <= 0)
             r |= 1ULL << bit;
-    return round_pack<double>(negative, r, (e - t) / 3, compare_cube(r, top) != 0);
+    return round_pack<T>(negative, r, (e - t) / 3, compare_cube(r, top) != 0);
 }
 
 // hypot = sqrt(S 4^g) 2^(eb - g) with S = ma^2 2^(2d) + mb^2 exact,
 // |x| = ma 2^ea >= |y| = mb 2^eb, d = ea - eb; g gives the root at least
 // 64 bits.
-double hypot_exact(double x, double y)
+template <typename T> T hypot_exact(double x, double y)
 {
     double a = x < 0 ? -x : x, b = y < 0 ? -y : y;
     if (a < b) {
@@ -754,11 +760,11 @@ double hypot_exact(double x, double y)
         b = t;
     }
     if (b == 0)
-        return a;
+        return static_cast<T>(a);
     unpacked ua = unpack(a), ub = unpack(b);
     int d = ua.e - ub.e;
     if (d > 200)
-        return nudge(a, 1);  // sqrt(1 + (b/a)^2) is 1 + less than 2^-290
+        return static_cast<T>(nudge(a, 1));  // sqrt(1 + (b/a)^2) is 1 + less than 2^-290
     constexpr int N = 10;
     uint64_t S[N] = {}, root[N];
     // Build S limb by limb: ma^2 shifted by 2d, plus mb^2.
@@ -790,18 +796,16 @@ double hypot_exact(double x, double y)
     }
     bool exact;
     isqrt(S, N, root, &exact);
-    return round_limbs(false, root, N, ub.e - g, !exact);
+    return round_limbs<T>(false, root, N, ub.e - g, !exact);
 }
 
-}  // namespace
-
-double correctly_rounded(cr_function f, double x, double y)
+template <typename T> T correctly_rounded_as(cr_function f, double x, double y)
 {
     if (f == cr_function::cbrt)
-        return x == 0 ? x : cbrt_exact(x);
+        return x == 0 ? static_cast<T>(x) : cbrt_exact<T>(x);
     if (f == cr_function::hypot)
-        return hypot_exact(x, y);
-    double r;
+        return hypot_exact<T>(x, y);
+    T r;
     if (exact_case(f, x, y, &r))
         return r;
     if (f == cr_function::pow && pow_decided_early(x, y, &r))
@@ -817,6 +821,12 @@ double correctly_rounded(cr_function f, double x, double y)
     return r;
 }
 
+}  // namespace
+
+double correctly_rounded(cr_function f, double x, double y) { return correctly_rounded_as<double>(f, x, y); }
+
+float correctly_rounded_float(cr_function f, double x, double y) { return correctly_rounded_as<float>(f, x, y); }
+
 double finish_or_exact(dd v, int k, cr_function f, double x, double y)
 {
     if (v.hi == 0 || !is_finite(v.hi))
@@ -825,14 +835,14 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
     if (exponent > -1000 && exponent < 1000) {
         // A normal result: v.lo -+ b comes out within 2^-104 |v| of itself
         // and the sum is rounded once, so when both ends agree every value
-        // within 2^-79 - 2^-103 (more than DD_BOUND) of v rounds as v.  An
+        // within 2^-71 - 2^-103 (more than DD_BOUND) of v rounds as v.  An
         // exact v.hi is decided to nearest without a sum that would raise
         // the inexact flag.
         bool decided;
         if (v.lo == 0) {
             decided = rounding_mode() == FE_TONEAREST;
         } else {
-            double b = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-79;
+            double b = (v.hi < 0 ? -v.hi : v.hi) * (2 * DD_BOUND);
             decided = opaque(v.hi + (v.lo - b)) == opaque(v.hi + (v.lo + b));
         }
         return decided ? finish(v, k) : correctly_rounded(f, x, y);
@@ -852,7 +862,7 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
         sticky = gap < 0;
         m = l.negative == h.negative ? m + part : m - part - (sticky ? 1 : 0);
     }
-    u128 bound = (m >> 80) + 2;  // DD_BOUND of |v|, and the sticky part
+    u128 bound = (m >> 72) + 2;  // DD_BOUND of |v|, and the sticky part
     unsigned flags = read_mxcsr();
     int saved_errno = errno;
     double low = round_pack<double>(h.negative, m - bound, e + k, false);
@@ -862,6 +872,48 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
     if (bits_of(low) != bits_of(high))
         return correctly_rounded(f, x, y);
     return round_pack<double>(h.negative, m, e + k, sticky);
+}
+
+// Whether the double d is a float or halfway between two: in the normal
+// range and above, its last 28 bits are 0; below, it is a multiple of
+// 2^-150.
+bool float_boundary(double d)
+{
+    uint64_t b = bits_of(d) & ~(1ULL << 63);
+    if (b >= 0x3810000000000000ULL)
+        return (b & 0x0fffffff) == 0;
+    if (b == 0)
+        return true;
+    int biased = static_cast<int>(b >> 52);
+    uint64_t m = (b & 0xfffffffffffffULL) | (biased != 0 ? 1ULL << 52 : 0);
+    return (biased != 0 ? biased : 1) - 1075 + __builtin_ctzll(m) >= -150;
+}
+
+float to_float_near_boundary(dd v, cr_function f, double x, double y, double bound)
+{
+    double a = v.hi < 0 ? -v.hi : v.hi;
+    if (!is_finite(a))
+        return correctly_rounded_float(f, x, y);
+    if (v.lo == 0 && float_boundary(v.hi)) {
+        if (rounding_mode() == FE_TONEAREST && static_cast<double>(static_cast<float>(v.hi)) == v.hi)
+            return static_cast<float>(v.hi);  // exact, raising nothing
+        return correctly_rounded_float(f, x, y);
+    }
+    // Each end is rounded to double within 2^-103 |v| of itself; a double
+    // that is neither a float nor a midpoint rounds to float as every value
+    // near it does, so when both ends give one float, every value within
+    // bound of v gives it.
+    double b = a * (2 * bound + 0x1p-100);
+    double low = v.hi + (v.lo - b), high = v.hi + (v.lo + b);
+    if (float_boundary(low) || float_boundary(high))
+        return correctly_rounded_float(f, x, y);
+    float rounded_low = static_cast<float>(low), rounded_high = static_cast<float>(high);
+    if (rounded_low != rounded_high)
+        return correctly_rounded_float(f, x, y);
+    float r = rounded_low < 0 ? -rounded_low : rounded_low;
+    if (r < 0x1p-126f || a > 0x1.fffffep127)
+        set_errno(ERANGE);
+    return rounded_low;
 }
 
 }  // namespace libc::fp

@@ -260,6 +260,9 @@ using namespace libc;
         return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
+    L fast;
+    if (magnitude(x) < 1 && x87_rounds_to_nearest() && asin_fast_l(x, &fast))
+        return fast;
     return from_dd(asin_dd(to_dd(x)));
 }
 
@@ -273,6 +276,9 @@ using namespace libc;
         return 0.0L;
     if (magnitude(x) < 0x1p-70L)
         return from_dd(tables::PI_2);
+    L fast;
+    if (magnitude(x) >= 0x1p-33L && magnitude(x) < 1 && x87_rounds_to_nearest() && acos_fast_l(x, &fast))
+        return fast;
     return from_dd(acos_dd(to_dd(x)));
 }
 

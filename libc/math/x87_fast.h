@@ -310,15 +310,14 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
 // and pi/2 are within 2^-106, and the sums of the low parts (each below
 // 2^-14 of the value) round within 2^-78.  Total below 2^-76 of the
 // value; the bound taken is 2^-74.
-inline bool atan_fast_l(L a, L *out)
+[[gnu::always_inline]] inline pair_l atan_parts_l(pair_l t)
 {
     using namespace tables_long;
-    bool inverted = a > 1;
-    pair_l t = {a, 0};
+    bool inverted = t.hi > 1;
     if (inverted) {
-        L y = 1 / a;
-        pair_l p = two_prod_l(a, y);
-        t = {y, ((1 - p.hi) - p.lo) / a};
+        L y = 1 / t.hi;
+        pair_l p = two_prod_l(t.hi, y);
+        t = {y, ((1 - p.hi) - p.lo - y * t.lo) * y};
     }
     long i = nearest_l(t.hi * 64);
     pair_l u = t;
@@ -328,10 +327,10 @@ inline bool atan_fast_l(L a, L *out)
         pair_l th = halves_l(t.hi);
         pair_l d = two_sum_l(1, th.hi * c);
         L den_lo = d.lo + th.lo * c + t.lo * c;
-        L den = d.hi + den_lo;
-        L q = (num + t.lo) / den;
+        L reciprocal = 1 / (d.hi + den_lo);
+        L q = (num + t.lo) * reciprocal;
         pair_l qd = two_prod_l(q, d.hi);
-        u = {q, ((num - qd.hi) - qd.lo + t.lo - q * den_lo) / den};
+        u = {q, ((num - qd.hi) - qd.lo + t.lo - q * den_lo) * reciprocal};
     }
     const L *k = ATAN_COEFFICIENT;
     L w = u.hi * u.hi;
@@ -347,7 +346,88 @@ inline bool atan_fast_l(L a, L *out)
         pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
         v = {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
     }
+    return v;
+}
+
+inline bool atan_fast_l(L a, L *out)
+{
+    pair_l v = atan_parts_l({a, 0});
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
+}
+
+// sqrt(1 - x^2) for 0 < |x| < 1 as a pair within 2^-124 of itself, and
+// the reciprocal of its high part: x^2 exactly from Dekker's product, 1
+// less it by two-sums, the root correctly rounded and refined once (its
+// square again from Dekker's product).
+struct root_l {
+    pair_l value;
+    L reciprocal;
+};
+inline root_l complement_l(L x)
+{
+    pair_l p = two_prod_l(x, x);
+    pair_l d = two_sum_l(1, -p.hi);
+    pair_l w = two_sum_l(d.hi, d.lo - p.lo);  // normalised, so the root's
+    L s = __builtin_sqrtl(w.hi);              // second-order term is negligible
+    L r = 1 / s;
+    pair_l s2 = two_prod_l(s, s);
+    return {{s, ((w.hi - s2.hi) - s2.lo + w.lo) * (0.5L * r)}, r};
+}
+
+// n / d for a pair n and a long double d whose reciprocal r is at hand,
+// within 2^-120 of the quotient (the residual from Dekker's product).
+inline pair_l divide_l(pair_l n, L d, L r)
+{
+    L q = n.hi * r;
+    pair_l p = two_prod_l(q, d);
+    return {q, ((n.hi - p.hi) - p.lo + n.lo) * r};
+}
+
+// asin a and acos a for 2^-33 <= a < 1 (a = |x|) as pairs through atan of
+// an argument at most 1: with s = sqrt(1 - a^2), asin a = atan(a/s) below
+// 1/sqrt 2 and pi/2 - atan(s/a) above, acos the other way round.  The
+// quotients add below 2^-118 to atan's error, pi/2's pair 2^-106.
+inline pair_l half_pi_less(pair_l v)
+{
+    pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
+    return {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
+}
+
+inline pair_l asin_or_acos_parts_l(L a, bool cosine)
+{
+    root_l s = complement_l(a);
+    bool below = a < 0.70710678118654752440L;
+    pair_l t;
+    if (below) {  // a / s, s's low part folded into the numerator
+        pair_l q = divide_l({a, 0}, s.value.hi, s.reciprocal);
+        q.lo -= q.hi * s.value.lo * s.reciprocal;
+        t = q;
+    } else {
+        L r = 1 / a;
+        t = divide_l(s.value, a, r);
+    }
+    pair_l v = atan_parts_l(t);
+    return below == cosine ? half_pi_less(v) : v;
+}
+
+inline bool asin_fast_l(L x, L *out)
+{
+    pair_l v = asin_or_acos_parts_l(magnitude_l(x), false);
+    if (!rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out))
+        return false;
+    if (x < 0)
+        *out = -*out;
+    return true;
+}
+
+inline bool acos_fast_l(L x, L *out)
+{
+    pair_l v = asin_or_acos_parts_l(magnitude_l(x), true);
+    if (x < 0) {
+        pair_l r = two_sum_l(tables::PI.hi, -v.hi);
+        v = {r.hi, r.lo + static_cast<L>(tables::PI.lo) - v.lo};
+    }
+    return rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out);
 }
 
 // a - q pi/2 as a double-double, q the integer nearest a 2/pi, for

@@ -34,7 +34,9 @@ struct function {
 
 #define MATH_HOST_ENTRY(name, kind, cr) {#name, shape::kind, cr == 1, cr == 2},
 #define MATH_HOST_EXACT(name, kind) {"exact_" #name, shape::kind, true, false},
-const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY) MATH_EXACT_LIST(MATH_HOST_EXACT)};
+#define MATH_HOST_EXACT_FLOAT(name, kind) {"exact_" #name "f", shape::MATH_FLOAT_SHAPE(kind), true, false},
+const function FUNCTIONS[] = {MATH_FUNCTION_LIST(MATH_HOST_ENTRY) MATH_EXACT_LIST(MATH_HOST_EXACT)
+                                  MATH_EXACT_LIST(MATH_HOST_EXACT_FLOAT)};
 
 // exact_NAME, the last step called directly: correctly rounded in every
 // rounding mode.
@@ -68,7 +70,7 @@ std::string base_name(const function &f)
 {
     std::string n = f.name;
     if (is_exact_step(f))
-        return n.substr(6);
+        n = n.substr(6);
     if (format_of(f.kind).bytes != 8 && n != "erf" && n.size() > 1)
         n.pop_back();
     return n;
@@ -264,7 +266,9 @@ double typical(const std::string &n, std::mt19937_64 &g, int index)
         return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
     if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
     if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
-    if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
+    if (n == "acosh")
+        return index & 1 ? uniform(g, 1, 3) : index & 2 ? uniform(g, 1, 1e6) : std::fabs(any_double(g));
+    if (n == "asinh") return index & 1 ? uniform(g, -3, 3) : index & 2 ? uniform(g, -1e6, 1e6) : any_double(g);
     if (n == "tanh") return index & 1 ? near_zero : uniform(g, -23, 23);
     if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
     if (n == "erf") return uniform(g, -6.5, 6.5);
@@ -531,7 +535,8 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
 // logarithm's worst case from Lefevre and Muller's search; the small ones
 // come from tests/math/hard_cases.py (each within the 2^-N it names of a
 // rounding boundary, past the double-double step's bound); the rest are
-// exact results and exact midpoints between two doubles.
+// exact results and exact midpoints between two doubles (or floats, for
+// the arguments that are floats).
 struct hard_case {
     const char *name;
     double x, y;
@@ -564,6 +569,9 @@ const hard_case HARD_CASES[] = {
     {"pow", 0x1p-537, 2},                // 2^-1074
     {"pow", 0x1p-600, 1.75},             // 2^-1050
     {"pow", 81, 0.25},
+    {"pow", 0x1.fffffffffff4bp-1, 0x1.7eea85782678cp+48},  // within 2^-67.5, log x next to 1
+    {"asinh", -0x1.08a24cbe00debp+13, 0},  // once misrounded from log 2x plus the factor's low part
+    {"acosh", 0x1.7461930f3a337p+13, 0},
     {"exp2", -1074, 0},
     {"exp2", -1075, 0},                  // half the least subnormal
     {"exp10", 22, 0},
@@ -574,6 +582,11 @@ const hard_case HARD_CASES[] = {
     {"cbrt", 0x1p-1068, 0},
     {"hypot", 0x1.2795f62f6fe81p+52, 0x1.b2da271e56a80p+52},  // a midpoint
     {"hypot", 0x3p-1074, 0x4p-1074},
+    {"pow", 11, 7},                      // a midpoint between two floats
+    {"hypot", 11995999, 16008000},       // 20004001: a midpoint between two floats
+    {"exp2", -149, 0},
+    {"exp2", -150, 0},                   // half the least float subnormal
+    {"exp10", 10, 0},
     // The edges of the lean exponentials' ranges and paths, each side.
     {"exp", 0x1.6200000000000p+9, 0},      // 708, 2^-54
     {"exp", -0x1.6200000000000p+9, 0},
@@ -672,6 +685,8 @@ const hard_case HARD_CASES[] = {
     {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
     {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
     {"asin", 0x1p-7, 0},
+    {"asin", 0.75, 0},
+    {"asin", -0x1.8000000000001p-1, 0},
     {"asin", 0x1p-26, 0},
     {"acos", 0.5, 0},
     {"acos", -0.5, 0},
@@ -679,6 +694,8 @@ const hard_case HARD_CASES[] = {
     {"acos", 0x1.fffffffffffffp-1, 0},
     {"acos", -0x1.fffffffffffffp-1, 0},
     {"acos", 0x1p-30, 0},
+    {"acos", -0.75, 0},
+    {"acos", 0x1.8000000000001p-1, 0},
     {"acos", -0x1.0000000000001p-30, 0},
     {"atan", 1, 0},
     {"atan", -0x1.0000000000001p+0, 0},
@@ -718,8 +735,16 @@ case_args exact_step_case(const function &f, std::mt19937_64 &g, int index)
     for (int tries = 0; tries < 1000; ++tries, ++index) {
         c = make_case(f, g, index);
         double x, y;
-        memcpy(&x, c.bytes[0], 8);
-        memcpy(&y, c.bytes[1], 8);
+        if (format_of(f.kind).bytes == 4) {
+            float a, b;
+            memcpy(&a, c.bytes[0], 4);
+            memcpy(&b, c.bytes[1], 4);
+            x = a;
+            y = b;
+        } else {
+            memcpy(&x, c.bytes[0], 8);
+            memcpy(&y, c.bytes[1], 8);
+        }
         if (math_functions::reaches_exact_step(n.c_str(), x, y))
             break;
     }
@@ -794,12 +819,19 @@ int main(int argc, char **argv)
         bool sweeping = sweep_stride != 0 && f.kind == shape::f1;
         long count = sweeping ? static_cast<long>((1ULL << 32) / sweep_stride) : o.count;
         for (const hard_case &h : HARD_CASES) {  // in every mode
-            if (base_name(f) != h.name || fmt.bytes != 8)
+            float fx = static_cast<float>(h.x), fy = static_cast<float>(h.y);
+            bool as_float = fmt.bytes == 4 && fx == h.x && fy == h.y;
+            if (base_name(f) != h.name || (fmt.bytes != 8 && !as_float))
                 continue;
             for (int mode = 0; mode < 4; ++mode) {
                 case_args c = {};
-                memcpy(c.bytes[0], &h.x, 8);
-                memcpy(c.bytes[1], &h.y, 8);
+                if (as_float) {
+                    memcpy(c.bytes[0], &fx, 4);
+                    memcpy(c.bytes[1], &fy, 4);
+                } else {
+                    memcpy(c.bytes[0], &h.x, 8);
+                    memcpy(c.bytes[1], &h.y, 8);
+                }
                 c.mode = mode;
                 add_case(f, c);
             }

@@ -55,6 +55,11 @@ struct function_info {
     E(asin, d1) E(acos, d1) E(atan, d1) E(atan2, d2) E(sinh, d1) E(cosh, d1)         \
     E(tanh, d1) E(asinh, d1) E(acosh, d1) E(atanh, d1) E(cbrt, d1) E(hypot, d2)
 
+// The float forms' last step: exact_NAMEf, of shape f1 or f2.
+#define MATH_FLOAT_SHAPE(kind) MATH_FLOAT_SHAPE_##kind
+#define MATH_FLOAT_SHAPE_d1 f1
+#define MATH_FLOAT_SHAPE_d2 f2
+
 // Whether NAME(x[, y]) reaches the last step: finite, inside the domain
 // and past the function's own answers for tiny and huge arguments.
 inline bool reaches_exact_step(const char *name, double x, double y)

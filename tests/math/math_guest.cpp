@@ -56,12 +56,29 @@ template <> struct function_of<shape::n2> { using type = double (*)(int, double)
     }
 #define EXACT_FUNCTION(name, kind) EXACT_FUNCTION_##kind(name)
 MATH_EXACT_LIST(EXACT_FUNCTION)
+#define EXACT_FLOAT_d1(name)                                                            \
+    float exact_##name##f(float x)                                                      \
+    {                                                                                   \
+        return math_functions::reaches_exact_step(#name, x, 0)                          \
+                   ? libc::fp::correctly_rounded_float(libc::fp::cr_function::name, x)  \
+                   : name##f(x);                                                        \
+    }
+#define EXACT_FLOAT_d2(name)                                                            \
+    float exact_##name##f(float x, float y)                                             \
+    {                                                                                   \
+        return math_functions::reaches_exact_step(#name, x, y)                          \
+                   ? libc::fp::correctly_rounded_float(libc::fp::cr_function::name, x, y) \
+                   : name##f(x, y);                                                     \
+    }
+#define EXACT_FLOAT(name, kind) EXACT_FLOAT_##kind(name)
+MATH_EXACT_LIST(EXACT_FLOAT)
 
 #define MATH_ENTRY(name, kind, cr)                                                  \
     {#name, shape::kind,                                                            \
      reinterpret_cast<void *>(static_cast<function_of<shape::kind>::type>(&name))},
 #define EXACT_ENTRY(name, kind) MATH_ENTRY(exact_##name, kind, 1)
-const entry entries[] = {MATH_FUNCTION_LIST(MATH_ENTRY) MATH_EXACT_LIST(EXACT_ENTRY)};
+#define EXACT_FLOAT_ENTRY(name, kind) MATH_ENTRY(exact_##name##f, MATH_FLOAT_SHAPE(kind), 1)
+const entry entries[] = {MATH_FUNCTION_LIST(MATH_ENTRY) MATH_EXACT_LIST(EXACT_ENTRY) MATH_EXACT_LIST(EXACT_FLOAT_ENTRY)};
 
 bool parse_bits(const char *text, unsigned char *out, size_t n)
 {
