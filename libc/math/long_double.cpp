@@ -454,11 +454,12 @@ using namespace libc;
 
 [[gnu::weak]] long double hypotl(long double x, long double y)
 {
-    if (!is_finite(x) || !is_finite(y)) {
+    L a = __builtin_fabsl(x), b = __builtin_fabsl(y);
+    // Quiet comparisons: a NaN raises nothing here.
+    if (!__builtin_islessequal(a, 0x1.fffffffffffffffep16383L) || !__builtin_islessequal(b, 0x1.fffffffffffffffep16383L)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VALL : x + y;
     }
-    L a = magnitude(x), b = magnitude(y);
     if (a < b) {
         L t = a;
         a = b;

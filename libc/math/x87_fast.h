@@ -512,28 +512,30 @@ inline bool atan2_fast_l(L y, L x, L *out)
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out);
 }
 
-// sqrt(a^2 + b^2) for normal a >= b > 0 with exponents at most 70 apart,
-// a's exponent e in [-16382, 16382]: both scaled by 2^-e (exact: the
-// significands), the sum of squares as a pair within 2^-125 of itself
-// (Dekker's products, a two-sum, the low parts rounded), its root from
-// sqrt_pair_l within 2^-124; the bound taken is 2^-110.  The answer,
-// in [1, 2^1.5) 2^e, is normal.
+// sqrt(a^2 + b^2) for 2^-8000 <= a <= 2^8000 and a 2^-70 <= b <= a:
+// the sum of squares S as h + lo (Dekker's products, exact: the squares'
+// low parts stay above 2^-16204, normal; a two-sum; the low parts' sum
+// rounds within 2^-126 of S).  r, the root of h correctly rounded, is S's
+// correctly rounded root when S lies strictly between (r - u/2)^2 and
+// (r + u/2)^2 (u = ulp r), that is when |S - r^2| < r u -+ u^2/4; S - r^2
+// is h - r^2 (exact from Dekker's product) plus lo, within 2^-124 r^2, and
+// r u - u^2/4 > r u (1 - 2^-63), so |S - r^2| below (1 - 2^-9) r u
+// decides it.  u is (r + r 2^-64) - r: r 2^-64 lies in [u/2, u), so the
+// sum rounds to r + u, except at a power of 2, where the tie goes to r and
+// u is 0 (no answer taken).
 inline bool hypot_fast_l(L a, L b, L *out)
 {
-    fields fa = fields_of(a), fb = fields_of(b);
-    int e = fa.biased - format<L>::BIAS;
-    if (e < -16382 || e > 16382 || fb.biased == 0 || fa.biased - fb.biased > 70)
+    if (!(a >= 0x1p-8000L && a <= 0x1p8000L && b >= a * 0x1p-70L))
         return false;
-    L sa = from_fields<L>(false, format<L>::BIAS, fa.significand);
-    L sb = from_fields<L>(false, format<L>::BIAS + fb.biased - fa.biased, fb.significand);
-    pair_l pa = two_prod_l(sa, sa), pb = two_prod_l(sb, sb);
+    pair_l pa = two_prod_l(a, a), pb = two_prod_l(b, b);
     pair_l h = two_sum_l(pa.hi, pb.hi);
-    pair_l s = sqrt_pair_l({h.hi, h.lo + pa.lo + pb.lo});
-    L rounded;
-    if (!rounds_surely(s.hi, s.lo, s.hi * 0x1p-110L, &rounded))
-        return false;
-    *out = rounded * pow2_l(e);
-    return true;
+    L r = __builtin_sqrtl(h.hi);
+    pair_l r2 = two_prod_l(r, r);
+    L residual = (h.hi - r2.hi) - r2.lo + (h.lo + pa.lo + pb.lo);
+    L u = (r + r * 0x1p-64L) - r;
+    L limit = r * u * 0x1.ff8p-1L;
+    *out = r;
+    return residual < limit && residual > -limit;
 }
 
 // sqrt(1 - x^2) for 0 < |x| < 1 as a pair within 2^-124 of itself, and
