@@ -94,6 +94,14 @@ for j in range(33):
 print(doubles("ASIN_TAYLOR", rows,
               "asin's Taylor coefficients to h^6 about j/64, 0 <= j <= 32, eight to a row.", 4))
 print()
+two_over_pi = mp.floor((2 / pi) * mpf(2) ** 320)
+words = [int(two_over_pi) >> (64 * (4 - i)) & (2 ** 64 - 1) for i in range(5)]
+print("// The first 320 bits of 2/pi after the point, 64 to a word, first word first.")
+print("inline constexpr uint64_t TWO_OVER_PI[5] = {")
+print("    " + " ".join("0x%016xULL," % w for w in words[:3]))
+print("    " + " ".join("0x%016xULL," % w for w in words[3:]))
+print("};")
+print()
 print("}  // namespace libc::fp::float_tables")
 print()
 print("#endif")

@@ -6,7 +6,7 @@ error.
 
     python3 tools/trig_tables.py > libc/math/trig_tables.h
 """
-from mpmath import mp, mpf, asin, atan, tan, sqrt, pi, chebyfit, log, hyp2f1, diff
+from mpmath import mp, mpf, asin, atan, tan, pi, chebyfit, log, hyp2f1, diff
 
 mp.prec = 200
 
@@ -50,96 +50,76 @@ print("// pi/2 = PI_2_FUSED[0] + [1] + [2] to 2^-160.")
 print("inline constexpr double PI_2_FUSED[3] = {%s, %s, %s};" % (hexd(p1), hexd(p2), hexd(p3)))
 print()
 
-# asin(c + h) for c = i/64, |h| <= 1/128: asin c and asin'(c) as
-# double-doubles, then h^2 (b2 + b3 h + ... + b9 h^7) fitted by Chebyshev
-# interpolation of (asin(c + h) - asin c - asin'(c) h) / h^2.
+# The inverse sine's fits: f(c + h) for c = j/64, |h| <= 1/128, as f(c) and
+# f'(c) in double-doubles, then h^2 (b2 + b3 h + ... + b9 h^7) fitted by
+# Chebyshev interpolation of (f(c + h) - f(c) - f'(c) h) / h^2.
 H = mpf(1) / 128
 DEGREE = 9
-rows = []
-worst_error, worst_tail = -1000.0, -1000.0
-for i in range(0, 33):
-    c = mpf(i) / 64
-    b0 = asin(c)
-    b1 = 1 / sqrt(1 - c * c)
 
-    def g(h, c=c, b0=b0, b1=b1):
-        if h == 0:
-            return c / (2 * (1 - c * c) ** mpf(1.5))
-        return (asin(c + h) - b0 - b1 * h) / (h * h)
 
-    fitted = [float(a) for a in chebyfit(g, [-H, H], DEGREE - 1)]
-    b0h, b0l = split(b0)
-    b1h, b1l = split(b1)
-    for k in range(-256, 257):
-        h = H * k / 256
-        if c + h == 0:
-            continue
-        exact = asin(c + h)
-        tail = h * h * horner(fitted, h)
-        approx = mpf(b0h) + mpf(b0l) + (mpf(b1h) + mpf(b1l)) * h + tail
-        worst_error = max(worst_error, log2(abs((approx - exact) / exact)) if approx != exact else -1000)
-        if tail != 0:
-            worst_tail = max(worst_tail, log2(abs(tail / exact)))
-    rows.append([b0h, b0l, b1h, b1l] + list(reversed(fitted)))
-assert worst_error < -66.5, worst_error
-assert worst_tail < -13.9, worst_tail
+def fitted_rows(f, count):
+    """The rows for c = 0 ... (count - 1)/64, with the largest error relative
+    to f on 513 points of each interval and the largest h^2 part."""
+    rows = []
+    worst_error, worst_tail = -1000.0, -1000.0
+    for j in range(count):
+        c = mpf(j) / 64
+        f0, f1, f2 = f(c), diff(f, c), diff(f, c, 2) / 2
+
+        def g(h, c=c, f0=f0, f1=f1, f2=f2):
+            if h == 0:
+                return f2
+            return (f(c + h) - f0 - f1 * h) / (h * h)
+
+        fitted = [float(a) for a in chebyfit(g, [-H, H], DEGREE - 1)]
+        f0h, f0l = split(f0)
+        f1h, f1l = split(f1)
+        for k in range(-256, 257):
+            h = H * k / 256
+            if c + h <= 0:
+                continue
+            exact = f(c + h)
+            tail = h * h * horner(fitted, h)
+            approx = mpf(f0h) + mpf(f0l) + (mpf(f1h) + mpf(f1l)) * h + tail
+            if approx != exact:
+                worst_error = max(worst_error, log2(abs((approx - exact) / exact)))
+            if tail != 0:
+                worst_tail = max(worst_tail, log2(abs(tail / exact)))
+        rows.append([f0h, f0l, f1h, f1l] + list(reversed(fitted)))
+    return rows, worst_error, worst_tail
+
+
+def print_rows(name, rows):
+    print("inline constexpr double %s[%d][12] = {" % (name, len(rows)))
+    for r in rows:
+        print("    {%s}," % ", ".join(hexd(v) for v in r))
+    print("};")
+    print()
+
+
+rows, worst_error, worst_tail = fitted_rows(asin, 33)
+assert worst_error < -66.5 and worst_tail < -13.9, (worst_error, worst_tail)
 print("// asin(i/64 + h), |h| <= 1/128, for i = 0 ... 32: asin(i/64) (hi, lo),")
 print("// its derivative (hi, lo), then b2 ... b9 of h^2 (b2 + b3 h + ... + b9 h^7),")
 print("// fitted by Chebyshev interpolation.  Within 2^%.1f of asin's value on" % worst_error)
 print("// 513 points of each interval, coefficients as rounded here; the h^2")
 print("// part is below 2^%.1f of the value." % worst_tail)
-print("inline constexpr double asin_64[33][12] = {")
-for r in rows:
-    print("    {%s}," % ", ".join(hexd(v) for v in r))
-print("};")
-print()
+print_rows("asin_64", rows)
 
-# asin(sqrt z) / sqrt z = 2F1(1/2, 1/2; 3/2; z) about c = j/64, |h| <= 1/128,
-# for 0 <= z <= 1/4: as asin's, the value and derivative as double-doubles,
-# then h^2 (g2 + ... + g9 h^7) by Chebyshev interpolation.
-rows = []
-worst_error, worst_tail = -1000.0, -1000.0
-for j in range(17):
-    c = mpf(j) / 64
 
-    def big_g(z):
-        return hyp2f1(mpf(1) / 2, mpf(1) / 2, mpf(3) / 2, z)
+# asin(sqrt z) / sqrt z = 2F1(1/2, 1/2; 3/2; z), for 0 <= z <= 1/4.
+def big_g(z):
+    return hyp2f1(mpf(1) / 2, mpf(1) / 2, mpf(3) / 2, z)
 
-    g0 = big_g(c)
-    g1 = diff(big_g, c)
-    g2 = diff(big_g, c, 2) / 2
 
-    def g(h, c=c, g0=g0, g1=g1, g2=g2):
-        if h == 0:
-            return g2
-        return (big_g(c + h) - g0 - g1 * h) / (h * h)
-
-    fitted = [float(a) for a in chebyfit(g, [-H, H], DEGREE - 1)]
-    g0h, g0l = split(g0)
-    g1h, g1l = split(g1)
-    for k in range(-256, 257):
-        h = H * k / 256
-        if c + h < 0:
-            continue
-        exact = big_g(c + h)
-        tail = h * h * horner(fitted, h)
-        approx = mpf(g0h) + mpf(g0l) + (mpf(g1h) + mpf(g1l)) * h + tail
-        worst_error = max(worst_error, log2(abs((approx - exact) / exact)) if approx != exact else -1000)
-        if tail != 0:
-            worst_tail = max(worst_tail, log2(abs(tail / exact)))
-    rows.append([g0h, g0l, g1h, g1l] + list(reversed(fitted)))
-assert worst_error < -66.5, worst_error
-assert worst_tail < -16.5, worst_tail
+rows, worst_error, worst_tail = fitted_rows(big_g, 17)
+assert worst_error < -66.5 and worst_tail < -16.5, (worst_error, worst_tail)
 print("// asin(sqrt z) / sqrt z about z = j/64 + h, |h| <= 1/128, j = 0 ... 16: the")
 print("// value (hi, lo), the derivative (hi, lo), then g2 ... g9 of h^2 (g2 + g3 h")
 print("// + ... + g9 h^7), fitted by Chebyshev interpolation.  Within 2^%.1f of" % worst_error)
 print("// the value on 513 points of each interval; the h^2 part is below 2^%.1f" % worst_tail)
 print("// of the value.")
-print("inline constexpr double asin_sqrt_64[17][12] = {")
-for r in rows:
-    print("    {%s}," % ", ".join(hexd(v) for v in r))
-print("};")
-print()
+print_rows("asin_sqrt_64", rows)
 
 # The angles the inverse functions start from: k + f * asin(i/64) and
 # k + f * atan(i/64), one row for each (k, f) their callers use.

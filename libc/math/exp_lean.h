@@ -295,15 +295,20 @@ template <bool Fma> [[gnu::always_inline]] inline dd combined(dd x, dd y, const 
     return {v.hi, v.lo + (p.lo + mul_add<Fma>(x.lo, h.even, x.lo + rest))};
 }
 
-// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) is at least S,
-// and its errors (the series' 2^-70.3 + 2^-71.7 of S, the low part's
-// roundings, 6 * 2^-70.8 S, the reduction's 2^-76 D, the rounding test's
-// 2^-70.8) stay below 2^-67.6 of it.
+// cosh a for 2^-27 <= a < 40: S (1 + even) + D (r + odd) as combined
+// forms it but without S.lo even and D.lo odd (S >= 1 and S.lo < 2^-51.4,
+// so below 2^-70.3 S and 2^-79 S): it is at least S, and its errors (the
+// series' 2^-70.3 + 2^-71.7 of S, the low part's roundings, 5 * 2^-70.8 S,
+// the terms left out, the reduction's 2^-76 D, the rounding test's
+// 2^-70.8) stay below 2^-67.3 of it.
 template <bool Fma> [[gnu::always_inline]] inline bool cosh_parts_of(double a, double *out)
 {
     hyperbolic_parts h = hyperbolic_parts_of<Fma>(a);
-    dd v = combined<Fma>(h.sum, h.difference, h);
-    return round_scaled({v.hi, v.lo, h.k - 1}, v.hi * 0x1p-67, out);
+    dd s = h.sum, d = h.difference;
+    dd p = exact_product<Fma>(d.hi, h.r);
+    dd v = fast_two_sum(s.hi, p.hi);
+    double rest = mul_add<Fma>(d.lo, h.r, mul_add<Fma>(s.hi, h.even, d.hi * h.odd));
+    return round_scaled({v.hi, v.lo + (p.lo + (s.lo + rest)), h.k - 1}, v.hi * 0x1p-67, out);
 }
 
 // sinh a for 2^-26 <= a < 40: D (1 + even) + S (r + odd).  When n = 0 it
@@ -368,7 +373,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double 
     return half_exp_of<Fma>(a, false, out);
 }
 
-// tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
+// tanh x for 2^-27 <= |x| < 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
 // with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
 // 2^-65.6 and 2^-67 of themselves (E - 1's low part is below 2^-16.4 of
 // it), the quotient adds 2^-67: within 2^-64.8.  Below, 2 sinh a /

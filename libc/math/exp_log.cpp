@@ -15,10 +15,15 @@ using namespace fp;
 namespace {
 
 
-// log|x| of a finite non-zero x, subnormals included.
+// log|x| of a finite non-zero x, subnormals included.  Next to 1 the
+// table's term and the series' would cancel (the interval below 1 has
+// r != 1), leaving the sum only 2^-104 of the table's term: there the
+// series alone, of |x| - 1 (exact), keeps its relative accuracy.
 dd log_abs(double x)
 {
     double a = x < 0 ? -x : x;
+    if (a > 1 - 0x1p-8 && a < 1 + 0x1p-8)
+        return log1p_series({a - 1, 0});
     if (a < 0x1p-1022)
         return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
     return log_kernel({a, 0});
@@ -307,11 +312,8 @@ double fp::log1p_general(double x)
 
 double fp::pow_general(double x, double y) { return pow_of(x, y); }
 
-[[gnu::weak]] float expf(float x)
+[[gnu::noinline]] static float expf_accurate(float x)
 {
-    float quick;
-    if (float_fast::expf_fast(x, &quick))
-        return quick;
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -319,11 +321,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return expf_of(x);
 }
 
-[[gnu::weak]] float exp2f(float x)
+[[gnu::weak]] float expf(float x)
 {
     float quick;
-    if (float_fast::exp2f_fast(x, &quick))
-        return quick;
+    return float_fast::expf_fast(x, &quick) ? quick : expf_accurate(x);
+}
+
+[[gnu::noinline]] static float exp2f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -337,11 +342,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::exp2, x);
 }
 
-[[gnu::weak]] float exp10f(float x)
+[[gnu::weak]] float exp2f(float x)
 {
     float quick;
-    if (float_fast::exp10f_fast(x, &quick))
-        return quick;
+    return float_fast::exp2f_fast(x, &quick) ? quick : exp2f_accurate(x);
+}
+
+[[gnu::noinline]] static float exp10f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -355,11 +363,14 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::exp10, x);
 }
 
-[[gnu::weak]] float expm1f(float x)
+[[gnu::weak]] float exp10f(float x)
 {
     float quick;
-    if (float_fast::expm1f_fast(x, &quick))
-        return quick;
+    return float_fast::exp10f_fast(x, &quick) ? quick : exp10f_accurate(x);
+}
+
+[[gnu::noinline]] static float expm1f_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (!is_finite(x))
@@ -375,6 +386,12 @@ double fp::pow_general(double x, double y) { return pow_of(x, y); }
     return to_float_or_exact(scaled(v, k), cr_function::expm1, x);
 }
 
+[[gnu::weak]] float expm1f(float x)
+{
+    float quick;
+    return float_fast::expm1f_fast(x, &quick) ? quick : expm1f_accurate(x);
+}
+
 namespace {
 
 // logf's family: a domain or pole error, or the kernel's answer.
@@ -388,11 +405,8 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
 
 }  // namespace
 
-[[gnu::weak]] float logf(float x)
+[[gnu::noinline]] static float logf_accurate(float x)
 {
-    float quick;
-    if (float_fast::logf_fast(x, &quick))
-        return quick;
     double bound;  // far below a float's last bit
     if (x > 0x1p-126f && is_finite(x)) {
         dd v = log_fast(x, &bound);
@@ -406,26 +420,36 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
     }
     return float_log(x, cr_function::log, [](dd l) { return l; });
 }
+
+[[gnu::weak]] float logf(float x)
+{
+    float quick;
+    return float_fast::logf_fast(x, &quick) ? quick : logf_accurate(x);
+}
+[[gnu::noinline]] static float log2f_accurate(float x)
+{
+    return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+}
+
 [[gnu::weak]] float log2f(float x)
 {
     float quick;
-    if (float_fast::log2f_fast(x, &quick))
-        return quick;
-    return float_log(x, cr_function::log2, [](dd l) { return dd_mul(l, tables::LOG2_E); });
+    return float_fast::log2f_fast(x, &quick) ? quick : log2f_accurate(x);
 }
-[[gnu::weak]] float log10f(float x)
+
+[[gnu::noinline]] static float log10f_accurate(float x)
 {
-    float quick;
-    if (float_fast::log10f_fast(x, &quick))
-        return quick;
     return float_log(x, cr_function::log10, [](dd l) { return dd_mul(l, tables::LOG10_E); });
 }
 
-[[gnu::weak]] float log1pf(float x)
+[[gnu::weak]] float log10f(float x)
 {
     float quick;
-    if (float_fast::log1pf_fast(x, &quick))
-        return quick;
+    return float_fast::log10f_fast(x, &quick) ? quick : log10f_accurate(x);
+}
+
+[[gnu::noinline]] static float log1pf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x < -1)
@@ -437,11 +461,14 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
     return to_float_or_exact(log1p_kernel({x, 0}), cr_function::log1p, x);
 }
 
-[[gnu::weak]] float powf(float x, float y)
+[[gnu::weak]] float log1pf(float x)
 {
     float quick;
-    if (float_fast::powf_fast(x, y, &quick))
-        return quick;
+    return float_fast::log1pf_fast(x, &quick) ? quick : log1pf_accurate(x);
+}
+
+[[gnu::noinline]] static float powf_accurate(float x, float y)
+{
     float special;
     bool negative;
     if (pow_special(x, y, &special, &negative))
@@ -459,4 +486,10 @@ template <typename Finish> float float_log(float x, cr_function f, Finish finish
         return to_float_or_exact(with_sign(scaled(v, e), negative), cr_function::pow, x, y);
     }
     return negative ? -r : r;
+}
+
+[[gnu::weak]] float powf(float x, float y)
+{
+    float quick;
+    return float_fast::powf_fast(x, y, &quick) ? quick : powf_accurate(x, y);
 }

@@ -4,7 +4,9 @@
 // The exact value lies between them, and rounding is monotonic, so that
 // float is the correctly rounded one, in every rounding mode.  Otherwise,
 // and outside the range each names (which keeps the results normal, so
-// no error is reported), the caller takes its accurate path.
+// no error is reported), the caller takes its accurate path, a function
+// of its own (FUNCTION_accurate) so that the fast path needs no stack
+// frame.
 //
 // The bounds count every rounding of the double arithmetic as at most
 // 2^-52 of its result, as in any rounding mode; a table's entry or a
@@ -43,6 +45,18 @@ template <uint64_t ulps> inline bool decided_within(double v, float *out)
 {
     *out = static_cast<float>(v);
     return ((bits_of(v) + ulps) & 0x0fffffff) >= 2 * ulps;
+}
+
+// v >= 0 with the sign of x, and a or b as c says: without branches,
+// which random signs would make a guess of.
+inline double signed_like(double v, float x)
+{
+    return double_of(bits_of(v) ^ (static_cast<uint64_t>(bits_of(x) & 0x80000000u) << 32));
+}
+inline double choose(bool c, double a, double b)
+{
+    uint64_t mask = 0 - static_cast<uint64_t>(c);
+    return double_of((bits_of(a) & mask) | (bits_of(b) & ~mask));
 }
 
 // |x| as bits: the float's magnitude, a NaN above every infinity.
@@ -150,9 +164,7 @@ inline bool sinhf_fast(float x, float *out)
     double ax = __builtin_fabs(static_cast<double>(x));
     double bound;
     double m = expm1_core(ax, &bound);
-    double v = 0.5 * (m + m / (m + 1));
-    if (x < 0)
-        v = -v;
+    double v = signed_like(0.5 * (m + m / (m + 1)), x);
     return decided(v, 2 * bound + magnitude(v) * 0x1p-50, out);
 }
 
@@ -179,7 +191,7 @@ inline bool tanhf_fast(float x, float *out)
     double inverse = 1 / (m + 2);
     double v = m * inverse;
     double b = 2 * bound * inverse * inverse + v * 0x1p-50;
-    return decided(x < 0 ? -v : v, b, out);
+    return decided(signed_like(v, x), b, out);
 }
 
 // ---- logarithms ----
@@ -365,6 +377,55 @@ inline double cos_series(double r2)
     return 1 + r2 * (C2 + r2 * C4);
 }
 
+// The same for a float 2^12 <= |x| < 2^128, exactly: |x| = m 2^e with m <
+// 2^24, and |x| 256/pi = m 2^(e + 7) (2/pi).  The bits of 2/pi whose
+// products with m 2^(e + 7) are multiples of 512 drop out (those before
+// bit i0 = max(0, e - 2)), and the next 128 bits W give |x| 256/pi mod 512
+// as m W / 2^L, L = 128 - (e + 7) + i0; what W leaves out is below m
+// 2^(9 - 128) < 2^-95.  Of the product's fraction 64 bits are kept
+// (within 2^-64), rounded to the nearest integer k: r is the rest times
+// pi/256, within 2^-70.2 of its value and 2^-51 of itself (the conversion,
+// pi/256's entry and the product).
+inline void reduce_pi_256_wide(uint32_t bits, double *r, unsigned *k)
+{
+    using u128 = unsigned __int128;
+    int e = static_cast<int>(bits >> 23) - 150;
+    uint64_t m = (bits & 0x7fffff) | 0x800000;
+    int i0 = e - 2 > 0 ? e - 2 : 0;
+    int w = i0 >> 6, shift = i0 & 63;
+    const uint64_t *T = t::TWO_OVER_PI;
+    uint64_t high = T[w], middle = T[w + 1], low = T[w + 2];
+    if (shift != 0) {
+        high = (high << shift) | (middle >> (64 - shift));
+        middle = (middle << shift) | (low >> (64 - shift));
+    }
+    u128 a = static_cast<u128>(m) * middle;
+    u128 b = static_cast<u128>(m) * high + (a >> 64);
+    // the product from bit 55 up, then from bit L - 64 up
+    u128 top = (b << 9) | (static_cast<uint64_t>(a) >> 55);
+    top >>= 128 - (e + 7) + i0 - 119;
+    uint64_t fraction = static_cast<uint64_t>(top);
+    unsigned n = static_cast<unsigned>(top >> 64) + static_cast<unsigned>(fraction >> 63);
+    *k = n;
+    constexpr double PI_256 = 0x1.921fb54442d18p-7;
+    *r = static_cast<double>(static_cast<int64_t>(fraction)) * 0x1p-64 * PI_256;
+}
+
+// sin |x| (which 0) or cos |x| (which 1) for 2^12 <= |x| < 2^128, and the
+// bound on its error: the terms' 2^-49 (as above, |r| <= pi/512) and
+// 1.42 times r's 2^-70.2.
+inline double sin_or_cos_wide(uint32_t bits, int which, double *bound)
+{
+    double r;
+    unsigned k;
+    reduce_pi_256_wide(bits, &r, &k);
+    k += static_cast<unsigned>(which) * 128;
+    double r2 = r * r;
+    double s = t::SIN_256[k & 511] * cos_series(r2), c = t::SIN_256[(k + 128) & 511] * sin_series(r, r2);
+    *bound = (magnitude(s) + magnitude(c)) * 0x1p-48 + 0x1p-69;
+    return s + c;
+}
+
 constexpr uint32_t CIRCULAR_LIMIT = 0x45800000;  // 2^12
 constexpr uint64_t CIRCULAR_ULPS = 256;          // > 2^-45.7 2^53
 
@@ -381,6 +442,20 @@ inline bool sin_or_cos_core(double x, int which, double *v)
     return reduced;
 }
 
+// Beyond 2^12 (sinf_wide, cosf_wide, tanf_wide), the accurate paths try
+// these first, so that the common case needs no stack frame.
+inline bool sin_or_cos_wide_decided(float x, int which, float *out)
+{
+    uint32_t a = magnitude_bits(x);
+    if (a < CIRCULAR_LIMIT || a >= 0x7f800000)
+        return false;
+    double bound;
+    double v = sin_or_cos_wide(a, which, &bound);
+    return decided(which == 0 ? signed_like(v, x) : v, bound, out);
+}
+inline bool sinf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 0, out); }
+inline bool cosf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 1, out); }
+
 inline bool sinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
@@ -394,6 +469,22 @@ inline bool cosf_fast(float x, float *out)
     double v;
     return magnitude_bits(x) < CIRCULAR_LIMIT && sin_or_cos_core(x, 1, &v) &&
            decided_within<CIRCULAR_ULPS>(v, out);
+}
+
+// tan |x| = s/c for 2^12 <= |x| < 2^128: errors ds, dc in s and c move the
+// quotient by (ds + |tan x| dc)/|c|, and the inverse and the product add
+// 2^-51 of it.
+inline bool tanf_wide(float x, float *out)
+{
+    uint32_t a = magnitude_bits(x);
+    if (a < CIRCULAR_LIMIT || a >= 0x7f800000)
+        return false;
+    double bs, bc;
+    double s = sin_or_cos_wide(a, 0, &bs), c = sin_or_cos_wide(a, 1, &bc);
+    double inverse = 1 / c;
+    double v = s * inverse;
+    double b = (bs + magnitude(v) * bc) * magnitude(inverse) + magnitude(v) * 0x1p-50;
+    return decided(signed_like(v, x), b, out);
 }
 
 // tan x = s/c from the same reduction: each within 2^-45.7 of itself, and
@@ -454,7 +545,7 @@ inline bool atanf_fast(float x, float *out)
     if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
         return false;
     double v = atan_core(__builtin_fabs(static_cast<double>(x)));
-    return decided_within<ATAN_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<ATAN_ULPS>(signed_like(v, x), out);
 }
 
 // atan2(y, x) = +-atan |y/x| (x > 0) or +-(pi - atan |y/x|) (x < 0, where
@@ -471,9 +562,7 @@ inline bool atan2f_fast(float y, float x, float *out)
     if (q < 0x1p-125 && x > 0)
         return false;
     double v = atan_core(q);
-    if (x < 0)
-        v = PI - v;
-    return decided_within<ATAN_ULPS>(y < 0 ? -v : v, out);
+    return decided_within<ATAN_ULPS>(signed_like(choose(x < 0, PI - v, v), y), out);
 }
 
 // asin a for 0 <= a <= 0.5 (a little more is fine) from the Taylor
@@ -516,7 +605,7 @@ inline bool asinf_fast(float x, float *out)
         reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
         v = PI_2 - 2 * w;
     }
-    return reduced && decided_within<ASIN_ULPS>(x < 0 ? -v : v, out);
+    return reduced && decided_within<ASIN_ULPS>(signed_like(v, x), out);
 }
 
 // acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
@@ -531,10 +620,10 @@ inline bool acosf_fast(float x, float *out)
     bool reduced;
     if (a <= 0x3f000000) {
         reduced = asin_core(d, &w);
-        v = PI_2 - (x < 0 ? -w : w);
+        v = PI_2 - signed_like(w, x);
     } else {
         reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = x > 0 ? 2 * w : PI - 2 * w;
+        v = choose(x > 0, 2 * w, PI - 2 * w);
     }
     return reduced && decided_within<ASIN_ULPS>(v, out);
 }
@@ -564,7 +653,7 @@ inline bool asinhf_fast(float x, float *out)
     } else {
         v = log_core(d + d) + 0.25 / (d * d);
     }
-    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(signed_like(v, x), out);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))) for x > 1: x - 1 and x + 1 exact
@@ -597,7 +686,7 @@ inline bool atanhf_fast(float x, float *out)
     } else {
         v = 0.5 * log_core((1 + d) / (1 - d));
     }
-    return decided_within<INVERSE_HYPERBOLIC_ULPS>(x < 0 ? -v : v, out);
+    return decided_within<INVERSE_HYPERBOLIC_ULPS>(signed_like(v, x), out);
 }
 
 // ---- roots ----
@@ -624,7 +713,7 @@ inline bool cbrtf_fast(float x, float *out)
                      B4 = -0x1.511e8d2b3183bp-5, B5 = 0x1.ee7113506ac12p-6;
     double root = t::CBRT_OF_CENTRE[j] * (1 + u * (B1 + u * (B2 + u * (B3 + u * (B4 + u * B5)))));
     double v = root * double_of(static_cast<uint64_t>(q - 50 + 1023) << 52);
-    return decided_within<4096>(x < 0 ? -v : v, out);  // 2^-41 2^53
+    return decided_within<4096>(signed_like(v, x), out);  // 2^-41 2^53
 }
 
 // sqrt(x^2 + y^2): the squares exact, the sum and the root within 2^-52

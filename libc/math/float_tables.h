@@ -742,6 +742,12 @@ inline constexpr double ASIN_TAYLOR[264] = {
     0x1.328d364958a56p-1, 0x1.bbc51b62dcf93p-1, 0x1.4ae18feda4c2cp+0, 0x0.0p+0,
 };
 
+// The first 320 bits of 2/pi after the point, 64 to a word, first word first.
+inline constexpr uint64_t TWO_OVER_PI[5] = {
+    0xa2f9836e4e441529ULL, 0xfc2757d1f534ddc0ULL, 0xdb6295993c439041ULL,
+    0xfe5163abdebbc561ULL, 0xb7246e3a424dd2e0ULL,
+};
+
 }  // namespace libc::fp::float_tables
 
 #endif

@@ -3,6 +3,7 @@
 // from a remainder computed exactly, far inside the rounding's margin.
 #include "libc/math/fused.h"
 
+#include "libc/math/fused_common.h"
 #include "libc/math/kernels.h"
 #include "libc/math/trig_tables.h"
 
@@ -12,28 +13,7 @@ namespace libc::fp {
 
 namespace {
 
-inline double fmad(double a, double b, double c) { return __builtin_fma(a, b, c); }
-
-inline dd exact_product(double a, double b)
-{
-    double p = a * b;
-    return {p, fmad(a, b, -p)};
-}
-
-inline double root(double x)
-{
-    asm("vsqrtsd %1, %1, %0" : "=x"(x) : "x"(x));
-    return x;
-}
-
-// hi + lo rounded, when hi + lo +- |hi| * relative rounds to one double
-// (the bound taken with hi's sign changes nothing); a NaN when it does not.
-inline double decide(double hi, double lo, double relative)
-{
-    double bound = hi * relative;
-    double low = hi + (lo - bound), high = hi + (lo + bound);
-    return low == high ? low : __builtin_nan("");
-}
+using namespace fused;
 
 // |x| = a 2^(3k) with 1 <= a < 8, and z ~ a^(-1/3) from the fitted
 // polynomial in a's significand (within 2^-19.7 with its roundings); one
@@ -50,7 +30,7 @@ double cbrt_value(double x)
     uint64_t bits = bits_of(x);
     int biased = static_cast<int>((bits >> 52) & 0x7ff);
     if (biased == 0 || biased == 0x7ff)
-        return __builtin_nan("");
+        return UNDECIDED;
     int e = biased - 1023;
     int k = (e + 3069) / 3 - 1023;  // floor(e / 3)
     int r = e - 3 * k;
@@ -71,7 +51,7 @@ double cbrt_value(double x)
     double scale = pow2(k);
     bool negative = (bits >> 63) != 0;
     double hi = y * scale, lo = -correction * scale;
-    return decide(negative ? -hi : hi, negative ? -lo : lo, 0x1p-70);
+    return decide(negative ? dd{-hi, -lo} : dd{hi, lo}, 0x1p-70);
 }
 
 // x^2 + y^2 = S + S_lo to 2^-105 (both squares exact, S their rounded
@@ -86,7 +66,7 @@ double hypot_value(double x, double y)
     uint64_t low = bits_of(0x1p-450), high = bits_of(0x1p500);
     uint64_t bx = bits_of(x) & ~(1ULL << 63), by = bits_of(y) & ~(1ULL << 63);
     if (bx - low > high - low || by - low > high - low)
-        return __builtin_nan("");
+        return UNDECIDED;
     double a = double_of(bx > by ? bx : by), b = double_of(bx > by ? by : bx);
     dd a2 = exact_product(a, a), b2 = exact_product(b, b);
     dd sum = fast_two_sum(a2.hi, b2.hi);
@@ -94,21 +74,13 @@ double hypot_value(double x, double y)
     double s = root(sum.hi);
     double inverse = 1 / sum.hi;
     double correction = (fmad(-s, s, sum.hi) + sum_lo) * inverse * (s * 0.5);
-    return decide(s, correction, 0x1p-96);
+    return decide({s, correction}, 0x1p-96);
 }
 
 }  // namespace
 
-double cbrt_fused(double x)
-{
-    double r = cbrt_value(x);
-    return r == r ? r : cbrt_general(x);
-}
+double cbrt_fused(double x) { return or_general(cbrt_value(x), cbrt_general, x); }
 
-double hypot_fused(double x, double y)
-{
-    double r = hypot_value(x, y);
-    return r == r ? r : hypot_general(x, y);
-}
+double hypot_fused(double x, double y) { return or_general(hypot_value(x, y), hypot_general, x, y); }
 
 }  // namespace libc::fp

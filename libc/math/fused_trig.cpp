@@ -8,6 +8,7 @@
 // within one unit of the last place.
 #include "libc/math/fused.h"
 
+#include "libc/math/fused_common.h"
 #include "libc/math/kernels.h"
 #include "libc/math/tables.h"
 #include "libc/math/trig_tables.h"
@@ -18,42 +19,16 @@ namespace libc::fp {
 
 namespace {
 
-using tables::cos_64;
-using tables::sin_64;
+using namespace fused;
 using trig_tables::asin_64;
 using trig_tables::PI_2_FUSED;
 
-inline double fmad(double a, double b, double c) { return __builtin_fma(a, b, c); }
-
-inline dd exact_product(double a, double b)
-{
-    double p = a * b;
-    return {p, fmad(a, b, -p)};
-}
-
 constexpr uint64_t SIGN = 1ULL << 63;
-constexpr double UNDECIDED = __builtin_nan("");
 
 inline double magnitude(double x) { return __builtin_fabs(x); }
 
 // a when which is true, else b.
 inline double chosen(bool which, double a, double b) { return which ? a : b; }
-
-inline double root(double x)
-{
-    asm("vsqrtsd %1, %1, %0" : "=x"(x) : "x"(x));
-    return x;
-}
-
-
-// v rounded, when v +- |v.hi| * relative rounds to one double (the bound
-// taken with v's sign changes nothing); a NaN when it does not.
-inline double decide(dd v, double relative)
-{
-    double bound = v.hi * relative;
-    double low = v.hi + (v.lo - bound), high = v.hi + (v.lo + bound);
-    return low == high ? low : UNDECIDED;
-}
 
 // x - n pi/2 as *r and n mod 4 as *q, for |x| < 2^20, when |r| >= 2^-24.
 // n * PI_2_FUSED[0] is a multiple of 2^-52 (of 2^-53 when n is 1), as x
@@ -79,7 +54,6 @@ bool reduce_fused(double x, dd *r, int *q)
 
 // v with its sign flipped where the mask has the sign bit.
 inline dd flipped(dd v, uint64_t mask) { return {double_of(bits_of(v.hi) ^ mask), double_of(bits_of(v.lo) ^ mask)}; }
-
 
 // sin(r + k pi/2) for |r| <= 0.8, with no branch on k or r's sign.  With
 // c = i/64 nearest r and r = c + t + t_lo (t exact, |t| <= 1/128), the
@@ -129,7 +103,8 @@ dd sine_quadrant(dd r, int k)
     return fast_two_sum(head.hi, fmad(a.hi, cos_main, small));
 }
 
-// Whether 2^-27 <= |x| < 2^20 (so x is finite and not a NaN), by its bits.
+// Whether low <= |x| < high, by the bits (so x is no NaN, and finite when
+// high is).
 inline bool ordinary(double x, uint64_t low, uint64_t high)
 {
     return (bits_of(x) & ~SIGN) - low < high - low;
@@ -166,6 +141,16 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
     return {head.hi, head.lo + (k.lo + f * p.rest)};
 }
 
+// h^2 (b2 + b3 h + ... + b9 h^7) from a row of the inverse sine's fits,
+// by Estrin's scheme.
+[[gnu::always_inline]] inline double fitted_part(const double *b, double h)
+{
+    double h2 = h * h, h4 = h2 * h2;
+    double low = fmad(fmad(b[7], h, b[6]), h2, fmad(b[5], h, b[4]));
+    double high = fmad(fmad(b[11], h, b[10]), h2, fmad(b[9], h, b[8]));
+    return h2 * fmad(high, h4, low);
+}
+
 // asin y for 2^-30 <= y <= 1/2, within 2^-65 of the value with the sums
 // of angle_of: the table's fit about c = i/64, asin c (in the angles'
 // table) + asin'(c) h exact to 2^-106, then h^2 (b2 + ... + b9 h^7), below
@@ -180,10 +165,7 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
     int i = static_cast<int>(n);
     const double *b = asin_64[i];
     double h = y - n * (1.0 / 64);  // exact
-    double h2 = h * h, h4 = h2 * h2;
-    double low = fmad(fmad(b[7], h, b[6]), h2, fmad(b[5], h, b[4]));
-    double high = fmad(fmad(b[11], h, b[10]), h2, fmad(b[9], h, b[8]));
-    double part = h2 * fmad(high, h4, low);
+    double part = fitted_part(b, h);
     dd linear = exact_product(b[2], h);
     return {i, linear.hi, fmad(b[3], h, linear.lo) + part};
 }
@@ -204,10 +186,7 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
     double n = __builtin_roundeven(z * 64);
     const double *g = trig_tables::asin_sqrt_64[static_cast<int>(n)];
     double h = z - n * (1.0 / 64);  // exact
-    double h2 = h * h, h4 = h2 * h2;
-    double low = fmad(fmad(g[7], h, g[6]), h2, fmad(g[5], h, g[4]));
-    double high = fmad(fmad(g[11], h, g[10]), h2, fmad(g[9], h, g[8]));
-    double part = h2 * fmad(high, h4, low);
+    double part = fitted_part(g, h);
     dd linear = exact_product(g[2], h);
     dd head = fast_two_sum(g[0], linear.hi);
     double tail = head.lo + ((g[1] + fmad(g[3], h, linear.lo)) + part);
@@ -271,8 +250,8 @@ int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) 
 // (or t itself, for i = 0) and the denominator at least 0.99, so they are
 // within 2^-66.3 and 2^-73 of themselves; their quotient (the divisor's
 // parts put in order, the dividend's low part below 2^-15 of its high
-// part) adds 2^-67.5: 2^-65.5 in all.  The odd
-// quadrants take -(1 - T u) / (T + u), the cotangent.
+// part) adds 2^-67.5: 2^-65.5 in all.  The odd quadrants take
+// -(1 - T u) / (T + u), the cotangent.
 double tan_value(double x)
 {
     dd r;
@@ -367,9 +346,6 @@ double atan2_value(double y, double x)
 
 }  // namespace
 
-// The answer when the bound decides it (a number), else the general path's.
-inline double or_general(double r, double (*general)(double), double x) { return r == r ? r : general(x); }
-
 double sin_fused(double x) { return or_general(sin_or_cos_value(x, 0), sin_general, x); }
 double cos_fused(double x) { return or_general(sin_or_cos_value(x, 1), cos_general, x); }
 double tan_fused(double x) { return or_general(tan_value(x), tan_general, x); }
@@ -377,10 +353,6 @@ double asin_fused(double x) { return or_general(asin_value(x), asin_general, x);
 double acos_fused(double x) { return or_general(acos_value(x), acos_general, x); }
 double atan_fused(double x) { return or_general(atan_value(x), atan_general, x); }
 
-double atan2_fused(double y, double x)
-{
-    double r = atan2_value(y, x);
-    return r == r ? r : atan2_general(y, x);
-}
+double atan2_fused(double y, double x) { return or_general(atan2_value(y, x), atan2_general, y, x); }
 
 }  // namespace libc::fp

@@ -230,11 +230,8 @@ double fp::atanh_general(double x)
     return finish_or_exact(with_sign(half_of(log1p_kernel(u)), x < 0), cr_function::atanh, x);
 }
 
-[[gnu::weak]] float sinhf(float x)
+[[gnu::noinline]] static float sinhf_accurate(float x)
 {
-    float quick;
-    if (float_fast::sinhf_fast(x, &quick))
-        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -251,11 +248,14 @@ double fp::atanh_general(double x)
     return to_float_or_exact(with_sign(r, x < 0), cr_function::sinh, x);
 }
 
-[[gnu::weak]] float coshf(float x)
+[[gnu::weak]] float sinhf(float x)
 {
     float quick;
-    if (float_fast::coshf_fast(x, &quick))
-        return quick;
+    return float_fast::sinhf_fast(x, &quick) ? quick : sinhf_accurate(x);
+}
+
+[[gnu::noinline]] static float coshf_accurate(float x)
+{
     if (x != x)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -276,11 +276,14 @@ double fp::atanh_general(double x)
     return to_float_or_exact(r, cr_function::cosh, x);
 }
 
-[[gnu::weak]] float tanhf(float x)
+[[gnu::weak]] float coshf(float x)
 {
     float quick;
-    if (float_fast::tanhf_fast(x, &quick))
-        return quick;
+    return float_fast::coshf_fast(x, &quick) ? quick : coshf_accurate(x);
+}
+
+[[gnu::noinline]] static float tanhf_accurate(float x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -289,11 +292,14 @@ double fp::atanh_general(double x)
     return to_float_or_exact(with_sign(tanh_moderate({a, 0}), x < 0), cr_function::tanh, x);
 }
 
-[[gnu::weak]] float asinhf(float x)
+[[gnu::weak]] float tanhf(float x)
 {
     float quick;
-    if (float_fast::asinhf_fast(x, &quick))
-        return quick;
+    return float_fast::tanhf_fast(x, &quick) ? quick : tanhf_accurate(x);
+}
+
+[[gnu::noinline]] static float asinhf_accurate(float x)
+{
     if (!is_finite(x) || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -301,11 +307,14 @@ double fp::atanh_general(double x)
     return to_float_or_exact(with_sign(r, x < 0), cr_function::asinh, x);
 }
 
-[[gnu::weak]] float acoshf(float x)
+[[gnu::weak]] float asinhf(float x)
 {
     float quick;
-    if (float_fast::acoshf_fast(x, &quick))
-        return quick;
+    return float_fast::asinhf_fast(x, &quick) ? quick : asinhf_accurate(x);
+}
+
+[[gnu::noinline]] static float acoshf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x < 1)
@@ -317,11 +326,14 @@ double fp::atanh_general(double x)
     return to_float_or_exact(x > 0x1p28f ? log_twice(x, -1) : acosh_moderate({x, 0}), cr_function::acosh, x);
 }
 
-[[gnu::weak]] float atanhf(float x)
+[[gnu::weak]] float acoshf(float x)
 {
     float quick;
-    if (float_fast::atanhf_fast(x, &quick))
-        return quick;
+    return float_fast::acoshf_fast(x, &quick) ? quick : acoshf_accurate(x);
+}
+
+[[gnu::noinline]] static float atanhf_accurate(float x)
+{
     if (x != x || x == 0)
         return x + x;
     double a = x < 0 ? -static_cast<double>(x) : x;
@@ -330,4 +342,10 @@ double fp::atanh_general(double x)
     if (a == 1)
         return pole_error<float>(x < 0);
     return to_float_or_exact(with_sign(atanh_moderate({a, 0}), x < 0), cr_function::atanh, x);
+}
+
+[[gnu::weak]] float atanhf(float x)
+{
+    float quick;
+    return float_fast::atanhf_fast(x, &quick) ? quick : atanhf_accurate(x);
 }

@@ -61,23 +61,65 @@ template <bool FMA> [[gnu::always_inline]] inline bool log_of(double x, double *
 // (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|, and the
 // quick try's bound is far above both), hence the bound taken 1.25 c
 // times.
-template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
+template <bool FMA> [[gnu::always_inline]] inline bool times_rounded(dd v, double bound, dd c, double *out)
 {
-    return log_decided<FMA>(x, [c, out](dd v, double bound) {
-        dd p = exact_product<FMA>(v.hi, c.hi);
-        p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
-        return rounds_surely(p, bound * (1.25 * c.hi), out);
-    });
+    dd p = exact_product<FMA>(v.hi, c.hi);
+    p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
+    return rounds_surely(p, bound * (1.25 * c.hi), out);
 }
 
+// The lean evaluation's part of log_times, out of line with its constants
+// (kept in registers across the call, they would make the quick try save
+// and restore them).
+struct decision {
+    double value;
+    bool decided;
+};
+
+template <bool FMA> [[gnu::always_inline]] inline decision lean_times(double x, dd c)
+{
+    decision d = {0, false};
+    if (bits_of(x) != 0x3ff0000000000000ULL) {
+        double bound;
+        dd v = log_lean<FMA>(x, &bound);
+        d.decided = times_rounded<FMA>(v, bound, c, &d.value);
+    }
+    return d;
+}
+
+[[gnu::noinline, gnu::target("fma")]] decision lean_times_fused(double x, dd c) { return lean_times<true>(x, c); }
+[[gnu::noinline]] decision lean_times_plain(double x, dd c) { return lean_times<false>(x, c); }
+
+template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
+{
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log_quick<FMA, false>(x, 0, 0, &v, &bound) && times_rounded<FMA>(v, bound, c, out))
+        return true;
+    decision d = FMA ? lean_times_fused(x, c) : lean_times_plain(x, c);
+    *out = d.value;
+    return d.decided;
+}
+
+// log2 x: its own quick try, then the lean evaluation times log2 e.
 // log2 of 2^k is k exactly: to nearest the quick try gives it, in the
 // directed modes the bound cannot decide it, and it is given here.
 template <bool FMA> [[gnu::always_inline]] inline bool log2_of(double x, double *out)
 {
-    if (log_times<FMA>(x, tables::LOG2_E, out))
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log2_quick<FMA>(x, &v, &bound) && rounds_surely(v, bound, out))
+        return true;
+    decision d = FMA ? lean_times_fused(x, tables::LOG2_E) : lean_times_plain(x, tables::LOG2_E);
+    *out = d.value;
+    if (d.decided)
         return true;
     uint64_t b = bits_of(x);
-    if (!positive_normal(x) || (b & 0xfffffffffffffULL) != 0)
+    if ((b & 0xfffffffffffffULL) != 0)
         return false;
     *out = static_cast<double>(static_cast<int>(b >> 52) - 1023);
     return true;
@@ -110,7 +152,8 @@ template <bool FMA> [[gnu::always_inline]] inline bool log1p_of(double x, double
     return rounds_surely(v, bound + rho_term, out);
 }
 
-// The argument of the logarithm as hi (1 + rho) 2^k.
+// The argument of the logarithm as hi 2^k times a factor whose logarithm
+// is rho.
 struct log_argument {
     double hi, rho;
     int k;
@@ -136,16 +179,16 @@ template <bool FMA> [[gnu::always_inline]] inline log_argument x_plus_root(doubl
     return {s.hi, mul_add<FMA>(twice_root, s.lo, d) / (twice_root * s.hi), 0};
 }
 
-// x + sqrt(x^2 + sign) for x >= 2^13 as 2x (1 + rho): (1 + sqrt(1 +
-// sign 4t)) / 2 with t = 1 / (4 x^2) <= 2^-28 is 1 + sign t - t^2 +
-// sign 2t^3 less terms below 5 t^4 <= 2^-109.7; t from two roundings is
-// within 2^-52 of itself, and so is rho (its term covers that).  For
-// x >= 2^500, rho is below 2^-1002 and left out.
+// log(x + sqrt(x^2 + sign)) for x >= 2^13 as log(2x) + rho: rho =
+// log((1 + sqrt(1 + sign 4t)) / 2) with t = 1 / (4 x^2) <= 2^-28 is
+// sign t - 3/2 t^2 + sign 10/3 t^3 less terms below 35/4 t^4 <= 2^-108.9;
+// t from two roundings is within 2^-52 of itself, and so is rho (its term
+// covers that).  For x >= 2^500, rho is below 2^-1002 and left out.
 template <bool FMA> [[gnu::always_inline]] inline log_argument twice_x(double x, double sign)
 {
     double t = x < 0x1p500 ? 0.25 / (x * x) : 0;
     double st = sign * t;
-    return {x, st * mul_add<FMA>(-st, mul_add<FMA>(-2.0, st, 1.0), 1.0), 1};
+    return {x, st * mul_add<FMA>(st, mul_add<FMA>(st, 0x1.aaaaaaaaaaaabp+1, -1.5), 1.0), 1};
 }
 
 // log of the argument, its sign that of negative, halved when halves:
@@ -210,28 +253,34 @@ template <bool FMA> [[gnu::always_inline]] inline bool atanh_of(double x, double
 }
 
 // pow(x, y) = e^w, w = y log x, for a positive normal x != 1 and
-// 2^-60 <= |y| < 2^64 while |w| < 708 (the result normal): log x as l
-// (normalised, so that y l.lo rounds by 2^-105 of w), w = y l.hi exactly
-// plus y l.lo, within |y| lbound + 2^-103 |w| of y log x; then
-// e^w = e^w.hi (1 + w.lo), the terms left out below 2^-87 of it, e^w.hi
-// within 2^-67 of itself (exp_value; its low part, up to 2^-17 of the
-// value, takes its share of w.lo too), and an error d in w moving e^w by
-// 1.01 d of itself.
+// 2^-60 <= |y| < 2^64 while |w| < 708 (the result normal): log x as l,
+// w = y l.hi exactly (w.hi + a) plus y l.lo into a, within |y| lbound +
+// 2^-52 |a| of y log x (a's rounding, doubled in the directed modes).
+// The exponential's reduction starts from w.hi, before a is known, and a
+// joins its remainder: r + a, exactly as a double-double, for |a| <=
+// 2^-16 (else w is first normalised), so that the remainder stays below
+// ln2/256 + 2^-16 < 0.0028 and exp_rest and rebuild keep their bound,
+// 2^-67 of the value; an error d in w moves e^w by 1.01 d of itself.
 template <bool FMA> [[gnu::always_inline]] inline bool pow_of(double x, double y, double *out)
 {
     if (!positive_normal(x) || bits_of(x) == 0x3ff0000000000000ULL || ((bits_of(y) >> 52) & 0x7ff) - (1023 - 60) >= 124)
         return false;
     double lbound;
     dd l = log_lean<FMA>(x, &lbound);
-    l = fast_two_sum(l.hi, l.lo);
     dd w = exact_product<FMA>(y, l.hi);
-    w = fast_two_sum(w.hi, mul_add<FMA>(y, l.lo, w.lo));
-    if (!(__builtin_fabs(w.hi) < 708))
+    double a = mul_add<FMA>(y, l.lo, w.lo);
+    if (!(__builtin_fabs(w.hi) < 707))
         return false;
-    double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(w.hi) * 0x1p-103 + 0x1p-87);
-    lean::scaled_value e = lean::exp_value<FMA>(w.hi);
-    e.lo = mul_add<FMA>(e.hi + e.lo, w.lo, e.lo);
-    return lean::round_scaled(e, e.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
+    if (!(__builtin_fabs(a) <= 0x1p-16)) {
+        w = fast_two_sum(w.hi, a);
+        a = w.lo;
+    }
+    double error = mul_add<FMA>(__builtin_fabs(y), lbound, __builtin_fabs(a) * 0x1p-52);
+    lean::reduced e = lean::reduce<FMA>(w.hi);
+    dd r = two_sum(e.r, a);
+    e = {r.hi, r.lo + e.r_lo, e.n};
+    lean::scaled_value v = lean::rebuild<FMA>(e.n, e.r, lean::exp_rest<FMA>(e));
+    return lean::round_scaled(v, v.hi * mul_add<FMA>(error, 1.01, 0x1p-67), out);
 }
 
 template <bool FMA> [[gnu::always_inline]] inline double pow_or_general(double x, double y)

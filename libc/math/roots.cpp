@@ -77,16 +77,19 @@ double libc::fp::cbrt_general(double x)
     return finish_or_exact(x < 0 ? dd_neg(r) : r, k, cr_function::cbrt, x);
 }
 
-[[gnu::weak]] float cbrtf(float x)
+[[gnu::noinline]] static float cbrtf_accurate(float x)
 {
-    float quick;
-    if (float_fast::cbrtf_fast(x, &quick))
-        return quick;
     if (!is_finite(x) || x == 0)
         return x + x;
     int k;
     dd r = cbrt_parts(x < 0 ? -static_cast<double>(x) : x, &k);
     return to_float_or_exact(scaled(x < 0 ? dd_neg(r) : r, k), cr_function::cbrt, x);
+}
+
+[[gnu::weak]] float cbrtf(float x)
+{
+    float quick;
+    return float_fast::cbrtf_fast(x, &quick) ? quick : cbrtf_accurate(x);
 }
 
 double libc::fp::hypot_general(double x, double y)
@@ -107,11 +110,8 @@ double libc::fp::hypot_general(double x, double y)
     return finish_or_exact(r, k, cr_function::hypot, x, y);
 }
 
-[[gnu::weak]] float hypotf(float x, float y)
+[[gnu::noinline]] static float hypotf_accurate(float x, float y)
 {
-    float quick;
-    if (float_fast::hypotf_fast(x, y, &quick))
-        return quick;
     if (!is_finite(x) || !is_finite(y))
         return static_cast<float>(hypot(x, y));
     if (x == 0 || y == 0)
@@ -120,6 +120,12 @@ double libc::fp::hypot_general(double x, double y)
     bool tiny_other;
     dd r = hypot_parts(x, y, &k, &tiny_other);
     return to_float_or_exact(scaled(r, k), cr_function::hypot, x, y);
+}
+
+[[gnu::weak]] float hypotf(float x, float y)
+{
+    float quick;
+    return float_fast::hypotf_fast(x, y, &quick) ? quick : hypotf_accurate(x, y);
 }
 
 [[gnu::weak]] double cbrt(double x) { return has_fma() ? cbrt_fused(x) : cbrt_general(x); }

@@ -250,8 +250,7 @@ double libc::fp::acos_general(double x)
     if (x == 1)
         return 0.0;
     double r;
-    bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
-    if (ordinary && inverse_sine_fast(x, true, &r))
+    if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
         return r;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
@@ -293,10 +292,10 @@ double libc::fp::atan2_general(double y, double x)
     return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
-[[gnu::weak]] float sinf(float x)
+[[gnu::noinline]] static float sinf_accurate(float x)
 {
     float quick;
-    if (float_fast::sinf_fast(x, &quick))
+    if (float_fast::sinf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -308,10 +307,16 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(sin_or_cos(x, 0), cr_function::sin, x, 0, 0x1p-63);
 }
 
-[[gnu::weak]] float cosf(float x)
+[[gnu::weak]] float sinf(float x)
 {
     float quick;
-    if (float_fast::cosf_fast(x, &quick))
+    return float_fast::sinf_fast(x, &quick) ? quick : sinf_accurate(x);
+}
+
+[[gnu::noinline]] static float cosf_accurate(float x)
+{
+    float quick;
+    if (float_fast::cosf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -323,10 +328,16 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(sin_or_cos(x, 1), cr_function::cos, x, 0, 0x1p-63);
 }
 
-[[gnu::weak]] float tanf(float x)
+[[gnu::weak]] float cosf(float x)
 {
     float quick;
-    if (float_fast::tanf_fast(x, &quick))
+    return float_fast::cosf_fast(x, &quick) ? quick : cosf_accurate(x);
+}
+
+[[gnu::noinline]] static float tanf_accurate(float x)
+{
+    float quick;
+    if (float_fast::tanf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
@@ -335,17 +346,20 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(tan_of(x), cr_function::tan, x, 0, 0x1p-63);
 }
 
+[[gnu::weak]] float tanf(float x)
+{
+    float quick;
+    return float_fast::tanf_fast(x, &quick) ? quick : tanf_accurate(x);
+}
+
 [[gnu::weak]] void sincosf(float x, float *s, float *c)
 {
     *s = sinf(x);
     *c = cosf(x);
 }
 
-[[gnu::weak]] float asinf(float x)
+[[gnu::noinline]] static float asinf_accurate(float x)
 {
-    float quick;
-    if (float_fast::asinf_fast(x, &quick))
-        return quick;
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -355,11 +369,14 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(asin_dd({x, 0}), cr_function::asin, x);
 }
 
-[[gnu::weak]] float acosf(float x)
+[[gnu::weak]] float asinf(float x)
 {
     float quick;
-    if (float_fast::acosf_fast(x, &quick))
-        return quick;
+    return float_fast::asinf_fast(x, &quick) ? quick : asinf_accurate(x);
+}
+
+[[gnu::noinline]] static float acosf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x > 1 || x < -1)
@@ -369,11 +386,14 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }
 
-[[gnu::weak]] float atanf(float x)
+[[gnu::weak]] float acosf(float x)
 {
     float quick;
-    if (float_fast::atanf_fast(x, &quick))
-        return quick;
+    return float_fast::acosf_fast(x, &quick) ? quick : acosf_accurate(x);
+}
+
+[[gnu::noinline]] static float atanf_accurate(float x)
+{
     if (x != x)
         return x + x;
     if (x == 0)
@@ -383,11 +403,14 @@ double libc::fp::atan2_general(double y, double x)
     return to_float_or_exact(x < 0 ? dd_neg(r) : r, cr_function::atan, x, 0, 0x1p-63);
 }
 
-[[gnu::weak]] float atan2f(float y, float x)
+[[gnu::weak]] float atanf(float x)
 {
     float quick;
-    if (float_fast::atan2f_fast(y, x, &quick))
-        return quick;
+    return float_fast::atanf_fast(x, &quick) ? quick : atanf_accurate(x);
+}
+
+[[gnu::noinline]] static float atan2f_accurate(float y, float x)
+{
     dd special;
     bool direct_answer;
     float direct;
@@ -396,6 +419,12 @@ double libc::fp::atan2_general(double y, double x)
     int k;
     dd r = atan2_parts(y, x, &k);
     return to_float_or_exact(scaled(r, k), cr_function::atan2, y, x);
+}
+
+[[gnu::weak]] float atan2f(float y, float x)
+{
+    float quick;
+    return float_fast::atan2f_fast(y, x, &quick) ? quick : atan2f_accurate(y, x);
 }
 
 [[gnu::weak]] double sin(double x) { return has_fma() ? sin_fused(x) : sin_general(x); }

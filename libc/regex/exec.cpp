@@ -879,7 +879,18 @@ bool tag_room_for_threads(tagged_run &run, int32_t needed)
     if (capacity > run.most_threads)
         capacity = run.most_threads;
     size_t d = static_cast<size_t>(run.data);
-    unsigned char *bytes = static_cast<unsigned char *>(malloc(thread_bytes(static_cast<size_t>(capacity), d)));
+    // The capacity is bounded by this pattern's states, so the bytes must
+    // double too: a block outgrown by a little every time would lose more
+    // of the arena than it holds.
+    size_t size = thread_bytes(static_cast<size_t>(capacity), d);
+    size_t want = size;
+    if (regex_thread_memory.size <= SIZE_MAX / 2 && want < 2 * regex_thread_memory.size)
+        want = 2 * regex_thread_memory.size;
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(want));
+    if (bytes == nullptr && want > size) {
+        want = size;
+        bytes = static_cast<unsigned char *>(malloc(want));
+    }
     if (bytes == nullptr)
         return false;
     tagged_run old = run;
@@ -893,7 +904,7 @@ bool tag_room_for_threads(tagged_run &run, int32_t needed)
         memcpy(run.order + i * static_cast<size_t>(capacity), old.order + i * static_cast<size_t>(old.capacity),
                count * sizeof(pair_order));
     free(regex_thread_memory.bytes);
-    regex_thread_memory = {bytes, thread_bytes(static_cast<size_t>(capacity), d)};
+    regex_thread_memory = {bytes, want};
     return true;
 }
 

@@ -260,7 +260,9 @@ double typical(const std::string &n, std::mt19937_64 &g, int index)
         return index & 1 ? 1 + uniform(g, -0.01, 0.01) : std::fabs(any_double(g));
     if (n == "log1p") return index & 1 ? uniform(g, -1, 1) : std::fabs(any_double(g));
     if (n == "asin" || n == "acos" || n == "atanh") return uniform(g, -1, 1);
-    if (n == "acosh") return index & 1 ? uniform(g, 1, 3) : std::fabs(any_double(g));
+    if (n == "acosh")
+        return index & 1 ? uniform(g, 1, 3) : index & 2 ? uniform(g, 1, 1e6) : std::fabs(any_double(g));
+    if (n == "asinh") return index & 1 ? uniform(g, -3, 3) : index & 2 ? uniform(g, -1e6, 1e6) : any_double(g);
     if (n == "tanh") return index & 1 ? near_zero : uniform(g, -23, 23);
     if (n == "sin" || n == "cos" || n == "tan") return index & 1 ? uniform(g, -10, 10) : any_double(g);
     if (n == "erf") return uniform(g, -6.5, 6.5);
@@ -554,6 +556,9 @@ const hard_case HARD_CASES[] = {
     {"pow", 0x1p-537, 2},                // 2^-1074
     {"pow", 0x1p-600, 1.75},             // 2^-1050
     {"pow", 81, 0.25},
+    {"pow", 0x1.fffffffffff4bp-1, 0x1.7eea85782678cp+48},  // within 2^-67.5, log x next to 1
+    {"asinh", -0x1.08a24cbe00debp+13, 0},  // once misrounded from log 2x plus the factor's low part
+    {"acosh", 0x1.7461930f3a337p+13, 0},
     {"exp2", -1074, 0},
     {"exp2", -1075, 0},                  // half the least subnormal
     {"exp10", 22, 0},
