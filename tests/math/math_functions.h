@@ -8,8 +8,9 @@
 
 namespace math_functions {
 
-// d: double, f: float, l: long double; 1 or 2 arguments (fma has 3).
-enum class shape { d1, d2, d3, f1, f2, f3, l1, l2 };
+// d: double, f: float, l: long double; 1 or 2 arguments (fma has 3); n2:
+// an int order (sent as a double) and a double, for jn and yn.
+enum class shape { d1, d2, d3, f1, f2, f3, l1, l2, n2 };
 
 // How the answer is judged: correctly rounded (1: bit for bit) or within
 // 1 ulp (0), or within 1 ulp but next to a zero, where its error is only
@@ -28,7 +29,7 @@ struct function_info {
     X(acosh, d1, 1) X(atanh, d1, 1) X(cbrt, d1, 1) X(hypot, d2, 1) X(sqrt, d1, 1)    \
     X(fma, d3, 1) X(fmod, d2, 1) X(remainder, d2, 1) X(rint, d1, 1)                  \
     X(erf, d1, 0) X(erfc, d1, 0) X(tgamma, d1, 0) X(lgamma, d1, 0) X(j0, d1, 0)      \
-    X(j1, d1, 0) X(y0, d1, 0) X(y1, d1, 0)                                           \
+    X(j1, d1, 0) X(y0, d1, 0) X(y1, d1, 0) X(jn, n2, 0) X(yn, n2, 0)                                           \
     X(expf, f1, 1) X(exp2f, f1, 1) X(exp10f, f1, 1) X(expm1f, f1, 1) X(logf, f1, 1)  \
     X(log2f, f1, 1) X(log10f, f1, 1) X(log1pf, f1, 1) X(powf, f2, 1) X(sinf, f1, 1)  \
     X(cosf, f1, 1) X(tanf, f1, 1) X(asinf, f1, 1) X(acosf, f1, 1) X(atanf, f1, 1)    \
