@@ -38,8 +38,9 @@ struct function_info {
     X(hypotf, f2, 1) X(sqrtf, f1, 1) X(fmaf, f3, 1) X(erff, f1, 0) X(erfcf, f1, 0)   \
     X(tgammaf, f1, 0) X(lgammaf, f1, 0) X(j0f, f1, 0) X(j1f, f1, 0) X(y0f, f1, 0)    \
     X(y1f, f1, 0)                                                                    \
-    X(expl, l1, 0) X(exp2l, l1, 0) X(expm1l, l1, 0) X(logl, l1, 0) X(log2l, l1, 0)   \
-    X(log10l, l1, 0) X(log1pl, l1, 0) X(powl, l2, 0) X(sinl, l1, 0) X(cosl, l1, 0)   \
+    X(expl, l1, 0) X(exp2l, l1, 0) X(exp10l, l1, 0) X(expm1l, l1, 0) X(logl, l1, 0)  \
+    X(log2l, l1, 0) X(log10l, l1, 0) X(log1pl, l1, 0) X(powl, l2, 0) X(sinl, l1, 0)  \
+    X(cosl, l1, 0)                                                                   \
     X(tanl, l1, 0) X(asinl, l1, 0) X(acosl, l1, 0) X(atanl, l1, 0) X(atan2l, l2, 0)  \
     X(sinhl, l1, 0) X(coshl, l1, 0) X(tanhl, l1, 0) X(asinhl, l1, 0)                 \
     X(acoshl, l1, 0) X(atanhl, l1, 0) X(cbrtl, l1, 0) X(hypotl, l2, 0)              \
