@@ -138,6 +138,38 @@ template <bool FMA, bool WITH_RHO = true>
     return true;
 }
 
+// log2 x's quick try the same way, for e != 0: e - log2 r exactly (both
+// multiples of 2^-42), plus c z (c = 1/ln 2 = c.hi + c.lo; z c.hi exact,
+// their sum exact) and c times log_quick's series.  Its errors, to
+// nearest: 1.443 times log_quick's (2^-66.4 for the polynomial, 2^-70.8
+// for the series left out), c.lo times the series (2^-72), the low part's
+// three sums (2^-68.5), the table's low part (2^-97); doubled in the
+// directed modes, all below 2^-65 <= 2^-63.5 |hi| (|hi| >= 0.5).
+template <bool FMA> [[gnu::always_inline]] inline bool log2_quick(double x, dd *v, double *bound)
+{
+    using namespace log_tables;
+    constexpr double C_HI = 0x1.71547652b82fep+0, C_LO = 0x1.777d0ffda0d24p-56;
+    uint64_t b = bits_of(x);
+    uint64_t u = b - BASE;
+    int e = static_cast<int>(static_cast<int64_t>(u) >> 52);
+    if (e == 0)
+        return false;
+    unsigned i = (u >> 45) & 127;
+    double m = double_of(b - (u & 0xfff0000000000000ULL));
+    double z = log_reduced<FMA>(m, table[i].inverse);
+    double hi = static_cast<double>(e) + table2[i].minus_log2_hi;
+    dd zc = exact_product<FMA>(z, C_HI);
+    dd s = fast_two_sum(hi, zc.hi);
+    double w = z * z;
+    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
+    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
+    double p = w * mul_add<FMA>(z, odd, even);
+    double lo = mul_add<FMA>(z, C_LO, table2[i].minus_log2_lo + zc.lo) + s.lo;
+    *v = {s.hi, mul_add<FMA>(p, C_HI, lo)};
+    *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
+    return true;
+}
+
 // log x alone.
 template <bool FMA> [[gnu::always_inline]] inline dd log_lean(double x, double *bound)
 {
