@@ -100,6 +100,13 @@ for name, v in (("LOG2_E", 1 / log(2)), ("LOG10_E", 1 / log(10)), ("LN2_32", log
     print("inline constexpr long double %s_2 = %s;" % (name, piece_literal(s2, e2, 64)))
 print()
 
+# log2(10) as a 32-bit piece and a 64-bit rest, for 10^x = 2^(x log2 10).
+print("// log2(10) as a 32-bit piece and a 64-bit rest.")
+(s1, e1), (s2, e2) = pieces(log(10) / log(2), [32, 64])
+print("inline constexpr long double LOG2_10_1 = %s;" % piece_literal(s1, e1, 32))
+print("inline constexpr long double LOG2_10_2 = %s;" % piece_literal(s2, e2, 64))
+print()
+
 print("// 1/k! for k = 0 ... 11, rounded to long double.")
 print("inline constexpr long double INV_FACTORIAL[12] = {")
 for k in range(12):

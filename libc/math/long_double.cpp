@@ -119,7 +119,10 @@ using namespace libc;
         return overflow<L>(false);
     if (x < -5000)
         return underflow<L>(false);
-    if (magnitude(x) < 0x1p-68L)
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-68L && a < 4930 && x87_rounds_to_nearest() && exp10_fast_l(x, &fast))
+        return fast;
+    if (a < 0x1p-68L)
         return 1.0L + x;
     return exp_of(dd_mul(to_dd(x), tables::LN10));
 }
@@ -307,6 +310,9 @@ using namespace libc;
     L direct;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : from_dd(special);
+    L fast;
+    if (fields_of(y).biased != 0 && fields_of(x).biased != 0 && x87_rounds_to_nearest() && atan2_fast_l(y, x, &fast))
+        return y < 0 ? -fast : fast;
     int ey, ex;
     L sy = split_exponent(magnitude(y), &ey), sx = split_exponent(magnitude(x), &ex);
     int d = ey - ex;
@@ -392,6 +398,9 @@ using namespace libc;
     L a = magnitude(x);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, -1));
+    L fast;
+    if (x87_rounds_to_nearest() && asinh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     dd r = a > 0x1p33L ? dd_add_d(dd_add(log_wide(a), tables::LN2), a < 0x1p500L ? static_cast<double>(0.25L / (a * a)) : 0.0)
                       : asinh_moderate(to_dd(a));
     return from_dd(with_sign(r, x < 0));
@@ -407,6 +416,9 @@ using namespace libc;
         return 0.0L;
     if (!is_finite(x))
         return x;
+    L fast;
+    if (x87_rounds_to_nearest() && acosh_fast_l(x, &fast))
+        return fast;
     if (x > 0x1p33L)
         return from_dd(dd_add_d(dd_add(log_wide(x), tables::LN2), x < 0x1p500L ? static_cast<double>(-0.25L / (x * x)) : 0.0));
     return from_dd(acosh_moderate(to_dd(x)));
@@ -423,6 +435,9 @@ using namespace libc;
         return pole_error<L>(x < 0);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, 1));
+    L fast;
+    if (x87_rounds_to_nearest() && atanh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     return from_dd(with_sign(atanh_moderate(to_dd(a)), x < 0));
 }
 
@@ -439,11 +454,12 @@ using namespace libc;
 
 [[gnu::weak]] long double hypotl(long double x, long double y)
 {
-    if (!is_finite(x) || !is_finite(y)) {
+    L a = __builtin_fabsl(x), b = __builtin_fabsl(y);
+    // Quiet comparisons: a NaN raises nothing here.
+    if (!__builtin_islessequal(a, 0x1.fffffffffffffffep16383L) || !__builtin_islessequal(b, 0x1.fffffffffffffffep16383L)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VALL : x + y;
     }
-    L a = magnitude(x), b = magnitude(y);
     if (a < b) {
         L t = a;
         a = b;
@@ -451,6 +467,9 @@ using namespace libc;
     }
     if (b == 0)
         return a;
+    L fast;
+    if (x87_rounds_to_nearest() && hypot_fast_l(a, b, &fast))
+        return fast;
     int ea, eb;
     L sa = split_exponent(a, &ea), sb = split_exponent(b, &eb);
     if (ea - eb > 70)

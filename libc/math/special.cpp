@@ -560,6 +560,9 @@ double jn_of(int n, double x)
     double a = x < 0 ? -x : x;
     dd r;
     if (a > n) {
+        double fast;
+        if (fused_ready() && bessel_order_fused(n, a, false, &fast))
+            return negative ? -fast : fast;
         dd previous = bessel_j(a, 0), current = bessel_j(a, 1);
         for (int k = 1; k < n; ++k) {
             dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), a), dd_neg(previous));
@@ -630,15 +633,26 @@ double yn_of(int n, double x)
         double r = y_of(x, 1);
         return negate ? -r : r;
     }
+    double fast;
+    if (fused_ready() && bessel_order_fused(n, x, true, &fast))
+        return negate ? -fast : fast;
+    // the values kept below 2^600 times 2^scale, so that a result near
+    // the largest double is still reached
     dd previous = bessel_y(x, 0), current = bessel_y(x, 1);
+    int scale = 0;
     for (int k = 1; k < n; ++k) {
+        if (current.hi < -0x1p600) {
+            current = scaled(current, -600);
+            previous = scaled(previous, -600);
+            scale += 600;
+        }
         dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), x), dd_neg(previous));
         previous = current;
         current = next;
-        if (current.hi < -0x1p1023 || current.hi != current.hi)
+        if (!is_finite(current.hi) || current.hi != current.hi)
             return overflow<double>(!negate);
     }
-    return finish(with_sign(current, negate));
+    return finish(with_sign(current, negate), scale);
 }
 
 }  // namespace

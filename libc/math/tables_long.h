@@ -30,6 +30,10 @@ inline constexpr long double LOG10_E_2 = 0xdca1c654d56eaabfp-99L;
 inline constexpr long double LN2_32_1 = 0x1.62e42ff000000p-1;
 inline constexpr long double LN2_32_2 = -0xb8c21950d87131a0p-98L;
 
+// log2(10) as a 32-bit piece and a 64-bit rest.
+inline constexpr long double LOG2_10_1 = 0x1.a934f09800000p+1;
+inline constexpr long double LOG2_10_2 = -0xcb91d406db502403p-96L;
+
 // 1/k! for k = 0 ... 11, rounded to long double.
 inline constexpr long double INV_FACTORIAL[12] = {
     0x8000000000000000p-63L,

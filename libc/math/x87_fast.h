@@ -146,6 +146,34 @@ inline bool exp2_fast_l(L x, L *out)
     return exp_round_l(v, m, out);
 }
 
+// 10^x for 2^-68 <= |x| < 4930: y = x log2(10) as a pair (x's 32-bit
+// halves times LOG2_10_1 exact, their sum by a two-sum, x LOG2_10_2
+// rounded), k = 128 y rounded, f = y_hi - k/128 exact (as for 2^x), and
+// r = (f + y_lo) ln2 as a pair, then as e^x.
+//   y_lo (|y_lo| < 2^-50 + 2^-20.1) carries x LOG2_10_2's rounding
+//   (2^-84.1), LOG2_10_2's own (2^-97.4 times |x| < 2^12.3: 2^-85.1) and
+//   its sum's (2^-84.1); y_lo times ln2 is y_lo (LN2_32_1 + LN2_32_2),
+//   the constant rounded (2^-65) and the product (2^-64): 2^-83.5; f
+//   LN2_32_2 rounds within 2^-104, and the low sum (below 2^-19.9) within
+//   2^-83.9.  In all below 2^-81.5, against 2^-89 for e^x's reduction;
+//   |r| < 2^-8.5 still, and exp_reduced_l's 2^-70.9 th with it is below
+//   2^-70 th.
+inline bool exp10_fast_l(L x, L *out)
+{
+    using namespace tables_long;
+    pair_l xh = halves_l(x);
+    pair_l y = two_sum_l(xh.hi * LOG2_10_1, xh.lo * LOG2_10_1);
+    L y_lo = y.lo + x * LOG2_10_2;
+    long k = nearest_l(y.hi * 128);
+    L f = y.hi - static_cast<L>(k) * 0.0078125L;
+    pair_l fh = halves_l(f);
+    pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
+    L lo = r.lo + (f * LN2_32_2 + y_lo * (LN2_32_1 + LN2_32_2));
+    int m;
+    pair_l v = exp_reduced_l(two_sum_l(r.hi, lo), k, &m);
+    return exp_round_l(v, m, out);
+}
+
 // e^a and e^-a for 1/4 <= a < 40 as pairs, within 2^-70 of each (and of
 // e^a from 4 on): e^a from exp_parts_l scaled exactly, e^-a its
 // reciprocal, below 4 refined once from Dekker's product (adding
@@ -238,8 +266,9 @@ inline bool expm1_fast_l(L x, L *out)
 //   hi is z itself where r_j = 1 and e = 0), so z^2/2 rounds within 2^-72
 //   |hi| and the last sum of lo (|lo| <= 2^-7.9 |hi|) within 2^-72 |hi|;
 //   the other terms of lo are below 2^-14 |hi| and round within 2^-76.
-//   Total below 2^-70 |hi|.
-inline pair_l log_parts_l(fields f)
+//   Total below 2^-70 |hi|.  extra (a term of log's argument's pair,
+//   below 2^-20 |hi|) joins the small terms, rounding with them.
+inline pair_l log_parts_l(fields f, L extra = 0)
 {
     using namespace tables_long;
     int e = f.biased - format<L>::BIAS;
@@ -259,7 +288,7 @@ inline pair_l log_parts_l(fields f)
     L el = static_cast<L>(e);
     pair_l s1 = two_sum_l(el * LN2_1, t.hi);
     pair_l s2 = two_sum_l(s1.hi, u);
-    L small = s1.lo + s2.lo + el * LN2_2 + static_cast<L>(t.lo) + (z.lo - u * z.lo) + series * (u2 * u);
+    L small = s1.lo + s2.lo + el * LN2_2 + static_cast<L>(t.lo) + (z.lo - u * z.lo) + series * (u2 * u) + extra;
     return {s2.hi, small - u2 * 0.5L};
 }
 
@@ -283,6 +312,94 @@ inline bool log1p_fast_l(L x, L *out)
         return false;
     pair_l v = log_parts_l(f);
     return rounds_surely(v.hi, v.lo + s.lo / s.hi, magnitude_l(v.hi) * 0x1.0001p-70L, out);
+}
+
+// sqrt(w) for a pair w (w_hi normal, |w_lo| <= 2^-62 w_hi) as a pair
+// within 2^-125 of itself: the root of w_hi correctly rounded, refined
+// once from the residual (its square from Dekker's product; the
+// residual is below 2^-62 of w, so the second-order term is below
+// 2^-127 and the quotient's rounding 2^-127).
+inline pair_l sqrt_pair_l(pair_l w)
+{
+    L s = __builtin_sqrtl(w.hi);
+    pair_l s2 = two_prod_l(s, s);
+    return {s, ((w.hi - s2.hi) - s2.lo + w.lo) / (s + s)};
+}
+
+// log(u_hi + u_lo) as a pair, for u_hi normal, |u_lo| <= 2^-62 u_hi and
+// log u at least 2^-33 in magnitude: log u_hi + u_lo/u_hi (the rest
+// below 2^-123 and the quotient's rounding 2^-126, both below 2^-90 of
+// the value), u_lo/u_hi (below 2^-29 |hi|) joining log_parts_l's small
+// terms; within 2^-70 |hi| as log_parts_l.
+inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / u.hi); }
+
+// asinh a for 2^-33 <= a < 2^32: log(a + sqrt(a^2 + 1)), a^2 + 1 as a
+// pair within 2^-126 of itself (a^2 exact from Dekker's product, 1 added
+// by two-sums, the low parts' sum rounded), its root within 2^-124 of
+// itself, a added by a two-sum (the low sum within 2^-127): u within
+// 2^-123 of itself, 2^-90 of asinh a >= 2^-33.1.  From 2^32,
+// asinh a = log 2a + 1/(4a^2) (the rest below 2^-131 of the value): log a
+// with one more in the exponent (log_parts_l reads the exponent as a
+// number, so that the largest a are fine), 1/(4a^2) taken as u_lo/u_hi,
+// and left out from 2^64 (below 2^-130).  The bound is log's 2^-70.
+inline bool asinh_fast_l(L a, L *out)
+{
+    pair_l v;
+    if (a < 0x1p32L) {
+        pair_l p = two_prod_l(a, a);
+        pair_l d = two_sum_l(1, p.hi);
+        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
+        pair_l u = two_sum_l(a, s.hi);
+        v = log_pair_l({u.hi, u.lo + s.lo});
+    } else {
+        fields f = fields_of(a);
+        ++f.biased;
+        v = log_parts_l(f, a < 0x1p64L ? 0.25L / a / a : 0.0L);
+    }
+    return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
+}
+
+// acosh x for 1 < x < 2^32: log(x + sqrt(x^2 - 1)), x^2 - 1 as a pair
+// (x^2 exact; its high part less 1 exact by Sterbenz below sqrt 2, where
+// the low parts' sum is then exact too; above, that sum rounds within
+// 2^-126 of x^2 - 1 >= 1), its root and x added as for asinh: u within
+// 2^-123 of itself; acosh x >= 2^-31.5.  From 2^32, acosh x = log 2x -
+// 1/(4x^2) (the rest below 2^-131).  The bound is log's 2^-70.
+inline bool acosh_fast_l(L x, L *out)
+{
+    pair_l v;
+    if (x < 0x1p32L) {
+        pair_l p = two_prod_l(x, x);
+        pair_l d = two_sum_l(p.hi, -1);
+        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
+        pair_l u = two_sum_l(x, s.hi);
+        v = log_pair_l({u.hi, u.lo + s.lo});
+    } else {
+        fields f = fields_of(x);
+        ++f.biased;
+        v = log_parts_l(f, x < 0x1p64L ? -0.25L / x / x : 0.0L);
+    }
+    return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
+}
+
+// atanh a for 2^-33 <= a < 1: log(n/d)/2 with n = 1 + a and d = 1 - a
+// as pairs (two-sums; d exact by Sterbenz from 1/2).  With
+// t = 1/(n_hi d_hi) (within 2^-63 of itself), q = n_hi^2 t is within
+// 2^-62 of n_hi/d_hi, and n_hi - q d_hi is exact (Dekker's product, then
+// Sterbenz); so n/d = q (1 + c) with c = (n_hi - q d_hi + n_lo - q d_lo) /
+// (q d_hi), taken as that residual times d_hi t (= 1/n_hi within 2^-62):
+// |c| < 2^-61, its error below 2^-122 and c^2/2 below 2^-121, against
+// log(n/d) >= 2^-32.  log q + c as log_pair_l (c in place of u_lo/u_hi),
+// within 2^-70 |hi|.
+inline bool atanh_fast_l(L a, L *out)
+{
+    pair_l n = two_sum_l(1, a), d = two_sum_l(1, -a);
+    L t = 1 / (n.hi * d.hi);
+    L q = n.hi * n.hi * t;
+    pair_l p = two_prod_l(q, d.hi);
+    L c = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) * (d.hi * t);
+    pair_l v = log_parts_l(fields_of(q), c);
+    return rounds_surely(v.hi * 0.5L, v.lo * 0.5L, v.hi * 0x1p-71L, out);
 }
 
 // log x times c = c1 + c2 (c1 of 32 bits): hi's 32-bit halves times c1
@@ -349,10 +466,76 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
     return v;
 }
 
+// pi/2 - v for a pair v.
+inline pair_l half_pi_less(pair_l v)
+{
+    pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
+    return {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
+}
+
 inline bool atan_fast_l(L a, L *out)
 {
     pair_l v = atan_parts_l({a, 0});
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
+}
+
+// atan2(y, x) for normal y and x with exponents at most 60 apart (and y
+// taken as |y|): t = min/max of |y| and |x| as a pair from their
+// significands (a reciprocal, the quotient's residual exact from Dekker's
+// product and Sterbenz, so within 2^-125 of itself) scaled by 2^-(their
+// exponents' difference) (t >= 2^-62, no underflow), atan t from
+// atan_parts_l, then pi/2 - atan t where |y| > |x| and pi less that where
+// x < 0.  Every step leaves a value at least atan t (pi/2 - atan t >=
+// pi/4 >= atan t), so atan's 2^-76 (bound 2^-74) and pi's 2^-106 stay
+// below 2^-74 of the answer.
+inline bool atan2_fast_l(L y, L x, L *out)
+{
+    fields fy = fields_of(y), fx = fields_of(x);
+    bool swapped = fy.biased > fx.biased || (fy.biased == fx.biased && fy.significand > fx.significand);
+    fields num = swapped ? fx : fy, den = swapped ? fy : fx;
+    int shift = num.biased - den.biased;
+    if (shift < -60)
+        return false;
+    L nm = from_fields<L>(false, format<L>::BIAS, num.significand);
+    L dm = from_fields<L>(false, format<L>::BIAS, den.significand);
+    L r = 1 / dm;
+    L q = nm * r;
+    pair_l p = two_prod_l(q, dm);
+    L scale = pow2_l(shift);
+    pair_l v = atan_parts_l({q * scale, ((nm - p.hi) - p.lo) * r * scale});
+    if (swapped)
+        v = half_pi_less(v);
+    if (x < 0) {
+        pair_l s = two_sum_l(tables::PI.hi, -v.hi);
+        v = {s.hi, s.lo + static_cast<L>(tables::PI.lo) - v.lo};
+    }
+    return rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out);
+}
+
+// sqrt(a^2 + b^2) for 2^-8000 <= a <= 2^8000 and a 2^-70 <= b <= a:
+// the sum of squares S as h + lo (Dekker's products, exact: the squares'
+// low parts stay above 2^-16204, normal; a two-sum; the low parts' sum
+// rounds within 2^-126 of S).  r, the root of h correctly rounded, is S's
+// correctly rounded root when S lies strictly between (r - u/2)^2 and
+// (r + u/2)^2 (u = ulp r), that is when |S - r^2| < r u -+ u^2/4; S - r^2
+// is h - r^2 (exact from Dekker's product) plus lo, within 2^-124 r^2, and
+// r u - u^2/4 > r u (1 - 2^-63), so |S - r^2| below (1 - 2^-9) r u
+// decides it.  u is (r + r 2^-64) - r: r 2^-64 lies in [u/2, u), so the
+// sum rounds to r + u, except at a power of 2, where the tie goes to r and
+// u is 0 (no answer taken).
+inline bool hypot_fast_l(L a, L b, L *out)
+{
+    if (!(a >= 0x1p-8000L && a <= 0x1p8000L && b >= a * 0x1p-70L))
+        return false;
+    pair_l pa = two_prod_l(a, a), pb = two_prod_l(b, b);
+    pair_l h = two_sum_l(pa.hi, pb.hi);
+    L r = __builtin_sqrtl(h.hi);
+    pair_l r2 = two_prod_l(r, r);
+    L residual = (h.hi - r2.hi) - r2.lo + (h.lo + pa.lo + pb.lo);
+    L u = (r + r * 0x1p-64L) - r;
+    L limit = r * u * 0x1.ff8p-1L;
+    *out = r;
+    return residual < limit && residual > -limit;
 }
 
 // sqrt(1 - x^2) for 0 < |x| < 1 as a pair within 2^-124 of itself, and
@@ -387,11 +570,6 @@ inline pair_l divide_l(pair_l n, L d, L r)
 // an argument at most 1: with s = sqrt(1 - a^2), asin a = atan(a/s) below
 // 1/sqrt 2 and pi/2 - atan(s/a) above, acos the other way round.  The
 // quotients add below 2^-118 to atan's error, pi/2's pair 2^-106.
-inline pair_l half_pi_less(pair_l v)
-{
-    pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
-    return {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
-}
 
 inline pair_l asin_or_acos_parts_l(L a, bool cosine)
 {

@@ -59,7 +59,7 @@ const format &format_of(shape k)
 int arity(shape k)
 {
     switch (k) {
-    case shape::d2: case shape::f2: case shape::l2: return 2;
+    case shape::d2: case shape::f2: case shape::l2: case shape::n2: return 2;
     case shape::d3: case shape::f3: return 3;
     default: return 1;
     }
@@ -106,8 +106,14 @@ mp1 one_argument(const std::string &n)
     return nullptr;
 }
 
+// jn and yn, the order an integer held as a number.
+int mp_jn(mpfr_ptr r, mpfr_srcptr n, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_jn(r, mpfr_get_si(n, MPFR_RNDN), x, m); }
+int mp_yn(mpfr_ptr r, mpfr_srcptr n, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_yn(r, mpfr_get_si(n, MPFR_RNDN), x, m); }
+
 mp2 two_arguments(const std::string &n)
 {
+    if (n == "jn") return mp_jn;
+    if (n == "yn") return mp_yn;
     if (n == "pow") return mpfr_pow;
     if (n == "atan2") return mp_atan2;
     if (n == "hypot") return mpfr_hypot;
@@ -501,6 +507,13 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
         long double v;
         if (n == "pow")
             v = i == 0 ? pow_x : pow_y;
+        else if ((n == "jn" || n == "yn") && i == 0)
+            v = static_cast<double>(static_cast<int>(g() % 40) - 4);
+        else if ((n == "jn" || n == "yn") && i == 1)
+            // MPFR's jn and yn run out of memory for huge arguments and
+            // take long for large ones: at most 2^12
+            v = index % 4 == 0 ? std::ldexp(uniform(g, -1, 1), static_cast<int>(g() % 1082) - 1070)
+                : index % 4 == 1 ? uniform(g, 0, 10) : uniform(g, 0, 200);
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
         else if (index % 4 == 2 && has_zeros(n))
@@ -672,6 +685,8 @@ const hard_case HARD_CASES[] = {
     {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
     {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
     {"asin", 0x1p-7, 0},
+    {"asin", 0.75, 0},
+    {"asin", -0x1.8000000000001p-1, 0},
     {"asin", 0x1p-26, 0},
     {"acos", 0.5, 0},
     {"acos", -0.5, 0},
@@ -679,6 +694,8 @@ const hard_case HARD_CASES[] = {
     {"acos", 0x1.fffffffffffffp-1, 0},
     {"acos", -0x1.fffffffffffffp-1, 0},
     {"acos", 0x1p-30, 0},
+    {"acos", -0.75, 0},
+    {"acos", 0x1.8000000000001p-1, 0},
     {"acos", -0x1.0000000000001p-30, 0},
     {"atan", 1, 0},
     {"atan", -0x1.0000000000001p+0, 0},
