@@ -54,6 +54,15 @@ inline long nearest_l(L x)
     return n;
 }
 
+// The integer nearest x (|x| < 2^62), ties to even, as a long double,
+// without a trip through memory: x + 1.5 2^63 lies in [2^63, 2^64), where
+// the spacing is 1.
+inline L nearest_value_l(L x) { return (x + 0x1.8p63L) - 0x1.8p63L; }
+
+// A coefficient rounded to double, whose load is one operation (where
+// the derivation allows it).
+inline L coefficient_d(L c) { return static_cast<double>(c); }
+
 // 2^k for a normal long double exponent k.
 inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
 
@@ -83,7 +92,8 @@ inline pair_l two_prod_l(L a, L b)
 //   So r + r_lo is within 2^-89 of x - k ln2/128.
 //   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^7/9!) by Estrin's scheme,
 //   truncated below 2^-100, its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
-//   (< 2^-80) is left out.
+//   (< 2^-80) is left out; 1/k! from k = 4 on is rounded to double (2^-54
+//   of r^4/24 < 2^-38.5: 2^-92.5).
 //   T (1 + w) = th + (tl + T w), T w from T rounded to 64 bits (2^-64 of
 //   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
 //   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
@@ -93,7 +103,9 @@ inline pair_l exp_reduced_l(pair_l r, long k, int *m)
     using namespace tables_long;
     L h = r.hi, h2 = h * h, h4 = h2 * h2;
     const L *c = INV_FACTORIAL;
-    L q = ((c[2] + c[3] * h) + (c[4] + c[5] * h) * h2 + ((c[6] + c[7] * h) + (c[8] + c[9] * h) * h2) * h4) * h2;
+    L c4 = coefficient_d(c[4]), c5 = coefficient_d(c[5]), c6 = coefficient_d(c[6]);
+    L c7 = coefficient_d(c[7]), c8 = coefficient_d(c[8]), c9 = coefficient_d(c[9]);
+    L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + ((c6 + c7 * h) + (c8 + c9 * h) * h2) * h4) * h2;
     L w = h + (r.lo + q);
     dd t = tables::exp2_128[k & 127];
     L th = t.hi, tl = t.lo;
@@ -106,8 +118,9 @@ inline pair_l exp_reduced_l(pair_l r, long k, int *m)
 inline pair_l exp_parts_l(L x, int *m)
 {
     using namespace tables_long;
-    long k = nearest_l(x * INV_LN2_128);
-    L kl = static_cast<L>(k);
+    L t = x * INV_LN2_128;
+    long k = nearest_l(t);
+    L kl = nearest_value_l(t);
     L r1 = x - kl * LN2_128_1;
     return exp_reduced_l(two_sum_l(r1, -(kl * LN2_128_2)), k, m);
 }
@@ -136,7 +149,7 @@ inline bool exp2_fast_l(L x, L *out)
 {
     using namespace tables_long;
     long k = nearest_l(x * 128);
-    L f = x - static_cast<L>(k) * 0.0078125L;
+    L f = x - nearest_value_l(x * 128) * 0.0078125L;
     pair_l fh = halves_l(f);
     pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
     L lo = r.lo + f * LN2_32_2;
@@ -165,7 +178,7 @@ inline bool exp10_fast_l(L x, L *out)
     pair_l y = two_sum_l(xh.hi * LOG2_10_1, xh.lo * LOG2_10_1);
     L y_lo = y.lo + x * LOG2_10_2;
     long k = nearest_l(y.hi * 128);
-    L f = y.hi - static_cast<L>(k) * 0.0078125L;
+    L f = y.hi - nearest_value_l(y.hi * 128) * 0.0078125L;
     pair_l fh = halves_l(f);
     pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
     L lo = r.lo + (f * LN2_32_2 + y_lo * (LN2_32_1 + LN2_32_2));
@@ -259,7 +272,8 @@ inline bool expm1_fast_l(L x, L *out)
 //   log1p(z + z_lo) = z - z^2/2 + z^3 Q(z) + z_lo (1 - z), Q the series
 //   1/3 - z/4 + ... - z^9/12 (truncation below 2^-84 |z|), by Estrin's
 //   scheme within 2^-61 of |Q| < 1/2: 2^-76 |z|; z_lo z^2 (2^-78 |z|) is
-//   left out.  e LN2_1 is exact (15 + 48 bits), e LN2_2 rounded (2^-99);
+//   left out; the coefficients from 1/5 on are rounded to double (2^-56
+//   of z^5/5: 2^-84 |z|).  e LN2_1 is exact (15 + 48 bits), e LN2_2 rounded (2^-99);
 //   the table is within 2^-106 of itself.
 //   hi is the exact sum of e LN2_1, the table's high part and z.  Every
 //   bin has |hi| >= |z|/2 (|log r_j| >= 2^-7.4 > 2|z| where r_j != 1, and
@@ -281,8 +295,9 @@ inline pair_l log_parts_l(fields f, L extra = 0)
     pair_l z = two_sum_l(mh * r - 1, ml * r);
     L u = z.hi, u2 = u * u, u4 = u2 * u2;
     const L *c = LOG1P_COEFFICIENT;
-    L b0 = c[3] + c[4] * u, b1 = c[5] + c[6] * u, b2 = c[7] + c[8] * u;
-    L b3 = c[9] + c[10] * u, b4 = c[11] + c[12] * u;
+    L b0 = c[3] + c[4] * u, b1 = coefficient_d(c[5]) + coefficient_d(c[6]) * u;
+    L b2 = coefficient_d(c[7]) + coefficient_d(c[8]) * u;
+    L b3 = coefficient_d(c[9]) + coefficient_d(c[10]) * u, b4 = coefficient_d(c[11]) + coefficient_d(c[12]) * u;
     L series = (b0 + b1 * u2) + (b2 + b3 * u2) * u4 + b4 * (u4 * u4);
     dd t = LOG_MINUS_LOG_R[j];
     L el = static_cast<L>(e);
@@ -292,7 +307,7 @@ inline pair_l log_parts_l(fields f, L extra = 0)
     return {s2.hi, small - u2 * 0.5L};
 }
 
-inline L magnitude_l(L x) { return x < 0 ? -x : x; }
+inline L magnitude_l(L x) { return __builtin_fabsl(x); }
 
 inline bool log_fast_l(fields f, L *out)
 {
@@ -422,8 +437,9 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
 // denominator's products with c exact on t's 32-bit halves, and the
 // quotient refined once from Dekker's product, so u_hi + u_lo is within
 // 2^-120 of itself.  atan u = u + u^3 (-1/3 + u^2/5 - ... + u^12/13)
-// (truncation below 2^-105 u), the series' roundings within 2^-62 of
-// |u^3/3| <= 2^-15.6 |u|: 2^-77.6 |u|, |u| at most the value; the table
+// (truncation below 2^-105 u; by Estrin's scheme), the series' roundings within 2^-62 of
+// |u^3/3| <= 2^-15.6 |u|: 2^-77.6 |u|, |u| at most the value (the
+// coefficients from 1/5 on rounded to double: 2^-56 of u^5/5, 2^-84 |u|); the table
 // and pi/2 are within 2^-106, and the sums of the low parts (each below
 // 2^-14 of the value) round within 2^-78.  Total below 2^-76 of the
 // value; the bound taken is 2^-74.
@@ -439,7 +455,7 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
     long i = nearest_l(t.hi * 64);
     pair_l u = t;
     if (i != 0) {
-        L c = static_cast<L>(i) * 0.015625L;
+        L c = nearest_value_l(t.hi * 64) * 0.015625L;
         L num = t.hi - c;
         pair_l th = halves_l(t.hi);
         pair_l d = two_sum_l(1, th.hi * c);
@@ -451,7 +467,9 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
     }
     const L *k = ATAN_COEFFICIENT;
     L w = u.hi * u.hi;
-    L series = k[1] + w * (k[2] + w * (k[3] + w * (k[4] + w * (k[5] + w * k[6]))));
+    L w2 = w * w;
+    L series = (k[1] + w * coefficient_d(k[2])) + w2 * (coefficient_d(k[3]) + w * coefficient_d(k[4])) +
+               (w2 * w2) * (coefficient_d(k[5]) + w * coefficient_d(k[6]));
     L tail = u.lo + u.hi * w * series;
     pair_l v = {u.hi, tail};
     if (i != 0) {
@@ -479,30 +497,26 @@ inline bool atan_fast_l(L a, L *out)
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
 }
 
-// atan2(y, x) for normal y and x with exponents at most 60 apart (and y
-// taken as |y|): t = min/max of |y| and |x| as a pair from their
-// significands (a reciprocal, the quotient's residual exact from Dekker's
-// product and Sterbenz, so within 2^-125 of itself) scaled by 2^-(their
-// exponents' difference) (t >= 2^-62, no underflow), atan t from
-// atan_parts_l, then pi/2 - atan t where |y| > |x| and pi less that where
-// x < 0.  Every step leaves a value at least atan t (pi/2 - atan t >=
-// pi/4 >= atan t), so atan's 2^-76 (bound 2^-74) and pi's 2^-106 stay
-// below 2^-74 of the answer.
+// atan2(y, x) for y and x (not NaN) with |y| and |x| in [2^-16000,
+// 2^16000] and the smaller at least 2^-60 of the larger (y taken as |y|):
+// t = min/max of |y| and |x| as a pair (a reciprocal, the quotient's
+// residual exact from Dekker's product, whose low parts stay normal, and
+// Sterbenz, so within 2^-125 of itself), atan t from atan_parts_l, then
+// pi/2 - atan t where |y| > |x| and pi less that where x < 0.  Every step
+// leaves a value at least atan t (pi/2 - atan t >= pi/4 >= atan t), so
+// atan's 2^-76 (bound 2^-74) and pi's 2^-106 stay below 2^-74 of the
+// answer.
 inline bool atan2_fast_l(L y, L x, L *out)
 {
-    fields fy = fields_of(y), fx = fields_of(x);
-    bool swapped = fy.biased > fx.biased || (fy.biased == fx.biased && fy.significand > fx.significand);
-    fields num = swapped ? fx : fy, den = swapped ? fy : fx;
-    int shift = num.biased - den.biased;
-    if (shift < -60)
+    L ay = __builtin_fabsl(y), ax = __builtin_fabsl(x);
+    bool swapped = ay > ax;
+    L num = swapped ? ax : ay, den = swapped ? ay : ax;
+    if (!(den <= 0x1p16000L && num >= 0x1p-16000L && num >= den * 0x1p-60L))
         return false;
-    L nm = from_fields<L>(false, format<L>::BIAS, num.significand);
-    L dm = from_fields<L>(false, format<L>::BIAS, den.significand);
-    L r = 1 / dm;
-    L q = nm * r;
-    pair_l p = two_prod_l(q, dm);
-    L scale = pow2_l(shift);
-    pair_l v = atan_parts_l({q * scale, ((nm - p.hi) - p.lo) * r * scale});
+    L r = 1 / den;
+    L q = num * r;
+    pair_l p = two_prod_l(q, den);
+    pair_l v = atan_parts_l({q, ((num - p.hi) - p.lo) * r});
     if (swapped)
         v = half_pi_less(v);
     if (x < 0) {
