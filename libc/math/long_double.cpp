@@ -453,6 +453,11 @@ using namespace libc;
 
 [[gnu::weak]] long double cbrtl(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (f.biased != 0 && f.biased != format<L>::EXP_MAX && (f.significand >> 63) != 0 && x87_rounds_to_nearest() &&
+        cbrt_fast_l(f, &fast))
+        return f.negative ? -fast : fast;
     if (!is_finite(x) || x == 0)
         return x + x;
     int e;

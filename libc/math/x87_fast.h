@@ -552,6 +552,44 @@ inline bool hypot_fast_l(L a, L b, L *out)
     return residual < limit && residual > -limit;
 }
 
+// cbrt |x| for a normal x: |x| = 2^(3q + j) m, m in [1, 2), j in {0, 1,
+// 2}, M = 2^j m (exact, from the fields) in [1, 8).
+//   y = P(m) 2^(j/3) within 2^-21.9 of cbrt M (the polynomial's own
+//   error, its roundings and the constants' below 2^-50), so
+//   d = (M - y^3)/y^3 has |d| < 2^-20.3.  y^3 = p y with p = y^2 exact
+//   from Dekker's product, p_hi y exact again (P), p_lo y rounded (2^-128
+//   M); M - P_hi is exact (Sterbenz), so the residual
+//   M - P_hi - P_lo - p_lo y is within 2^-64 of itself (< 2^-20 M) plus
+//   2^-127 M, and d = residual / P_hi within 2^-62.9 |d| (P_hi misses
+//   y^3 by 2^-64 of it).
+//   cbrt M = y (1 + d)^(1/3) = y + y (d/3 - d^2/9 + 5 d^3/81), the rest
+//   below 10/243 d^4 (2^-85.8); lo = y d (1/3 - d/9 + 5 d^2/81),
+//   |lo| < 2^-21.8 y, rounds within 2^-62 of itself (2^-83.8 y), d's error
+//   adds 2^-62.9 |d|/3 (2^-84.8 y).  Total below 2^-82.5 y; the bound
+//   taken is 2^-80.  The answer times 2^q (|q| <= 5461) is normal.
+inline bool cbrt_fast_l(fields f, L *out)
+{
+    using namespace tables_long;
+    int e = f.biased - format<L>::BIAS;
+    int q = e >= 0 ? e / 3 : -((2 - e) / 3);
+    int j = e - 3 * q;
+    L m = from_fields<L>(false, format<L>::BIAS, f.significand);
+    L big_m = from_fields<L>(false, format<L>::BIAS + j, f.significand);
+    const double *c = CBRT_POLYNOMIAL;
+    L m2 = m * m;
+    L poly = (c[0] + c[1] * m) + (c[2] + c[3] * m) * m2 + ((c[4] + c[5] * m) + c[6] * m2) * (m2 * m2);
+    L y = poly * static_cast<L>(CBRT_2[j]);
+    pair_l p = two_prod_l(y, y);
+    pair_l cube = two_prod_l(p.hi, y);
+    L d = (((big_m - cube.hi) - cube.lo) - p.lo * y) / cube.hi;
+    L lo = y * d * (0.33333333333333333334L - d * (0.11111111111111111111L - d * 0.061728395061728395L));
+    L rounded;
+    if (!rounds_surely(y, lo, y * 0x1p-80L, &rounded))
+        return false;
+    *out = rounded * pow2_l(q);
+    return true;
+}
+
 // sqrt(1 - x^2) for 0 < |x| < 1 as a pair within 2^-124 of itself, and
 // the reciprocal of its high part: x^2 exactly from Dekker's product, 1
 // less it by two-sums, the root correctly rounded and refined once (its
