@@ -16,7 +16,7 @@ using L = long double;
 
 // Whether the x87 unit rounds to nearest with a 64-bit significand, the
 // state the fast evaluations assume.
-inline bool x87_rounds_to_nearest()
+[[gnu::always_inline]] inline bool x87_rounds_to_nearest()
 {
     unsigned short control;
     asm volatile("fnstcw %0" : "=m"(control));
@@ -26,7 +26,7 @@ inline bool x87_rounds_to_nearest()
 // hi + lo rounded, when both ends of hi + lo +- bound round alike
 // (lo - bound and lo + bound are within 2^-64 of themselves, far below
 // the bound's own margin).
-inline bool rounds_surely(L hi, L lo, L bound, L *out)
+[[gnu::always_inline]] inline bool rounds_surely(L hi, L lo, L bound, L *out)
 {
     L low = hi + (lo - bound), high = hi + (lo + bound);
     *out = low;
@@ -38,7 +38,7 @@ struct pair_l {
 };
 
 // a + b exactly as hi + lo.
-inline pair_l two_sum_l(L a, L b)
+[[gnu::always_inline]] inline pair_l two_sum_l(L a, L b)
 {
     L s = a + b;
     L bb = s - a;
@@ -47,7 +47,7 @@ inline pair_l two_sum_l(L a, L b)
 
 // The integer nearest x, ties to even (the unit rounds to nearest here),
 // without the change of rounding mode a C conversion would make.
-inline long nearest_l(L x)
+[[gnu::always_inline]] inline long nearest_l(L x)
 {
     long n;
     asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
@@ -57,17 +57,17 @@ inline long nearest_l(L x)
 // The integer nearest x (|x| < 2^62), ties to even, as a long double,
 // without a trip through memory: x + 1.5 2^63 lies in [2^63, 2^64), where
 // the spacing is 1.
-inline L nearest_value_l(L x) { return (x + 0x1.8p63L) - 0x1.8p63L; }
+[[gnu::always_inline]] inline L nearest_value_l(L x) { return (x + 0x1.8p63L) - 0x1.8p63L; }
 
 // A coefficient rounded to double, whose load is one operation (where
 // the derivation allows it).
-inline L coefficient_d(L c) { return static_cast<double>(c); }
+[[gnu::always_inline]] inline L coefficient_d(L c) { return static_cast<double>(c); }
 
 // 2^k for a normal long double exponent k.
-inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
+[[gnu::always_inline]] inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
 
 // a as two halves of at most 32 bits each (Veltkamp's splitting).
-inline pair_l halves_l(L a)
+[[gnu::always_inline]] inline pair_l halves_l(L a)
 {
     L c = a * 4294967297.0L;  // 2^32 + 1
     L h = c - (c - a);
@@ -75,7 +75,7 @@ inline pair_l halves_l(L a)
 }
 
 // a b exactly as hi + lo (Dekker's product on 32-bit halves).
-inline pair_l two_prod_l(L a, L b)
+[[gnu::always_inline]] inline pair_l two_prod_l(L a, L b)
 {
     L p = a * b;
     pair_l x = halves_l(a), y = halves_l(b);
@@ -98,7 +98,7 @@ inline pair_l two_prod_l(L a, L b)
 //   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
 //   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
 //   T).  Total below 2^-70 th.
-inline pair_l exp_reduced_l(pair_l r, long k, int *m)
+[[gnu::always_inline]] inline pair_l exp_reduced_l(pair_l r, long k, int *m)
 {
     using namespace tables_long;
     L h = r.hi, h2 = h * h, h4 = h2 * h2;
@@ -115,7 +115,7 @@ inline pair_l exp_reduced_l(pair_l r, long k, int *m)
 
 // e^x as (hi + lo) 2^m, within 2^-70 hi 2^m; hi is the table's value
 // and |lo| < 2^-7.9 hi.
-inline pair_l exp_parts_l(L x, int *m)
+[[gnu::always_inline]] inline pair_l exp_parts_l(L x, int *m)
 {
     using namespace tables_long;
     L t = x * INV_LN2_128;
@@ -125,7 +125,7 @@ inline pair_l exp_parts_l(L x, int *m)
     return exp_reduced_l(two_sum_l(r1, -(kl * LN2_128_2)), k, m);
 }
 
-inline bool exp_round_l(pair_l v, int m, L *out)
+[[gnu::always_inline]] inline bool exp_round_l(pair_l v, int m, L *out)
 {
     L rounded;
     if (!rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, &rounded))
@@ -134,7 +134,7 @@ inline bool exp_round_l(pair_l v, int m, L *out)
     return true;
 }
 
-inline bool exp_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool exp_fast_l(L x, L *out)
 {
     int m;
     pair_l v = exp_parts_l(x, &m);
@@ -145,7 +145,7 @@ inline bool exp_fast_l(L x, L *out)
 // is a multiple of x's last place), r = f ln2 with f's 32-bit halves
 // times LN2_32_1 exact and f LN2_32_2 rounded (2^-64 of 2^-40: 2^-104),
 // so r + r_lo is within 2^-100 of f ln2; then as e^x above.
-inline bool exp2_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool exp2_fast_l(L x, L *out)
 {
     using namespace tables_long;
     long k = nearest_l(x * 128);
@@ -171,7 +171,7 @@ inline bool exp2_fast_l(L x, L *out)
 //   2^-83.9.  In all below 2^-81.5, against 2^-89 for e^x's reduction;
 //   |r| < 2^-8.5 still, and exp_reduced_l's 2^-70.9 th with it is below
 //   2^-70 th.
-inline bool exp10_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool exp10_fast_l(L x, L *out)
 {
     using namespace tables_long;
     pair_l xh = halves_l(x);
@@ -194,7 +194,7 @@ inline bool exp10_fast_l(L x, L *out)
 struct exp_both {
     pair_l up, down;
 };
-inline exp_both exp_both_l(L a)
+[[gnu::always_inline]] inline exp_both exp_both_l(L a)
 {
     int m;
     pair_l e = exp_parts_l(a, &m);
@@ -214,7 +214,7 @@ inline exp_both exp_both_l(L a)
 // times 4/((e^a - e^-a)(e^a + e^-a)) (2^-68 below 1, 2^-71 from 1) plus
 // 2^-110 for its quotient, and from 4 on tanh a = 1 - 2/(e^2a + 1), the
 // fraction (below 2^-10.5) within 2^-62 of itself.
-inline bool cosh_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool cosh_fast_l(L a, L *out)
 {
     exp_both e = exp_both_l(a);
     pair_l s = two_sum_l(e.up.hi, e.down.hi);
@@ -222,7 +222,7 @@ inline bool cosh_fast_l(L a, L *out)
     return rounds_surely(s.hi * 0.5L, lo * 0.5L, s.hi * 0x1.6a09e667f3bcc908p-71L, out);
 }
 
-inline bool sinh_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool sinh_fast_l(L a, L *out)
 {
     exp_both e = exp_both_l(a);
     pair_l s = two_sum_l(e.up.hi, -e.down.hi);
@@ -230,7 +230,7 @@ inline bool sinh_fast_l(L a, L *out)
     return rounds_surely(s.hi * 0.5L, lo * 0.5L, (e.up.hi + e.down.hi) * 0x1.6a09e667f3bcc908p-71L, out);
 }
 
-inline bool tanh_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool tanh_fast_l(L a, L *out)
 {
     if (a >= 4) {
         int m;
@@ -252,7 +252,7 @@ inline bool tanh_fast_l(L a, L *out)
 
 // e^x - 1 for 1/4 <= |x| < 40: e^x's pair less 1 (exactly, by a two-sum),
 // within 2^-70 e^x.
-inline bool expm1_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool expm1_fast_l(L x, L *out)
 {
     int m;
     pair_l e = exp_parts_l(x, &m);
@@ -282,7 +282,7 @@ inline bool expm1_fast_l(L x, L *out)
 //   the other terms of lo are below 2^-14 |hi| and round within 2^-76.
 //   Total below 2^-70 |hi|.  extra (a term of log's argument's pair,
 //   below 2^-20 |hi|) joins the small terms, rounding with them.
-inline pair_l log_parts_l(fields f, L extra = 0)
+[[gnu::always_inline]] inline pair_l log_parts_l(fields f, L extra = 0)
 {
     using namespace tables_long;
     int e = f.biased - format<L>::BIAS;
@@ -307,9 +307,9 @@ inline pair_l log_parts_l(fields f, L extra = 0)
     return {s2.hi, small - u2 * 0.5L};
 }
 
-inline L magnitude_l(L x) { return __builtin_fabsl(x); }
+[[gnu::always_inline]] inline L magnitude_l(L x) { return __builtin_fabsl(x); }
 
-inline bool log_fast_l(fields f, L *out)
+[[gnu::always_inline]] inline bool log_fast_l(fields f, L *out)
 {
     pair_l v = log_parts_l(f);
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-70L, out);
@@ -319,7 +319,7 @@ inline bool log_fast_l(fields f, L *out)
 // log(1 + x) = log s + log(1 + d/s) with |d/s| <= 2^-64, taken as d/s
 // (the rest below 2^-128; the quotient within 2^-128), both below 2^-86
 // of the value.  So the bound is log's 2^-70 |hi| and 2^-86 of that.
-inline bool log1p_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool log1p_fast_l(L x, L *out)
 {
     pair_l s = two_sum_l(1, x);
     fields f = fields_of(s.hi);
@@ -334,7 +334,7 @@ inline bool log1p_fast_l(L x, L *out)
 // once from the residual (its square from Dekker's product; the
 // residual is below 2^-62 of w, so the second-order term is below
 // 2^-127 and the quotient's rounding 2^-127).
-inline pair_l sqrt_pair_l(pair_l w)
+[[gnu::always_inline]] inline pair_l sqrt_pair_l(pair_l w)
 {
     L s = __builtin_sqrtl(w.hi);
     pair_l s2 = two_prod_l(s, s);
@@ -346,7 +346,7 @@ inline pair_l sqrt_pair_l(pair_l w)
 // below 2^-123 and the quotient's rounding 2^-126, both below 2^-90 of
 // the value), u_lo/u_hi (below 2^-29 |hi|) joining log_parts_l's small
 // terms; within 2^-70 |hi| as log_parts_l.
-inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / u.hi); }
+[[gnu::always_inline]] inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / u.hi); }
 
 // asinh a for 2^-33 <= a < 2^32: log(a + sqrt(a^2 + 1)), a^2 + 1 as a
 // pair within 2^-126 of itself (a^2 exact from Dekker's product, 1 added
@@ -357,7 +357,7 @@ inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / 
 // with one more in the exponent (log_parts_l reads the exponent as a
 // number, so that the largest a are fine), 1/(4a^2) taken as u_lo/u_hi,
 // and left out from 2^64 (below 2^-130).  The bound is log's 2^-70.
-inline bool asinh_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool asinh_fast_l(L a, L *out)
 {
     pair_l v;
     if (a < 0x1p32L) {
@@ -380,7 +380,7 @@ inline bool asinh_fast_l(L a, L *out)
 // 2^-126 of x^2 - 1 >= 1), its root and x added as for asinh: u within
 // 2^-123 of itself; acosh x >= 2^-31.5.  From 2^32, acosh x = log 2x -
 // 1/(4x^2) (the rest below 2^-131).  The bound is log's 2^-70.
-inline bool acosh_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool acosh_fast_l(L x, L *out)
 {
     pair_l v;
     if (x < 0x1p32L) {
@@ -406,7 +406,7 @@ inline bool acosh_fast_l(L x, L *out)
 // |c| < 2^-61, its error below 2^-122 and c^2/2 below 2^-121, against
 // log(n/d) >= 2^-32.  log q + c as log_pair_l (c in place of u_lo/u_hi),
 // within 2^-70 |hi|.
-inline bool atanh_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool atanh_fast_l(L a, L *out)
 {
     pair_l n = two_sum_l(1, a), d = two_sum_l(1, -a);
     L t = 1 / (n.hi * d.hi);
@@ -417,17 +417,20 @@ inline bool atanh_fast_l(L a, L *out)
     return rounds_surely(v.hi * 0.5L, v.lo * 0.5L, v.hi * 0x1p-71L, out);
 }
 
-// log x times c = c1 + c2 (c1 of 32 bits): hi's 32-bit halves times c1
-// are exact; hi c2 rounds within 2^-96 |hi|, lo c within 2^-71 |hi| (|lo|
-// <= 2^-7.9 |hi|), and their sum within 2^-72 |hi|.  With log's own 2^-70
-// |hi| the error is below 2^-69.2 |hi|, 2^-68 of the product for c >= 0.43.
-inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
+// log x times c = c1 + c2 (c1 of 32 bits, c log2 e or log10 e): hi's
+// 32-bit halves times c1 are exact; hi c2 rounds within 2^-96 |hi|; lo c
+// (|lo| <= 2^-7.9 |hi|, so |lo c| <= 2^-7.9 c |hi|) and the two sums
+// after it round within 2^-64 of that each, 3 2^-71.9 c |hi| in all; log's
+// own 2^-70 |hi| becomes 2^-70 c |hi|.  So the error is below
+// 2^-70 c |hi| (1 + 0.81) = 2^-69.14 c |hi|, and p_hi is within 2^-31 of
+// c hi: the bound taken is 2^-69 |p_hi|.
+[[gnu::always_inline]] inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
 {
     pair_l v = log_parts_l(f);
     pair_l h = halves_l(v.hi);
     pair_l p = two_sum_l(h.hi * c1, h.lo * c1);
     L lo = p.lo + (v.hi * c2 + v.lo * (c1 + c2));
-    return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-68L, out);
+    return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-69L, out);
 }
 
 // atan a for 2^-33 <= a < 2^60.  Above 1, atan a = pi/2 - atan t with
@@ -485,13 +488,13 @@ inline bool log_scaled_fast_l(fields f, L c1, L c2, L *out)
 }
 
 // pi/2 - v for a pair v.
-inline pair_l half_pi_less(pair_l v)
+[[gnu::always_inline]] inline pair_l half_pi_less(pair_l v)
 {
     pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
     return {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
 }
 
-inline bool atan_fast_l(L a, L *out)
+[[gnu::always_inline]] inline bool atan_fast_l(L a, L *out)
 {
     pair_l v = atan_parts_l({a, 0});
     return rounds_surely(v.hi, v.lo, magnitude_l(v.hi) * 0x1p-74L, out);
@@ -506,7 +509,7 @@ inline bool atan_fast_l(L a, L *out)
 // leaves a value at least atan t (pi/2 - atan t >= pi/4 >= atan t), so
 // atan's 2^-76 (bound 2^-74) and pi's 2^-106 stay below 2^-74 of the
 // answer.
-inline bool atan2_fast_l(L y, L x, L *out)
+[[gnu::always_inline]] inline bool atan2_fast_l(L y, L x, L *out)
 {
     L ay = __builtin_fabsl(y), ax = __builtin_fabsl(x);
     bool swapped = ay > ax;
@@ -529,15 +532,20 @@ inline bool atan2_fast_l(L y, L x, L *out)
 // sqrt(a^2 + b^2) for 2^-8000 <= a <= 2^8000 and a 2^-70 <= b <= a:
 // the sum of squares S as h + lo (Dekker's products, exact: the squares'
 // low parts stay above 2^-16204, normal; a two-sum; the low parts' sum
-// rounds within 2^-126 of S).  r, the root of h correctly rounded, is S's
-// correctly rounded root when S lies strictly between (r - u/2)^2 and
-// (r + u/2)^2 (u = ulp r), that is when |S - r^2| < r u -+ u^2/4; S - r^2
-// is h - r^2 (exact from Dekker's product) plus lo, within 2^-124 r^2, and
-// r u - u^2/4 > r u (1 - 2^-63), so |S - r^2| below (1 - 2^-9) r u
-// decides it.  u is (r + r 2^-64) - r: r 2^-64 lies in [u/2, u), so the
+// rounds within 2^-126 of S).  A candidate c is S's correctly rounded
+// root when S lies strictly between (c - u/2)^2 and (c + u/2)^2 (u = ulp
+// c), that is when |S - c^2| < c u -+ u^2/4, and |S - c^2| below (1 -
+// 2^-9) c u decides it (c u 2^-9 is far above u^2/4 and the residual's
+// errors).  The first candidate is r, h's correctly rounded root: S - r^2
+// is h - r^2 (exact from Dekker's product) plus lo, within 2^-124 r^2
+// (2^-60 r u).  u is (r + r 2^-64) - r: r 2^-64 lies in [u/2, u), so the
 // sum rounds to r + u, except at a power of 2, where the tie goes to r and
-// u is 0 (no answer taken).
-inline bool hypot_fast_l(L a, L b, L *out)
+// u is 0 (no answer taken).  S's root may round to r's neighbour on the
+// residual's side instead (lo is up to about r u/2): S - (r +- u)^2 is
+// the residual -+ 2 r u (exact) - u^2, rounded twice (2^-62 r u).  At the
+// top of a binade the neighbour's spacing above is 2u, and the test with
+// u is the stricter one.
+[[gnu::always_inline]] inline bool hypot_fast_l(L a, L b, L *out)
 {
     if (!(a >= 0x1p-8000L && a <= 0x1p8000L && b >= a * 0x1p-70L))
         return false;
@@ -549,7 +557,14 @@ inline bool hypot_fast_l(L a, L b, L *out)
     L u = (r + r * 0x1p-64L) - r;
     L limit = r * u * 0x1.ff8p-1L;
     *out = r;
-    return residual < limit && residual > -limit;
+    if (residual < limit && residual > -limit)
+        return true;
+    L side = residual > 0 ? u : -u;
+    L next = r + side;
+    L rest = (residual - 2 * r * side) - u * u;
+    limit = next * u * 0x1.ff8p-1L;
+    *out = next;
+    return rest < limit && rest > -limit;
 }
 
 // cbrt |x| for a normal x: |x| = 2^(3q + j) m, m in [1, 2), j in {0, 1,
@@ -567,7 +582,7 @@ inline bool hypot_fast_l(L a, L b, L *out)
 //   |lo| < 2^-21.8 y, rounds within 2^-62 of itself (2^-83.8 y), d's error
 //   adds 2^-62.9 |d|/3 (2^-84.8 y).  Total below 2^-82.5 y; the bound
 //   taken is 2^-80.  The answer times 2^q (|q| <= 5461) is normal.
-inline bool cbrt_fast_l(fields f, L *out)
+[[gnu::always_inline]] inline bool cbrt_fast_l(fields f, L *out)
 {
     using namespace tables_long;
     int e = f.biased - format<L>::BIAS;
@@ -598,7 +613,7 @@ struct root_l {
     pair_l value;
     L reciprocal;
 };
-inline root_l complement_l(L x)
+[[gnu::always_inline]] inline root_l complement_l(L x)
 {
     pair_l p = two_prod_l(x, x);
     pair_l d = two_sum_l(1, -p.hi);
@@ -611,7 +626,7 @@ inline root_l complement_l(L x)
 
 // n / d for a pair n and a long double d whose reciprocal r is at hand,
 // within 2^-120 of the quotient (the residual from Dekker's product).
-inline pair_l divide_l(pair_l n, L d, L r)
+[[gnu::always_inline]] inline pair_l divide_l(pair_l n, L d, L r)
 {
     L q = n.hi * r;
     pair_l p = two_prod_l(q, d);
@@ -623,7 +638,7 @@ inline pair_l divide_l(pair_l n, L d, L r)
 // 1/sqrt 2 and pi/2 - atan(s/a) above, acos the other way round.  The
 // quotients add below 2^-118 to atan's error, pi/2's pair 2^-106.
 
-inline pair_l asin_or_acos_parts_l(L a, bool cosine)
+[[gnu::always_inline]] inline pair_l asin_or_acos_parts_l(L a, bool cosine)
 {
     root_l s = complement_l(a);
     bool below = a < 0.70710678118654752440L;
@@ -640,7 +655,7 @@ inline pair_l asin_or_acos_parts_l(L a, bool cosine)
     return below == cosine ? half_pi_less(v) : v;
 }
 
-inline bool asin_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool asin_fast_l(L x, L *out)
 {
     pair_l v = asin_or_acos_parts_l(magnitude_l(x), false);
     if (!rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out))
@@ -650,7 +665,7 @@ inline bool asin_fast_l(L x, L *out)
     return true;
 }
 
-inline bool acos_fast_l(L x, L *out)
+[[gnu::always_inline]] inline bool acos_fast_l(L x, L *out)
 {
     pair_l v = asin_or_acos_parts_l(magnitude_l(x), true);
     if (x < 0) {
@@ -669,7 +684,7 @@ inline bool acos_fast_l(L x, L *out)
 //   |lo| < 2^-60: 2^-124); q HALF_PI_4 is rounded (2^-64 of 2^-75: 2^-139),
 //   and the four pieces miss pi/2 by 2^-161, times q: 2^-133.  The
 //   remainder is then within 2^-123 of itself, 2^-83 of its value.
-inline bool reduce_half_pi_l(L a, dd *r, int *quadrant)
+[[gnu::always_inline]] inline bool reduce_half_pi_l(L a, dd *r, int *quadrant)
 {
     using namespace tables_long;
     L qf = a * TWO_OVER_PI;
