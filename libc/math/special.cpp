@@ -126,6 +126,15 @@ double erf_near(double x)
     return x < 0 ? -v : v;
 }
 
+// x/2 less a tiny amount (J1 of a tiny x), rounded once in the current
+// mode: ((2m - 1) + a sticky fraction) 2^(e-2) for x = m 2^e, so that a
+// half that falls between two values of the format rounds down.
+template <typename T> T half_less(T x)
+{
+    unpacked u = unpack(x);
+    return round_pack<T>(u.negative, (static_cast<u128>(u.m) << 1) - 1, u.e - 2, true);
+}
+
 // ---- expansions about tabulated zeros ----
 
 // x's distance from a table's zero as a double-double, to a few 2^-106 of
@@ -516,7 +525,7 @@ double j_of(double x, int order)
     if (a < 0x1p-27) {
         if (order == 0)
             return nudge(1.0, -1);
-        return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
+        return x == 0 ? x : half_less(x);
     }
     double r;
     if (fused_ready() && bessel_fused(a, order, false, &r))
@@ -736,7 +745,13 @@ using namespace libc;
 [[gnu::weak]] double y1(double x) { return y_of(x, 1); }
 [[gnu::weak]] double yn(int n, double x) { return yn_of(n, x); }
 [[gnu::weak]] float j0f(float x) { return static_cast<float>(j_of(x, 0)); }
-[[gnu::weak]] float j1f(float x) { return static_cast<float>(j_of(x, 1)); }
+[[gnu::weak]] float j1f(float x)
+{
+    // below 2^-13, x/2 (less x^3/16, far below its last bit) as float's own
+    if ((x < 0x1p-13f && x > -0x1p-13f) && x != 0)
+        return half_less(x);
+    return static_cast<float>(j_of(x, 1));
+}
 [[gnu::weak]] float jnf(int n, float x) { return static_cast<float>(jn_of(n, x)); }
 [[gnu::weak]] float y0f(float x) { return static_cast<float>(y_of(x, 0)); }
 [[gnu::weak]] float y1f(float x) { return static_cast<float>(y_of(x, 1)); }
@@ -893,7 +908,7 @@ L j_wide(L x, int order)
     if (a < 0x1p-34L) {
         if (order == 0)
             return nudge_l(1.0L, -1);
-        return x == 0 ? x : check_tiny(nudge_l(x * 0.5L, -1));
+        return x == 0 ? x : half_less(x);
     }
     if (a >= 0x1p1000L) {
         int k;
