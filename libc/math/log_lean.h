@@ -114,6 +114,16 @@ template <bool FMA, bool WITH_RHO = true>
     return log_series<FMA>(hi, lo, a.z, bound);
 }
 
+// log(1 + z) - z = z^2 (-1/2 + z/3 - ... - z^6/8) in double, its even and
+// odd parts in w = z^2 rounded, for the quick tries below.
+template <bool FMA> [[gnu::always_inline]] inline double quick_series(double z)
+{
+    double w = z * z;
+    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
+    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
+    return w * mul_add<FMA>(z, odd, even);
+}
+
 // The quick first try for e + k != 0, where |log| >= 0.34: the same
 // reduction, hi + z summed exactly and log(1 + z) - z = z^2 (-1/2 + z/3 -
 // ... - z^6/8) in double.  Its errors, to nearest: the series left at z^8,
@@ -137,10 +147,7 @@ template <bool FMA, bool WITH_RHO = true>
     if constexpr (WITH_RHO)
         lo += rho;
     dd s = fast_two_sum(hi, z);
-    double w = z * z;
-    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
-    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
-    double p = w * mul_add<FMA>(z, odd, even);
+    double p = quick_series<FMA>(z);
     *v = {s.hi, (s.lo + lo) + p};
     *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
     return true;
@@ -165,10 +172,7 @@ template <bool FMA> [[gnu::always_inline]] inline bool log2_quick(double x, dd *
     double hi = static_cast<double>(a.e) + table2[i].minus_log2_hi;
     dd zc = exact_product<FMA>(z, C_HI);
     dd s = fast_two_sum(hi, zc.hi);
-    double w = z * z;
-    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
-    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
-    double p = w * mul_add<FMA>(z, odd, even);
+    double p = quick_series<FMA>(z);
     double lo = mul_add<FMA>(z, C_LO, table2[i].minus_log2_lo + zc.lo) + s.lo;
     *v = {s.hi, mul_add<FMA>(p, C_HI, lo)};
     *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
