@@ -113,7 +113,7 @@ inline bool ordinary(double x, uint64_t low, uint64_t high)
 inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
 
 // sin (which 0) or cos (which 1) of x.
-double sin_or_cos_value(double x, int which)
+answer sin_or_cos_value(double x, int which)
 {
     dd r;
     int q;
@@ -252,7 +252,7 @@ int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) 
 // parts put in order, the dividend's low part below 2^-15 of its high
 // part) adds 2^-67.5: 2^-65.5 in all.  The odd quadrants take
 // -(1 - T u) / (T + u), the cotangent.
-double tan_value(double x)
+answer tan_value(double x)
 {
     dd r;
     int q;
@@ -283,7 +283,7 @@ double tan_value(double x)
 // asin x = +-asin |x| (2^-66.2) up to 3/4, +-(pi/2 - 2 asin y) above (at
 // least 0.84, with 2 asin y below 0.73: within 2^-67 of it), the sign in
 // the rows of the angles' table.
-double asin_value(double x)
+answer asin_value(double x)
 {
     static constexpr double factors[4] = {1, -1, -2, 2};
     if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
@@ -298,7 +298,7 @@ double asin_value(double x)
 // acos x = pi/2 -+ asin |x| up to 3/4 (at least 0.72, the term that errs
 // at most 1.18 times it: 2^-65.9), 2 asin y above 3/4 and pi - 2 asin y
 // below -3/4: all within 2^-65.9 of the value.
-double acos_value(double x)
+answer acos_value(double x)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
     if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
@@ -312,7 +312,7 @@ double acos_value(double x)
 
 // atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
 // pi/4 and twice the term that errs).
-double atan_value(double x)
+answer atan_value(double x)
 {
     if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
         return UNDECIDED;
@@ -329,7 +329,7 @@ double atan_value(double x)
 // the term that errs.  Left to the general path: magnitudes whose
 // exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1001
 // (zeros, subnormals, infinities and NaNs among them).
-double atan2_value(double y, double x)
+answer atan2_value(double y, double x)
 {
     static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);

@@ -1288,10 +1288,11 @@ struct bt_run {
     bt_event *events;  // the path's
     int32_t event_count;
     int32_t event_capacity;
+    int32_t part_capacity;  // half the events: a match has closed every part it opened
     bt_parts tried;    // the path's subpatterns at a match
     bt_parts kept;     // the best match's
     int32_t *twins;    // per part tried: the part kept at the same place, or -1
-    int32_t *scratch;  // per part kept: its iterations so far; then for a chain of parts
+    int32_t *scratch;  // 2 per part: the parts open and their iterations so far; then for two chains of parts
 };
 
 bool bt_push(bt_run &run, bt_entry e)
@@ -1354,18 +1355,21 @@ constinit grown_block regex_history_memory = {nullptr, 0};
 
 size_t history_bytes(size_t capacity)
 {
-    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(capacity * sizeof(bt_part)) +
-           3 * regex_round_up(capacity * sizeof(int32_t));
+    size_t parts = capacity / 2;
+    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(parts * sizeof(bt_part)) +
+           3 * regex_round_up(parts * sizeof(int32_t));
 }
 
 void lay_out_history(bt_run &run, unsigned char *at, size_t capacity)
 {
+    size_t parts = capacity / 2;
     run.event_capacity = static_cast<int32_t>(capacity);
+    run.part_capacity = static_cast<int32_t>(parts);
     run.events = carve<bt_event>(&at, capacity);
-    run.tried.parts = carve<bt_part>(&at, capacity);
-    run.kept.parts = carve<bt_part>(&at, capacity);
-    run.twins = carve<int32_t>(&at, capacity);
-    run.scratch = carve<int32_t>(&at, 2 * capacity);
+    run.tried.parts = carve<bt_part>(&at, parts);
+    run.kept.parts = carve<bt_part>(&at, parts);
+    run.twins = carve<int32_t>(&at, parts);
+    run.scratch = carve<int32_t>(&at, 2 * parts);
 }
 
 // Room for more events, keeping the path's and the best match's parts.
@@ -1396,18 +1400,21 @@ bool bt_note(bt_run &run, int32_t pc, int32_t pos)
     return true;
 }
 
-// The subpatterns of the path's events.
-void bt_collect(const bt_run &run, bt_parts *out)
+// The subpatterns of the path's events at a match; false if they are more
+// than the parts' room (never, since each part's close is an event too).
+bool bt_collect(const bt_run &run, bt_parts *out)
 {
     const regex_program &prog = *run.prog;
     int32_t *open = run.scratch;  // the parts open, innermost last
-    int32_t *iterations = run.scratch + run.event_capacity;
+    int32_t *iterations = run.scratch + run.part_capacity;
     int32_t depth = 0;
     out->count = 0;
     for (int32_t i = 0; i < run.event_count; ++i) {
         const bt_event &e = run.events[i];
         const regex_instr &in = prog.code[e.pc];
         if (regex_opens(in.op, in.arg)) {
+            if (out->count == run.part_capacity)
+                return false;
             int32_t parent = depth > 0 ? open[depth - 1] : -1;
             int32_t k = out->count++;
             bool iteration = in.op == RX_MARK || in.op == RX_COPY_OPEN;
@@ -1418,6 +1425,7 @@ void bt_collect(const bt_run &run, bt_parts *out)
             out->parts[open[--depth]].end = e.pos;
         }
     }
+    return true;
 }
 
 // Where part i of the path tried stands against part j of the match
@@ -1427,7 +1435,7 @@ void bt_collect(const bt_run &run, bt_parts *out)
 int bt_place(const bt_run &run, int32_t i, int32_t j)
 {
     int32_t *chain_i = run.scratch;
-    int32_t *chain_j = run.scratch + run.event_capacity;
+    int32_t *chain_j = run.scratch + run.part_capacity;
     int32_t ni = 0, nj = 0;
     for (int32_t k = i; k >= 0; k = run.tried.parts[k].parent)
         chain_i[ni++] = k;
@@ -1591,7 +1599,10 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
         case RX_MATCH: {
             bool better = pos > run.best_end;
             if (need_offsets && pos >= run.best_end) {
-                bt_collect(run, &run.tried);
+                if (!bt_collect(run, &run.tried)) {
+                    run.exhausted = true;
+                    return false;
+                }
                 better = better || bt_tried_first(run);
             }
             if (better) {
