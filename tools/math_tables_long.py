@@ -168,6 +168,18 @@ print("};")
 print("inline constexpr int LOG_UPPER_BIN = 53;")
 print()
 
+# cbrt on [1, 2] by a polynomial of degree 6 (Chebyshev's fit, within
+# 2^-21.9 of it), the coefficients as doubles; 2^(j/3) as doubles.
+coefficients = mp.chebyfit(mp.cbrt, [1, 2], 7)[::-1]
+print("// cbrt m for m in [1, 2] within 2^-21.9: a polynomial of degree 6, the")
+print("// coefficient of m^k at k; 2^(j/3) for j = 0, 1, 2.")
+print("inline constexpr double CBRT_POLYNOMIAL[7] = {")
+for c in coefficients:
+    print("    %s," % hexd(c))
+print("};")
+print("inline constexpr double CBRT_2[3] = {%s, %s, %s};" % (hexd(1), hexd(mp.cbrt(2)), hexd(mp.cbrt(4))))
+print()
+
 print("}  // namespace libc::fp::tables_long")
 print()
 print("#endif")

@@ -17,7 +17,11 @@ namespace {
 using L = long double;
 
 
-L magnitude(L x) { return x < 0 ? -x : x; }
+L magnitude(L x) { return __builtin_fabsl(x); }
+
+// Whether x (not NaN) is finite, by a comparison: the bits of an argument
+// the caller has just stored are slow to read back.
+bool finite_value(L x) { return magnitude(x) <= 0x1.fffffffffffffffep16383L; }
 
 // log x for a finite x > 0.
 dd log_wide(L x)
@@ -91,11 +95,11 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    if (!is_finite(x))
-        return x > 0 ? x : 0.0L;
     L fast, a = magnitude(x);
     if (a >= 0x1p-66L && a < 16380 && x87_rounds_to_nearest() && exp2_fast_l(x, &fast))
         return fast;
+    if (!finite_value(x))
+        return x > 0 ? x : 0.0L;
     if (x >= 16384)
         return overflow<L>(false);
     if (x < -16446)
@@ -113,15 +117,15 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    if (!is_finite(x))
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-68L && a < 4930 && x87_rounds_to_nearest() && exp10_fast_l(x, &fast))
+        return fast;
+    if (!finite_value(x))
         return x > 0 ? x : 0.0L;
     if (x > 5000)
         return overflow<L>(false);
     if (x < -5000)
         return underflow<L>(false);
-    L fast, a = magnitude(x);
-    if (a >= 0x1p-68L && a < 4930 && x87_rounds_to_nearest() && exp10_fast_l(x, &fast))
-        return fast;
     if (a < 0x1p-68L)
         return 1.0L + x;
     return exp_of(dd_mul(to_dd(x), tables::LN10));
@@ -131,7 +135,10 @@ using namespace libc;
 {
     if (x != x || x == 0)
         return x + x;
-    if (!is_finite(x))
+    L fast, a = magnitude(x);
+    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
+        return fast;
+    if (!finite_value(x))
         return x > 0 ? x : -1.0L;
     if (x > 11357)
         return overflow<L>(false);
@@ -139,9 +146,6 @@ using namespace libc;
         return nudge_l(-1.0L, -1);
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? 1 : -1));
-    L fast, a = magnitude(x);
-    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
-        return fast;
     if (magnitude(x) < 40)
         return from_dd(expm1_small(to_dd(x)));
     int k;
@@ -195,7 +199,7 @@ using namespace libc;
         return domain_error<L>();
     if (x == -1)
         return pole_error<L>(true);
-    if (!is_finite(x))
+    if (!finite_value(x))
         return x;
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
@@ -224,8 +228,10 @@ using namespace libc;
 
 [[gnu::weak]] long double sinl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
     return circular(x, 0);
@@ -233,8 +239,10 @@ using namespace libc;
 
 [[gnu::weak]] long double cosl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? 1.0L : nudge_l(1.0L, -1);
     return circular(x, 1);
@@ -242,8 +250,10 @@ using namespace libc;
 
 [[gnu::weak]] long double tanl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
     return circular(x, 2);
@@ -305,14 +315,14 @@ using namespace libc;
 
 [[gnu::weak]] long double atan2l(long double y, long double x)
 {
+    L fast;
+    if (y == y && x == x && x87_rounds_to_nearest() && atan2_fast_l(y, x, &fast))
+        return y < 0 ? -fast : fast;
     dd special;
     bool direct_answer;
     L direct;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : from_dd(special);
-    L fast;
-    if (fields_of(y).biased != 0 && fields_of(x).biased != 0 && x87_rounds_to_nearest() && atan2_fast_l(y, x, &fast))
-        return y < 0 ? -fast : fast;
     int ey, ex;
     L sy = split_exponent(magnitude(y), &ey), sx = split_exponent(magnitude(x), &ex);
     int d = ey - ex;
@@ -336,7 +346,7 @@ using namespace libc;
 
 [[gnu::weak]] long double sinhl(long double x)
 {
-    if (!is_finite(x) || x == 0)
+    if (x != x || x == 0 || !finite_value(x))
         return x + x;
     L a = magnitude(x);
     if (a < 0x1p-33L)
@@ -359,7 +369,7 @@ using namespace libc;
     if (x != x)
         return x + x;
     L a = magnitude(x);
-    if (!is_finite(x))
+    if (!finite_value(x))
         return a;
     if (a < 0x1p-33L)
         return a == 0 ? 1.0L : nudge_l(1.0L, 1);
@@ -393,7 +403,7 @@ using namespace libc;
 
 [[gnu::weak]] long double asinhl(long double x)
 {
-    if (!is_finite(x) || x == 0)
+    if (x != x || x == 0 || !finite_value(x))
         return x + x;
     L a = magnitude(x);
     if (a < 0x1p-33L)
@@ -414,7 +424,7 @@ using namespace libc;
         return domain_error<L>();
     if (x == 1)
         return 0.0L;
-    if (!is_finite(x))
+    if (!finite_value(x))
         return x;
     L fast;
     if (x87_rounds_to_nearest() && acosh_fast_l(x, &fast))
@@ -443,6 +453,11 @@ using namespace libc;
 
 [[gnu::weak]] long double cbrtl(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (f.biased != 0 && f.biased != format<L>::EXP_MAX && (f.significand >> 63) != 0 && x87_rounds_to_nearest() &&
+        cbrt_fast_l(f, &fast))
+        return f.negative ? -fast : fast;
     if (!is_finite(x) || x == 0)
         return x + x;
     int e;

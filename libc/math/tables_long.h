@@ -342,6 +342,19 @@ inline constexpr dd LOG_MINUS_LOG_R[128] = {
 };
 inline constexpr int LOG_UPPER_BIN = 53;
 
+// cbrt m for m in [1, 2] within 2^-21.9: a polynomial of degree 6, the
+// coefficient of m^k at k; 2^(j/3) for j = 0, 1, 2.
+inline constexpr double CBRT_POLYNOMIAL[7] = {
+    0x1.cb68f94b94beap-2,
+    0x1.e33114033c8b7p-1,
+    -0x1.4f65258278179p-1,
+    0x1.8026ac948a766p-2,
+    -0x1.1d2e558db1d25p-3,
+    0x1.e346250683378p-6,
+    -0x1.6254d5208eb99p-9,
+};
+inline constexpr double CBRT_2[3] = {0x1.0000000000000p+0, 0x1.428a2f98d728bp+0, 0x1.965fea53d6e3dp+0};
+
 }  // namespace libc::fp::tables_long
 
 #endif
