@@ -29,6 +29,7 @@
     X(exp10l, -300, 300) X(expm1l, -5, 5) X(log1pl, -0.9, 100) X(asinl, -1, 1) X(acosl, -1, 1)    \
     X(sinhl, -20, 20) X(coshl, -20, 20) X(tanhl, -10, 10) X(asinhl, -1e6, 1e6) X(acoshl, 1, 1e6)  \
     X(atanhl, -0.99, 0.99) X(cbrtl, -1e100, 1e100) X(erfl, -5, 5) X(tgammal, 0.1, 170)
+#define MATH_BENCH_L2(X) X(powl, 0.01, 100) X(atan2l, -100, 100) X(hypotl, -1e10, 1e10)
 // The special functions beyond the lists above; jn and yn of order 5.
 #define MATH_BENCH_SPECIAL_D1(X) X(j1, 0, 100) X(y1, 0.1, 100)
 #define MATH_BENCH_SPECIAL_F1(X)                                                                 \
@@ -41,11 +42,13 @@
 #define DECLARE_F1(f, lo, hi) extern "C" float os_##f(float);
 #define DECLARE_F2(f, lo, hi) extern "C" float os_##f(float, float);
 #define DECLARE_L1(f, lo, hi) extern "C" long double os_##f(long double);
+#define DECLARE_L2(f, lo, hi) extern "C" long double os_##f(long double, long double);
 MATH_BENCH_D1(DECLARE_D1)
 MATH_BENCH_D2(DECLARE_D2)
 MATH_BENCH_F1(DECLARE_F1)
 MATH_BENCH_F2(DECLARE_F2)
 MATH_BENCH_L1(DECLARE_L1)
+MATH_BENCH_L2(DECLARE_L2)
 MATH_BENCH_SPECIAL_D1(DECLARE_D1)
 MATH_BENCH_SPECIAL_F1(DECLARE_F1)
 #define DECLARE_ORDER(f, lo, hi) extern "C" double os_##f(int, double);
@@ -146,12 +149,14 @@ template <typename P> P hide(P p)
     BENCHMARK(f##_host)->Name(#f "/host");
 #define PAIR_D2(f, lo, hi) PAIR2(f, double, lo, hi)
 #define PAIR_F2(f, lo, hi) PAIR2(f, float, lo, hi)
+#define PAIR_L2(f, lo, hi) PAIR2(f, long double, lo, hi)
 
 MATH_BENCH_D1(PAIR_D1)
 MATH_BENCH_D2(PAIR_D2)
 MATH_BENCH_F1(PAIR_F1)
 MATH_BENCH_F2(PAIR_F2)
 MATH_BENCH_L1(PAIR_L1)
+MATH_BENCH_L2(PAIR_L2)
 MATH_BENCH_SPECIAL_D1(PAIR_D1)
 MATH_BENCH_SPECIAL_F1(PAIR_F1)
 

@@ -41,6 +41,7 @@ def multiple(v, q):
 
 assert (0x3FF0000000000000 - BASE) % (1 << 45) == 1 << 44
 rows = []
+rows2 = []
 z_largest = mpf(0)
 centre = None
 for i in range(128):
@@ -76,6 +77,9 @@ for i in range(128):
         assert abs(hi) <= 4 * min(abs(log(a)), abs(log(last))), i
     z_largest = max(z_largest, z)
     rows.append((float(r), hi, lo))
+    t2 = -log(r, 2)
+    hi2 = multiple(t2, 42)
+    rows2.append((hi2, float(t2 - mpf(hi2))))
 
 ln2 = log(2)
 LN2_HI = multiple(ln2, 42)
@@ -107,6 +111,17 @@ print()
 print("inline constexpr entry table[128] = {")
 for r, hi, lo in rows:
     print("    {%s, %s, %s}," % (r.hex(), hi.hex(), lo.hex()))
+print("};")
+print()
+print("// -log2 r for the same r: a multiple of 2^-42 (so that e - log2 r is")
+print("// exact), and the rest")
+print("struct entry2 {")
+print("    double minus_log2_hi, minus_log2_lo;")
+print("};")
+print()
+print("inline constexpr entry2 table2[128] = {")
+for hi, lo in rows2:
+    print("    {%s, %s}," % (hi.hex(), lo.hex()))
 print("};")
 print()
 print("}  // namespace libc::fp::log_tables")

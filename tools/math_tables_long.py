@@ -100,6 +100,13 @@ for name, v in (("LOG2_E", 1 / log(2)), ("LOG10_E", 1 / log(10)), ("LN2_32", log
     print("inline constexpr long double %s_2 = %s;" % (name, piece_literal(s2, e2, 64)))
 print()
 
+# log2(10) as a 32-bit piece and a 64-bit rest, for 10^x = 2^(x log2 10).
+print("// log2(10) as a 32-bit piece and a 64-bit rest.")
+(s1, e1), (s2, e2) = pieces(log(10) / log(2), [32, 64])
+print("inline constexpr long double LOG2_10_1 = %s;" % piece_literal(s1, e1, 32))
+print("inline constexpr long double LOG2_10_2 = %s;" % piece_literal(s2, e2, 64))
+print()
+
 print("// 1/k! for k = 0 ... 11, rounded to long double.")
 print("inline constexpr long double INV_FACTORIAL[12] = {")
 for k in range(12):
@@ -159,6 +166,18 @@ for v in logs:
     print("    %s," % dd_line(v))
 print("};")
 print("inline constexpr int LOG_UPPER_BIN = 53;")
+print()
+
+# cbrt on [1, 2] by a polynomial of degree 6 (Chebyshev's fit, within
+# 2^-21.9 of it), the coefficients as doubles; 2^(j/3) as doubles.
+coefficients = mp.chebyfit(mp.cbrt, [1, 2], 7)[::-1]
+print("// cbrt m for m in [1, 2] within 2^-21.9: a polynomial of degree 6, the")
+print("// coefficient of m^k at k; 2^(j/3) for j = 0, 1, 2.")
+print("inline constexpr double CBRT_POLYNOMIAL[7] = {")
+for c in coefficients:
+    print("    %s," % hexd(c))
+print("};")
+print("inline constexpr double CBRT_2[3] = {%s, %s, %s};" % (hexd(1), hexd(mp.cbrt(2)), hexd(mp.cbrt(4))))
 print()
 
 print("}  // namespace libc::fp::tables_long")

@@ -50,20 +50,20 @@ print("// pi/2 = PI_2_FUSED[0] + [1] + [2] to 2^-160.")
 print("inline constexpr double PI_2_FUSED[3] = {%s, %s, %s};" % (hexd(p1), hexd(p2), hexd(p3)))
 print()
 
-# The inverse sine's fits: f(c + h) for c = j/64, |h| <= 1/128, as f(c) and
-# f'(c) in double-doubles, then h^2 (b2 + b3 h + ... + b9 h^7) fitted by
-# Chebyshev interpolation of (f(c + h) - f(c) - f'(c) h) / h^2.
-H = mpf(1) / 128
+# The inverse sine's fits: f(c + h) for c = j/step, |h| <= 1/(2 step), as
+# f(c) and f'(c) in double-doubles, then h^2 (b2 + b3 h + ... + b9 h^7)
+# fitted by Chebyshev interpolation of (f(c + h) - f(c) - f'(c) h) / h^2.
 DEGREE = 9
 
 
-def fitted_rows(f, count):
-    """The rows for c = 0 ... (count - 1)/64, with the largest error relative
-    to f on 513 points of each interval and the largest h^2 part."""
+def fitted_rows(f, count, step=64):
+    """The rows for c = 0 ... (count - 1)/step, with the largest error
+    relative to f on 513 points of each interval and the largest h^2 part."""
     rows = []
     worst_error, worst_tail = -1000.0, -1000.0
     for j in range(count):
-        c = mpf(j) / 64
+        c = mpf(j) / step
+        H = mpf(1) / (2 * step)
         f0, f1, f2 = f(c), diff(f, c), diff(f, c, 2) / 2
 
         def g(h, c=c, f0=f0, f1=f1, f2=f2):
@@ -97,46 +97,46 @@ def print_rows(name, rows):
     print()
 
 
-rows, worst_error, worst_tail = fitted_rows(asin, 33)
+rows, worst_error, worst_tail = fitted_rows(asin, 97, 128)
 assert worst_error < -66.5 and worst_tail < -13.9, (worst_error, worst_tail)
-print("// asin(i/64 + h), |h| <= 1/128, for i = 0 ... 32: asin(i/64) (hi, lo),")
+print("// asin(i/128 + h), |h| <= 1/256, for i = 0 ... 96: asin(i/128) (hi, lo),")
 print("// its derivative (hi, lo), then b2 ... b9 of h^2 (b2 + b3 h + ... + b9 h^7),")
 print("// fitted by Chebyshev interpolation.  Within 2^%.1f of asin's value on" % worst_error)
 print("// 513 points of each interval, coefficients as rounded here; the h^2")
 print("// part is below 2^%.1f of the value." % worst_tail)
-print_rows("asin_64", rows)
+print_rows("asin_128", rows)
 
 
-# asin(sqrt z) / sqrt z = 2F1(1/2, 1/2; 3/2; z), for 0 <= z <= 1/4.
+# asin(sqrt z) / sqrt z = 2F1(1/2, 1/2; 3/2; z), for 0 <= z <= 1/8.
 def big_g(z):
     return hyp2f1(mpf(1) / 2, mpf(1) / 2, mpf(3) / 2, z)
 
 
-rows, worst_error, worst_tail = fitted_rows(big_g, 17)
+rows, worst_error, worst_tail = fitted_rows(big_g, 9)
 assert worst_error < -66.5 and worst_tail < -16.5, (worst_error, worst_tail)
-print("// asin(sqrt z) / sqrt z about z = j/64 + h, |h| <= 1/128, j = 0 ... 16: the")
+print("// asin(sqrt z) / sqrt z about z = j/64 + h, |h| <= 1/128, j = 0 ... 8: the")
 print("// value (hi, lo), the derivative (hi, lo), then g2 ... g9 of h^2 (g2 + g3 h")
 print("// + ... + g9 h^7), fitted by Chebyshev interpolation.  Within 2^%.1f of" % worst_error)
 print("// the value on 513 points of each interval; the h^2 part is below 2^%.1f" % worst_tail)
 print("// of the value.")
 print_rows("asin_sqrt_64", rows)
 
-# The angles the inverse functions start from: k + f * asin(i/64) and
+# The angles the inverse functions start from: k + f * asin(i/128) and
 # k + f * atan(i/64), one row for each (k, f) their callers use.
-def angle_rows(name, f_of, count, offsets, comment):
+def angle_rows(name, f_of, count, offsets, comment, step=64):
     print("// " + comment)
     print("inline constexpr dd %s[%d][%d] = {" % (name, len(offsets), count))
     for k, f in offsets:
-        values = [k + f * f_of(mpf(i) / 64) for i in range(count)]
+        values = [k + f * f_of(mpf(i) / step) for i in range(count)]
         print("    {" + ", ".join("{%s, %s}" % tuple(hexd(v) for v in split(x)) for x in values) + "},")
     print("};")
     print()
 
 
-angle_rows("asin_angles", asin, 33,
+angle_rows("asin_angles", asin, 97,
            [(0, 1), (0, -1), (pi / 2, -2), (-pi / 2, 2), (pi / 2, -1), (pi / 2, 1), (0, 2), (pi, -2)],
-           "k + f asin(i/64), i = 0 ... 32, for (k, f) = (0, 1), (0, -1), (pi/2, -2), (-pi/2, 2)\n"
-           "// (asin), (pi/2, -1), (pi/2, 1), (0, 2), (pi, -2) (acos).")
+           "k + f asin(i/128), i = 0 ... 96, for (k, f) = (0, 1), (0, -1), (pi/2, -2), (-pi/2, 2)\n"
+           "// (asin), (pi/2, -1), (pi/2, 1), (0, 2), (pi, -2) (acos).", 128)
 angle_rows("atan_angles", atan, 65, [(0, 1), (pi / 2, -1), (pi, -1), (pi / 2, 1)],
            "k + f atan(i/64), i = 0 ... 64, for (k, f) = (0, 1), (pi/2, -1) (atan and atan2),\n"
            "// (pi, -1), (pi/2, 1) (atan2).")

@@ -373,7 +373,7 @@ template <bool Fma> [[gnu::always_inline]] inline bool cosh_of(double x, double 
     return half_exp_of<Fma>(a, false, out);
 }
 
-// tanh x for 2^-27 <= |x| <= 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
+// tanh x for 2^-27 <= |x| < 22, a = |x|.  From 0.25 on, (E - 1)/(E + 1)
 // with E = e^2a: E - 1 >= 0.39 E and E + 1 > E take E's 2^-67 as at most
 // 2^-65.6 and 2^-67 of themselves (E - 1's low part is below 2^-16.4 of
 // it), the quotient adds 2^-67: within 2^-64.8.  Below, 2 sinh a /

@@ -15,10 +15,15 @@ using namespace fp;
 namespace {
 
 
-// log|x| of a finite non-zero x, subnormals included.
+// log|x| of a finite non-zero x, subnormals included.  Next to 1 the
+// table's term and the series' would cancel (the interval below 1 has
+// r != 1), leaving the sum only 2^-104 of the table's term: there the
+// series alone, of |x| - 1 (exact), keeps its relative accuracy.
 dd log_abs(double x)
 {
     double a = x < 0 ? -x : x;
+    if (a > 1 - 0x1p-8 && a < 1 + 0x1p-8)
+        return log1p_series({a - 1, 0});
     if (a < 0x1p-1022)
         return dd_add(log_kernel({a * 0x1p54, 0}), dd_mul_d(tables::LN2, -54.0));
     return log_kernel({a, 0});

@@ -18,27 +18,32 @@ namespace libc::fp::fused {
     return x;
 }
 
-// What a fast path answers when its bound does not decide the rounding.
-constexpr double UNDECIDED = __builtin_nan("");
+// A fast path's answer: the rounded value, when its bound decides it.
+struct answer {
+    double value;
+    bool decided;
+};
+
+constexpr answer UNDECIDED = {0, false};
 
 // v rounded, when v +- |v.hi| * relative rounds to one double (the bound
-// taken with v's sign changes nothing); UNDECIDED when it does not.
-[[gnu::always_inline]] inline double decide(dd v, double relative)
+// taken with v's sign changes nothing).
+[[gnu::always_inline]] inline answer decide(dd v, double relative)
 {
     double bound = v.hi * relative;
     double low = v.hi + (v.lo - bound), high = v.hi + (v.lo + bound);
-    return low == high ? low : UNDECIDED;
+    return {low, low == high};
 }
 
-// r when it is an answer, else the general path's answer for x.
-[[gnu::always_inline]] inline double or_general(double r, double (*general)(double), double x)
+// a's value when decided, else the general path's answer for x.
+[[gnu::always_inline]] inline double or_general(answer a, double (*general)(double), double x)
 {
-    return r == r ? r : general(x);
+    return a.decided ? a.value : general(x);
 }
 
-[[gnu::always_inline]] inline double or_general(double r, double (*general)(double, double), double a, double b)
+[[gnu::always_inline]] inline double or_general(answer a, double (*general)(double, double), double x, double y)
 {
-    return r == r ? r : general(a, b);
+    return a.decided ? a.value : general(x, y);
 }
 
 }  // namespace libc::fp::fused

@@ -25,7 +25,7 @@ using namespace fused;
 // leaves the square of y's error (2^-74.6), and z^2 stands for 1/y^2 to
 // 2^-35.6 in a correction below 2^-37.3 y.  Zeros, subnormals, infinities
 // and NaNs are left to the general path.
-double cbrt_value(double x)
+answer cbrt_value(double x)
 {
     uint64_t bits = bits_of(x);
     int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -61,7 +61,7 @@ double cbrt_value(double x)
 // next term of the square root's series is below 2^-105).  Magnitudes
 // outside 2^-450 ... 2^500 (zeros, infinities and NaNs among them) are
 // left to the general path.
-double hypot_value(double x, double y)
+answer hypot_value(double x, double y)
 {
     uint64_t low = bits_of(0x1p-450), high = bits_of(0x1p500);
     uint64_t bx = bits_of(x) & ~(1ULL << 63), by = bits_of(y) & ~(1ULL << 63);

@@ -20,9 +20,7 @@ namespace libc::fp {
 namespace {
 
 using namespace fused;
-using tables::cos_64;
-using tables::sin_64;
-using trig_tables::asin_64;
+using trig_tables::asin_128;
 using trig_tables::PI_2_FUSED;
 
 constexpr uint64_t SIGN = 1ULL << 63;
@@ -56,7 +54,6 @@ bool reduce_fused(double x, dd *r, int *q)
 
 // v with its sign flipped where the mask has the sign bit.
 inline dd flipped(dd v, uint64_t mask) { return {double_of(bits_of(v.hi) ^ mask), double_of(bits_of(v.lo) ^ mask)}; }
-
 
 // sin(r + k pi/2) for |r| <= 0.8, with no branch on k or r's sign.  With
 // c = i/64 nearest r and r = c + t + t_lo (t exact, |t| <= 1/128), the
@@ -106,7 +103,8 @@ dd sine_quadrant(dd r, int k)
     return fast_two_sum(head.hi, fmad(a.hi, cos_main, small));
 }
 
-// Whether 2^-27 <= |x| < 2^20 (so x is finite and not a NaN), by its bits.
+// Whether low <= |x| < high, by the bits (so x is no NaN, and finite when
+// high is).
 inline bool ordinary(double x, uint64_t low, uint64_t high)
 {
     return (bits_of(x) & ~SIGN) - low < high - low;
@@ -115,7 +113,7 @@ inline bool ordinary(double x, uint64_t low, uint64_t high)
 inline bool reducible(double x) { return ordinary(x, bits_of(0x1p-27), bits_of(0x1p20)); }
 
 // sin (which 0) or cos (which 1) of x.
-double sin_or_cos_value(double x, int which)
+answer sin_or_cos_value(double x, int which)
 {
     dd r;
     int q;
@@ -153,31 +151,31 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
     return h2 * fmad(high, h4, low);
 }
 
-// asin y for 2^-30 <= y <= 1/2, within 2^-65 of the value with the sums
-// of angle_of: the table's fit about c = i/64, asin c (in the angles'
+// asin y for 2^-30 <= y <= 3/4, within 2^-66.2 of the value with the sums
+// of angle_of: the table's fit about c = i/128, asin c (in the angles'
 // table) + asin'(c) h exact to 2^-106, then h^2 (b2 + ... + b9 h^7), below
-// 2^-14.3 of the value and within 2^-67.2 of it as fitted; b2 leads its
+// 2^-15.4 of the value and within 2^-69.5 of it as fitted; b2 leads its
 // sum (b3 h is below b2/5, the rest far less; for i = 0, b3 h leads a sum
 // of odd terms of one sign), so Estrin's scheme and the multiplications by
-// h^2 round within 6 * 2^-54 of it (2^-65.7 of the value); the small terms
-// are summed first and the h^2 part added in one rounding (2^-68.3).
+// h^2 round within 6 * 2^-54 of it (2^-66.8 of the value); the small terms
+// are summed first and the h^2 part added in one rounding (2^-69.4).
 [[gnu::always_inline]] inline angle_parts asin_parts(double y)
 {
-    double n = __builtin_roundeven(y * 64);
+    double n = __builtin_roundeven(y * 128);
     int i = static_cast<int>(n);
-    const double *b = asin_64[i];
-    double h = y - n * (1.0 / 64);  // exact
+    const double *b = asin_128[i];
+    double h = y - n * (1.0 / 128);  // exact
     double part = fitted_part(b, h);
     dd linear = exact_product(b[2], h);
     return {i, linear.hi, fmad(b[3], h, linear.lo) + part};
 }
 
-// asin(sqrt z) for 2^-54 <= z < 1/4 (z = (1 - |x|) / 2 exactly, for |x| >
-// 1/2) as 0 + lead + rest (the angles' tables hold k at i = 0), within
+// asin(sqrt z) for 2^-54 <= z < 1/8 (z = (1 - |x|) / 2 exactly, for |x| >
+// 3/4) as 0 + lead + rest (the angles' tables hold k at i = 0), within
 // 2^-68 of the value, without waiting for the square root: asin(sqrt z) =
 // sqrt z G(z), G = asin(sqrt z) / sqrt z fitted about j/64 as asin is,
-// within 2^-71.1 of itself, its h^2 part (below 2^-17.1) rounding within
-// 6 * 2^-54 of that (2^-68.7); sqrt z = s + s_lo to 2^-104, the square
+// within 2^-71.2 of itself, its h^2 part (below 2^-17.4) rounding within
+// 6 * 2^-54 of that (2^-69); sqrt z = s + s_lo to 2^-104, the square
 // root's remainder exact and 1/z, taken beside the root, to 2^-53; the
 // product s G exactly in two parts but for terms below 2^-70 of it.
 [[gnu::always_inline]] inline angle_parts asin_of_root(double z)
@@ -196,7 +194,7 @@ dd angle_of(const dd *row, double f, const angle_parts &p)
     return {0, product.hi, product.lo + fmad(s, tail, s_lo * head.hi)};
 }
 
-// The inverse sine's parts: asin |x| up to 1/2; above, asin y for y =
+// The inverse sine's parts: asin |x| up to 3/4; above, asin y for y =
 // sqrt((1 - |x|) / 2), with asin |x| = pi/2 - 2 asin y and acos |x| = 2
 // asin y.
 [[gnu::always_inline]] inline angle_parts inverse_sine_parts(double a, bool far)
@@ -252,9 +250,9 @@ int exponent_of(double x) { return static_cast<int>((bits_of(x) >> 52) & 0x7ff) 
 // (or t itself, for i = 0) and the denominator at least 0.99, so they are
 // within 2^-66.3 and 2^-73 of themselves; their quotient (the divisor's
 // parts put in order, the dividend's low part below 2^-15 of its high
-// part) adds 2^-67.5: 2^-65.5 in all.  The odd
-// quadrants take -(1 - T u) / (T + u), the cotangent.
-double tan_value(double x)
+// part) adds 2^-67.5: 2^-65.5 in all.  The odd quadrants take
+// -(1 - T u) / (T + u), the cotangent.
+answer tan_value(double x)
 {
     dd r;
     int q;
@@ -282,31 +280,31 @@ double tan_value(double x)
     return decide({v, remainder * inverse}, 0x1p-64);
 }
 
-// asin x = +-asin |x| (2^-65) up to 1/2, +-(pi/2 - 2 asin y) above (at
-// least pi/6, so the doubled error is at most twice as large relative to
-// it: 2^-66), the sign in the rows of the angles' table.
-double asin_value(double x)
+// asin x = +-asin |x| (2^-66.2) up to 3/4, +-(pi/2 - 2 asin y) above (at
+// least 0.84, with 2 asin y below 0.73: within 2^-67 of it), the sign in
+// the rows of the angles' table.
+answer asin_value(double x)
 {
     static constexpr double factors[4] = {1, -1, -2, 2};
     if (!ordinary(x, bits_of(0x1p-26), bits_of(1.0)))
         return UNDECIDED;
     double a = magnitude(x);
-    bool far = a > 0.5;
+    bool far = a > 0.75;
     int row = 2 * far + (x < 0);
     dd v = angle_of(trig_tables::asin_angles[row], factors[row], inverse_sine_parts(a, far));
     return decide(v, 0x1p-63);
 }
 
-// acos x = pi/2 -+ asin |x| up to 1/2 (at least pi/3, twice the term that
-// errs), 2 asin y above 1/2 and pi - 2 asin y below -1/2: all within
-// 2^-65 of the value.
-double acos_value(double x)
+// acos x = pi/2 -+ asin |x| up to 3/4 (at least 0.72, the term that errs
+// at most 1.18 times it: 2^-65.9), 2 asin y above 3/4 and pi - 2 asin y
+// below -3/4: all within 2^-65.9 of the value.
+answer acos_value(double x)
 {
     static constexpr double factors[4] = {-1, 1, 2, -2};
     if (!ordinary(x, bits_of(0x1p-30), bits_of(1.0)))
         return UNDECIDED;
     double a = magnitude(x);
-    bool far = a > 0.5;
+    bool far = a > 0.75;
     int row = 2 * far + (x < 0);
     dd v = angle_of(trig_tables::asin_angles[4 + row], factors[row], inverse_sine_parts(a, far));
     return decide(v, 0x1p-64);
@@ -314,7 +312,7 @@ double acos_value(double x)
 
 // atan |x| = atan(|x| / 1) up to 1, pi/2 - atan(1 / |x|) above (at least
 // pi/4 and twice the term that errs).
-double atan_value(double x)
+answer atan_value(double x)
 {
     if (!ordinary(x, bits_of(0x1p-27), bits_of(0x1p54)))
         return UNDECIDED;
@@ -331,7 +329,7 @@ double atan_value(double x)
 // the term that errs.  Left to the general path: magnitudes whose
 // exponents differ by more than 60 or that lie outside 2^-1000 ... 2^1001
 // (zeros, subnormals, infinities and NaNs among them).
-double atan2_value(double y, double x)
+answer atan2_value(double y, double x)
 {
     static constexpr double factors[4] = {1, -1, -1, 1};
     double ay = magnitude(y), ax = magnitude(x);

@@ -160,62 +160,6 @@ dd log_fast(double x, double *bound)
     return fast_two_sum(sum.hi, lo);
 }
 
-namespace {
-
-// 1/3 - w/4 + ... + w^6/9: log(1 + w)'s series from w^3 on, over w^3.
-double log1p_tail(double w)
-{
-    double q = inverse_of[9].hi;
-    for (int n = 8; n >= 3; --n)
-        q = ((n & 1) ? inverse_of[n].hi : -inverse_of[n].hi) + w * q;
-    return q;
-}
-
-}  // namespace
-
-dd log1p_fast(dd u, double *bound)
-{
-    double w = u.hi;
-    if (w < 0x1p-8 && w > -0x1p-8) {
-        double q = log1p_tail(w);
-        // w - w^2/2 exactly, the rest in double (below 2^-16 w, its
-        // roundings below 2^-67 w); u.lo / (1 + w) as u.lo (1 - w) and the
-        // terms from w^10 on stay below 2^-68 w.
-        dd square = two_prod(w, w);
-        double rest = u.lo * (1 - w) - 0.5 * square.lo + w * square.hi * q;
-        dd series = fast_two_sum(w, -0.5 * square.hi);
-        dd r = fast_two_sum(series.hi, series.lo + rest);
-        *bound = (r.hi < 0 ? -r.hi : r.hi) * 0x1p-64;
-        return r;
-    }
-    // log x for x = 1 + u as log_fast takes it, x's low part carried into z.
-    dd x = dd_add_d(u, 1.0);
-    uint64_t b = bits_of(x.hi);
-    int64_t d = static_cast<int64_t>(b - LOG_LOW_BITS);
-    int e = static_cast<int>(d >> 52);
-    int i = static_cast<int>((static_cast<uint64_t>(d) >> 45) & 127);
-    double m = double_of(b - (static_cast<uint64_t>(static_cast<int64_t>(e)) << 52));
-    double m_lo = x.lo * pow2(-e);
-    dd p = two_prod(m, log_inverse[i]);
-    dd z = fast_two_sum(p.hi - 1.0, p.lo);
-    z.lo += m_lo * log_inverse[i];
-    w = z.hi;
-    double q = log1p_tail(w);
-    // z.lo, up to 2^-53 with x's low part, is carried through
-    // 1/(1 + w) ~ 1 - w + w^2: the w^3 z.lo left out stays below 2^-76.
-    dd square = two_prod(w, w);
-    double rest = z.lo * (1 - w + square.hi) - 0.5 * square.lo + w * square.hi * q;
-    dd series = fast_two_sum(w, -0.5 * square.hi);
-    double de = e;
-    dd scaled = two_sum(de * LN2_PARTS[0], log_of_inverse[i].hi);
-    dd sum = two_sum(scaled.hi, series.hi);
-    double lo = sum.lo + (scaled.lo + (series.lo + rest + de * LN2_PARTS[1] + log_of_inverse[i].lo));
-    dd r = fast_two_sum(sum.hi, lo);
-    double table_size = scaled.hi < 0 ? -scaled.hi : scaled.hi, series_size = w < 0 ? -w : w;
-    *bound = (table_size > series_size ? table_size : series_size) * 0x1.01p-64 + (r.hi < 0 ? -r.hi : r.hi) * 0x1p-100;
-    return r;
-}
-
 dd log1p_kernel(dd u)
 {
     if (u.hi < 0x1p-8 && u.hi > -0x1p-8)

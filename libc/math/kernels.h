@@ -40,9 +40,6 @@ void sincos_fast(dd r, dd *s, dd *c);
 // e^x - 1 for 2^-54 <= |x|, -40 <= x < 700, with an absolute error
 // below *bound.
 dd expm1_fast(double x, double *bound);
-// log(1 + u) for u > -1, 2^-54 <= |u.hi| < 2^1000, |u.lo| <= 2^-52 |u.hi|,
-// with an absolute error below *bound.
-dd log1p_fast(dd u, double *bound);
 // v rounded, when both ends of v +- bound round alike; false when they do
 // not.
 inline bool rounds_surely(dd v, double bound, double *out)

@@ -6,8 +6,8 @@
 // the directed modes error terms that are no longer exact, which cost a
 // few bits more); the identities elementary.h builds on them (sinh from
 // expm1, asin from atan and a square root, pow's exp of a product within
-// 745 of 0 ...) add at most a few more units of 2^-100.  DD_BOUND, 2^-80,
-// leaves a margin of 2^16 over that (measured against the exact step on
+// 745 of 0 ...) add at most a few more units of 2^-100.  DD_BOUND, 2^-72,
+// leaves a margin of 2^24 over that, room for a kernel's later change too (measured against the exact step on
 // 10^6 random arguments a function, the answers that reached the decision
 // were within 2^-93.7 of the value: pow; exp10 2^-94.8, the rest below
 // 2^-98); the answer is taken only when every value within it rounds
@@ -835,14 +835,14 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
     if (exponent > -1000 && exponent < 1000) {
         // A normal result: v.lo -+ b comes out within 2^-104 |v| of itself
         // and the sum is rounded once, so when both ends agree every value
-        // within 2^-79 - 2^-103 (more than DD_BOUND) of v rounds as v.  An
+        // within 2^-71 - 2^-103 (more than DD_BOUND) of v rounds as v.  An
         // exact v.hi is decided to nearest without a sum that would raise
         // the inexact flag.
         bool decided;
         if (v.lo == 0) {
             decided = rounding_mode() == FE_TONEAREST;
         } else {
-            double b = (v.hi < 0 ? -v.hi : v.hi) * 0x1p-79;
+            double b = (v.hi < 0 ? -v.hi : v.hi) * (2 * DD_BOUND);
             decided = opaque(v.hi + (v.lo - b)) == opaque(v.hi + (v.lo + b));
         }
         return decided ? finish(v, k) : correctly_rounded(f, x, y);
@@ -862,7 +862,7 @@ double finish_or_exact(dd v, int k, cr_function f, double x, double y)
         sticky = gap < 0;
         m = l.negative == h.negative ? m + part : m - part - (sticky ? 1 : 0);
     }
-    u128 bound = (m >> 80) + 2;  // DD_BOUND of |v|, and the sticky part
+    u128 bound = (m >> 72) + 2;  // DD_BOUND of |v|, and the sticky part
     unsigned flags = read_mxcsr();
     int saved_errno = errno;
     double low = round_pack<double>(h.negative, m - bound, e + k, false);

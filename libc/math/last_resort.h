@@ -27,7 +27,7 @@ float correctly_rounded_float(cr_function f, double x, double y = 0);
 
 // The relative error the double-double kernels are held to: see
 // last_resort.cpp.
-constexpr double DD_BOUND = 0x1p-80;
+constexpr double DD_BOUND = 0x1p-72;
 
 // (v.hi + v.lo) * 2^k, the double-double value of f(x, y), rounded when
 // every value within DD_BOUND of it rounds alike; otherwise the exact

@@ -61,23 +61,65 @@ template <bool FMA> [[gnu::always_inline]] inline bool log_of(double x, double *
 // (|v.lo| <= |p| + |rest| stays below 2^-15 |z| + 2^-40 |hi|, and the
 // quick try's bound is far above both), hence the bound taken 1.25 c
 // times.
-template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
+template <bool FMA> [[gnu::always_inline]] inline bool times_rounded(dd v, double bound, dd c, double *out)
 {
-    return log_decided<FMA>(x, [c, out](dd v, double bound) {
-        dd p = exact_product<FMA>(v.hi, c.hi);
-        p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
-        return rounds_surely(p, bound * (1.25 * c.hi), out);
-    });
+    dd p = exact_product<FMA>(v.hi, c.hi);
+    p.lo = mul_add<FMA>(v.lo, c.hi, mul_add<FMA>(v.hi, c.lo, p.lo));
+    return rounds_surely(p, bound * (1.25 * c.hi), out);
 }
 
+// The lean evaluation's part of log_times, out of line with its constants
+// (kept in registers across the call, they would make the quick try save
+// and restore them).
+struct decision {
+    double value;
+    bool decided;
+};
+
+template <bool FMA> [[gnu::always_inline]] inline decision lean_times(double x, dd c)
+{
+    decision d = {0, false};
+    if (bits_of(x) != 0x3ff0000000000000ULL) {
+        double bound;
+        dd v = log_lean<FMA>(x, &bound);
+        d.decided = times_rounded<FMA>(v, bound, c, &d.value);
+    }
+    return d;
+}
+
+[[gnu::noinline, gnu::target("fma")]] decision lean_times_fused(double x, dd c) { return lean_times<true>(x, c); }
+[[gnu::noinline]] decision lean_times_plain(double x, dd c) { return lean_times<false>(x, c); }
+
+template <bool FMA> [[gnu::always_inline]] inline bool log_times(double x, dd c, double *out)
+{
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log_quick<FMA, false>(x, 0, 0, &v, &bound) && times_rounded<FMA>(v, bound, c, out))
+        return true;
+    decision d = FMA ? lean_times_fused(x, c) : lean_times_plain(x, c);
+    *out = d.value;
+    return d.decided;
+}
+
+// log2 x: its own quick try, then the lean evaluation times log2 e.
 // log2 of 2^k is k exactly: to nearest the quick try gives it, in the
 // directed modes the bound cannot decide it, and it is given here.
 template <bool FMA> [[gnu::always_inline]] inline bool log2_of(double x, double *out)
 {
-    if (log_times<FMA>(x, tables::LOG2_E, out))
+    if (!positive_normal(x))
+        return false;
+    dd v;
+    double bound;
+    if (log2_quick<FMA>(x, &v, &bound) && rounds_surely(v, bound, out))
+        return true;
+    decision d = FMA ? lean_times_fused(x, tables::LOG2_E) : lean_times_plain(x, tables::LOG2_E);
+    *out = d.value;
+    if (d.decided)
         return true;
     uint64_t b = bits_of(x);
-    if (!positive_normal(x) || (b & 0xfffffffffffffULL) != 0)
+    if ((b & 0xfffffffffffffULL) != 0)
         return false;
     *out = static_cast<double>(static_cast<int>(b >> 52) - 1023);
     return true;

@@ -73,6 +73,24 @@ template <bool FMA> [[gnu::always_inline]] inline dd log_series(double hi, doubl
 // Whether x is positive, normal and finite.
 inline bool positive_normal(double x) { return bits_of(x) - 0x0010000000000000ULL < 0x7fe0000000000000ULL; }
 
+// x = m 2^e, m in [0.705, 1.41) and in interval i, e + k, and z = m r - 1
+// exactly.
+struct log_reduction {
+    int e;
+    unsigned i;
+    double z;
+};
+
+template <bool FMA> [[gnu::always_inline]] inline log_reduction log_reduce(double x, int k)
+{
+    using namespace log_tables;
+    uint64_t b = bits_of(x);
+    uint64_t u = b - BASE;
+    unsigned i = (u >> 45) & 127;
+    double m = double_of(b - (u & 0xfff0000000000000ULL));
+    return {static_cast<int>(static_cast<int64_t>(u) >> 52) + k, i, log_reduced<FMA>(m, table[i].inverse)};
+}
+
 // log(x 2^k) + rho for a positive normal x, |rho| <= 2^-20 and |k| <= 64
 // (a caller passes as rho the logarithm of its argument's relative low
 // part d, or d itself for |d| <= 2^-50, the -d^2/2 left out below
@@ -87,18 +105,23 @@ template <bool FMA, bool WITH_RHO = true>
 [[gnu::always_inline]] inline dd log_lean(double x, double rho, int k, double *bound)
 {
     using namespace log_tables;
-    uint64_t b = bits_of(x);
-    uint64_t u = b - BASE;
-    int e = static_cast<int>(static_cast<int64_t>(u) >> 52) + k;
-    const entry &row = table[(u >> 45) & 127];
-    double m = double_of(b - (u & 0xfff0000000000000ULL));
-    double z = log_reduced<FMA>(m, row.inverse);
-    double de = e;
-    double hi = mul_add<FMA>(de, LN2_HI, row.minus_log_hi);
-    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo);
+    log_reduction a = log_reduce<FMA>(x, k);
+    double de = a.e;
+    double hi = mul_add<FMA>(de, LN2_HI, table[a.i].minus_log_hi);
+    double lo = mul_add<FMA>(de, LN2_LO, table[a.i].minus_log_lo);
     if constexpr (WITH_RHO)
         lo += rho;
-    return log_series<FMA>(hi, lo, z, bound);
+    return log_series<FMA>(hi, lo, a.z, bound);
+}
+
+// log(1 + z) - z = z^2 (-1/2 + z/3 - ... - z^6/8) in double, its even and
+// odd parts in w = z^2 rounded, for the quick tries below.
+template <bool FMA> [[gnu::always_inline]] inline double quick_series(double z)
+{
+    double w = z * z;
+    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
+    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
+    return w * mul_add<FMA>(z, odd, even);
 }
 
 // The quick first try for e + k != 0, where |log| >= 0.34: the same
@@ -115,25 +138,43 @@ template <bool FMA, bool WITH_RHO = true>
 [[gnu::always_inline]] inline bool log_quick(double x, double rho, int k, dd *v, double *bound)
 {
     using namespace log_tables;
-    uint64_t b = bits_of(x);
-    uint64_t u = b - BASE;
-    int e = static_cast<int>(static_cast<int64_t>(u) >> 52) + k;
-    if (e == 0)
+    log_reduction a = log_reduce<FMA>(x, k);
+    if (a.e == 0)
         return false;
-    const entry &row = table[(u >> 45) & 127];
-    double m = double_of(b - (u & 0xfff0000000000000ULL));
-    double z = log_reduced<FMA>(m, row.inverse);
-    double de = e;
-    double hi = mul_add<FMA>(de, LN2_HI, row.minus_log_hi);
-    double lo = mul_add<FMA>(de, LN2_LO, row.minus_log_lo);
+    double z = a.z, de = a.e;
+    double hi = mul_add<FMA>(de, LN2_HI, table[a.i].minus_log_hi);
+    double lo = mul_add<FMA>(de, LN2_LO, table[a.i].minus_log_lo);
     if constexpr (WITH_RHO)
         lo += rho;
     dd s = fast_two_sum(hi, z);
-    double w = z * z;
-    double even = mul_add<FMA>(w, mul_add<FMA>(w, mul_add<FMA>(w, -0x1p-3, -0x1.5555555555555p-3), -0x1p-2), -0.5);
-    double odd = mul_add<FMA>(w, mul_add<FMA>(w, 0x1.2492492492492p-3, 0x1.999999999999ap-3), 0x1.5555555555555p-2);
-    double p = w * mul_add<FMA>(z, odd, even);
+    double p = quick_series<FMA>(z);
     *v = {s.hi, (s.lo + lo) + p};
+    *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
+    return true;
+}
+
+// log2 x's quick try the same way, for e != 0: e - log2 r exactly (both
+// multiples of 2^-42), plus c z (c = 1/ln 2 = c.hi + c.lo; z c.hi exact,
+// their sum exact) and c times log_quick's series.  Its errors, to
+// nearest: 1.443 times log_quick's (2^-66.4 for the polynomial, 2^-70.8
+// for the series left out), c.lo times the series (2^-72), the low part's
+// three sums (2^-68.5), the table's low part (2^-97); doubled in the
+// directed modes, all below 2^-65 <= 2^-63.5 |hi| (|hi| >= 0.5).
+template <bool FMA> [[gnu::always_inline]] inline bool log2_quick(double x, dd *v, double *bound)
+{
+    using namespace log_tables;
+    constexpr double C_HI = 0x1.71547652b82fep+0, C_LO = 0x1.777d0ffda0d24p-56;
+    log_reduction a = log_reduce<FMA>(x, 0);
+    if (a.e == 0)
+        return false;
+    unsigned i = a.i;
+    double z = a.z;
+    double hi = static_cast<double>(a.e) + table2[i].minus_log2_hi;
+    dd zc = exact_product<FMA>(z, C_HI);
+    dd s = fast_two_sum(hi, zc.hi);
+    double p = quick_series<FMA>(z);
+    double lo = mul_add<FMA>(z, C_LO, table2[i].minus_log2_lo + zc.lo) + s.lo;
+    *v = {s.hi, mul_add<FMA>(p, C_HI, lo)};
     *bound = __builtin_fabs(hi) * 0x1.6ap-64;  // 2^-63.5
     return true;
 }

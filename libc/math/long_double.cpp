@@ -17,11 +17,19 @@ namespace {
 using L = long double;
 
 
-L magnitude(L x) { return x < 0 ? -x : x; }
+L magnitude(L x) { return __builtin_fabsl(x); }
+
+// Whether x (not NaN) is finite, by a comparison: the bits of an argument
+// the caller has just stored are slow to read back.
+bool finite_value(L x) { return magnitude(x) <= 0x1.fffffffffffffffep16383L; }
 
 // log x for a finite x > 0.
 dd log_wide(L x)
 {
+    // Within 2^-8 of 1, x - 1 is exact and log1p keeps the relative
+    // error small; e ln2 and log m would cancel below 1.
+    if (x > 0.99609375L && x < 1.00390625L)
+        return log1p_kernel(to_dd(x - 1));
     int e;
     L m = split_exponent(x, &e);
     return dd_add(log_kernel(to_dd(m)), dd_mul_d(tables::LN2, e));
@@ -91,11 +99,11 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    if (!is_finite(x))
-        return x > 0 ? x : 0.0L;
     L fast, a = magnitude(x);
     if (a >= 0x1p-66L && a < 16380 && x87_rounds_to_nearest() && exp2_fast_l(x, &fast))
         return fast;
+    if (!finite_value(x))
+        return x > 0 ? x : 0.0L;
     if (x >= 16384)
         return overflow<L>(false);
     if (x < -16446)
@@ -113,13 +121,16 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    if (!is_finite(x))
+    L fast, a = magnitude(x);
+    if (a >= 0x1p-68L && a < 4930 && x87_rounds_to_nearest() && exp10_fast_l(x, &fast))
+        return fast;
+    if (!finite_value(x))
         return x > 0 ? x : 0.0L;
     if (x > 5000)
         return overflow<L>(false);
     if (x < -5000)
         return underflow<L>(false);
-    if (magnitude(x) < 0x1p-68L)
+    if (a < 0x1p-68L)
         return 1.0L + x;
     return exp_of(dd_mul(to_dd(x), tables::LN10));
 }
@@ -128,7 +139,10 @@ using namespace libc;
 {
     if (x != x || x == 0)
         return x + x;
-    if (!is_finite(x))
+    L fast, a = magnitude(x);
+    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
+        return fast;
+    if (!finite_value(x))
         return x > 0 ? x : -1.0L;
     if (x > 11357)
         return overflow<L>(false);
@@ -136,9 +150,6 @@ using namespace libc;
         return nudge_l(-1.0L, -1);
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? 1 : -1));
-    L fast, a = magnitude(x);
-    if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
-        return fast;
     if (magnitude(x) < 40)
         return from_dd(expm1_small(to_dd(x)));
     int k;
@@ -192,7 +203,7 @@ using namespace libc;
         return domain_error<L>();
     if (x == -1)
         return pole_error<L>(true);
-    if (!is_finite(x))
+    if (!finite_value(x))
         return x;
     if (magnitude(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
@@ -221,8 +232,10 @@ using namespace libc;
 
 [[gnu::weak]] long double sinl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
     return circular(x, 0);
@@ -230,8 +243,10 @@ using namespace libc;
 
 [[gnu::weak]] long double cosl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? 1.0L : nudge_l(1.0L, -1);
     return circular(x, 1);
@@ -239,8 +254,10 @@ using namespace libc;
 
 [[gnu::weak]] long double tanl(long double x)
 {
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<L>();
+    if (x != x)
+        return x + x;
+    if (!finite_value(x))
+        return domain_error<L>();
     if (magnitude(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
     return circular(x, 2);
@@ -302,6 +319,9 @@ using namespace libc;
 
 [[gnu::weak]] long double atan2l(long double y, long double x)
 {
+    L fast;
+    if (y == y && x == x && x87_rounds_to_nearest() && atan2_fast_l(y, x, &fast))
+        return y < 0 ? -fast : fast;
     dd special;
     bool direct_answer;
     L direct;
@@ -330,7 +350,7 @@ using namespace libc;
 
 [[gnu::weak]] long double sinhl(long double x)
 {
-    if (!is_finite(x) || x == 0)
+    if (x != x || x == 0 || !finite_value(x))
         return x + x;
     L a = magnitude(x);
     if (a < 0x1p-33L)
@@ -353,7 +373,7 @@ using namespace libc;
     if (x != x)
         return x + x;
     L a = magnitude(x);
-    if (!is_finite(x))
+    if (!finite_value(x))
         return a;
     if (a < 0x1p-33L)
         return a == 0 ? 1.0L : nudge_l(1.0L, 1);
@@ -387,11 +407,14 @@ using namespace libc;
 
 [[gnu::weak]] long double asinhl(long double x)
 {
-    if (!is_finite(x) || x == 0)
+    if (x != x || x == 0 || !finite_value(x))
         return x + x;
     L a = magnitude(x);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, -1));
+    L fast;
+    if (x87_rounds_to_nearest() && asinh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     dd r = a > 0x1p33L ? dd_add_d(dd_add(log_wide(a), tables::LN2), a < 0x1p500L ? static_cast<double>(0.25L / (a * a)) : 0.0)
                       : asinh_moderate(to_dd(a));
     return from_dd(with_sign(r, x < 0));
@@ -405,8 +428,11 @@ using namespace libc;
         return domain_error<L>();
     if (x == 1)
         return 0.0L;
-    if (!is_finite(x))
+    if (!finite_value(x))
         return x;
+    L fast;
+    if (x87_rounds_to_nearest() && acosh_fast_l(x, &fast))
+        return fast;
     if (x > 0x1p33L)
         return from_dd(dd_add_d(dd_add(log_wide(x), tables::LN2), x < 0x1p500L ? static_cast<double>(-0.25L / (x * x)) : 0.0));
     return from_dd(acosh_moderate(to_dd(x)));
@@ -423,11 +449,19 @@ using namespace libc;
         return pole_error<L>(x < 0);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, 1));
+    L fast;
+    if (x87_rounds_to_nearest() && atanh_fast_l(a, &fast))
+        return x < 0 ? -fast : fast;
     return from_dd(with_sign(atanh_moderate(to_dd(a)), x < 0));
 }
 
 [[gnu::weak]] long double cbrtl(long double x)
 {
+    fields f = fields_of(x);
+    L fast;
+    if (f.biased != 0 && f.biased != format<L>::EXP_MAX && (f.significand >> 63) != 0 && x87_rounds_to_nearest() &&
+        cbrt_fast_l(f, &fast))
+        return f.negative ? -fast : fast;
     if (!is_finite(x) || x == 0)
         return x + x;
     int e;
@@ -439,11 +473,12 @@ using namespace libc;
 
 [[gnu::weak]] long double hypotl(long double x, long double y)
 {
-    if (!is_finite(x) || !is_finite(y)) {
+    L a = __builtin_fabsl(x), b = __builtin_fabsl(y);
+    // Quiet comparisons: a NaN raises nothing here.
+    if (!__builtin_islessequal(a, 0x1.fffffffffffffffep16383L) || !__builtin_islessequal(b, 0x1.fffffffffffffffep16383L)) {
         bool infinite = (x == x && !is_finite(x)) || (y == y && !is_finite(y));
         return infinite ? HUGE_VALL : x + y;
     }
-    L a = magnitude(x), b = magnitude(y);
     if (a < b) {
         L t = a;
         a = b;
@@ -451,6 +486,9 @@ using namespace libc;
     }
     if (b == 0)
         return a;
+    L fast;
+    if (x87_rounds_to_nearest() && hypot_fast_l(a, b, &fast))
+        return fast;
     int ea, eb;
     L sa = split_exponent(a, &ea), sb = split_exponent(b, &eb);
     if (ea - eb > 70)

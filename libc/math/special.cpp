@@ -126,6 +126,15 @@ double erf_near(double x)
     return x < 0 ? -v : v;
 }
 
+// x/2 less a tiny amount (J1 of a tiny x), rounded once in the current
+// mode: ((2m - 1) + a sticky fraction) 2^(e-2) for x = m 2^e, so that a
+// half that falls between two values of the format rounds down.
+template <typename T> T half_less(T x)
+{
+    unpacked u = unpack(x);
+    return round_pack<T>(u.negative, (static_cast<u128>(u.m) << 1) - 1, u.e - 2, true);
+}
+
 // ---- expansions about tabulated zeros ----
 
 // x's distance from a table's zero as a double-double, to a few 2^-106 of
@@ -516,7 +525,7 @@ double j_of(double x, int order)
     if (a < 0x1p-27) {
         if (order == 0)
             return nudge(1.0, -1);
-        return x == 0 ? x : check_tiny(nudge(x * 0.5, -1));
+        return x == 0 ? x : half_less(x);
     }
     double r;
     if (fused_ready() && bessel_fused(a, order, false, &r))
@@ -560,6 +569,9 @@ double jn_of(int n, double x)
     double a = x < 0 ? -x : x;
     dd r;
     if (a > n) {
+        double fast;
+        if (fused_ready() && bessel_order_fused(n, a, false, &fast))
+            return negative ? -fast : fast;
         dd previous = bessel_j(a, 0), current = bessel_j(a, 1);
         for (int k = 1; k < n; ++k) {
             dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), a), dd_neg(previous));
@@ -630,15 +642,26 @@ double yn_of(int n, double x)
         double r = y_of(x, 1);
         return negate ? -r : r;
     }
+    double fast;
+    if (fused_ready() && bessel_order_fused(n, x, true, &fast))
+        return negate ? -fast : fast;
+    // the values kept below 2^600 times 2^scale, so that a result near
+    // the largest double is still reached
     dd previous = bessel_y(x, 0), current = bessel_y(x, 1);
+    int scale = 0;
     for (int k = 1; k < n; ++k) {
+        if (current.hi < -0x1p600) {
+            current = scaled(current, -600);
+            previous = scaled(previous, -600);
+            scale += 600;
+        }
         dd next = dd_add(dd_div_d(dd_mul_d(current, 2.0 * k), x), dd_neg(previous));
         previous = current;
         current = next;
-        if (current.hi < -0x1p1023 || current.hi != current.hi)
+        if (!is_finite(current.hi) || current.hi != current.hi)
             return overflow<double>(!negate);
     }
-    return finish(with_sign(current, negate));
+    return finish(with_sign(current, negate), scale);
 }
 
 }  // namespace
@@ -657,9 +680,15 @@ using namespace libc;
     if (a < 0x1p-28) {
         if (x == 0)
             return x;
-        // scaled up below 2^-1000, so the product keeps its low part
-        return check_tiny(a < 0x1p-1000 ? finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000)
-                                        : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
+        // 2/sqrt(pi) (x - x^3/3): the cubic term moves the rounding while
+        // |x| is above 2^-100; scaled up below 2^-1000, so the product keeps
+        // its low part
+        if (a < 0x1p-1000)
+            return check_tiny(finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000));
+        dd v = dd_mul_d(TWO_OVER_SQRT_PI, x);
+        if (a > 0x1p-100)
+            v = dd_add_d(v, -TWO_OVER_SQRT_PI.hi * (x * x * x) / 3);
+        return check_tiny(finish(v));
     }
     if (a < 6 && to_nearest())
         return erf_near(x);
@@ -722,7 +751,13 @@ using namespace libc;
 [[gnu::weak]] double y1(double x) { return y_of(x, 1); }
 [[gnu::weak]] double yn(int n, double x) { return yn_of(n, x); }
 [[gnu::weak]] float j0f(float x) { return static_cast<float>(j_of(x, 0)); }
-[[gnu::weak]] float j1f(float x) { return static_cast<float>(j_of(x, 1)); }
+[[gnu::weak]] float j1f(float x)
+{
+    // below 2^-13, x/2 (less x^3/16, far below its last bit) as float's own
+    if ((x < 0x1p-13f && x > -0x1p-13f) && x != 0)
+        return half_less(x);
+    return static_cast<float>(j_of(x, 1));
+}
 [[gnu::weak]] float jnf(int n, float x) { return static_cast<float>(jn_of(n, x)); }
 [[gnu::weak]] float y0f(float x) { return static_cast<float>(y_of(x, 0)); }
 [[gnu::weak]] float y1f(float x) { return static_cast<float>(y_of(x, 1)); }
@@ -879,7 +914,7 @@ L j_wide(L x, int order)
     if (a < 0x1p-34L) {
         if (order == 0)
             return nudge_l(1.0L, -1);
-        return x == 0 ? x : check_tiny(nudge_l(x * 0.5L, -1));
+        return x == 0 ? x : half_less(x);
     }
     if (a >= 0x1p1000L) {
         int k;

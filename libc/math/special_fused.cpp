@@ -247,14 +247,15 @@ namespace {
 // h.lo); degrees 0 to 7 in double-double, the terms left out below 2^-66
 // and the double-double steps 2^-100 of the value: within 2^-65.5 + 2^-51
 // |tail| of it.
-bool piece_fused(const bessel_piece *p, double x, double *out)
+dd piece_fused(const bessel_piece *p, double x, double *bound)
 {
     dd s = two_sum(x, -p->zero[0]);
     dd t = two_sum(s.hi, -p->zero[1]);
     dd h = fast_two_sum(t.hi, t.lo + (s.lo - p->zero[2]));
     double tail;
     dd v = series<8>(special_coefficients + p->first, p->fast_degree, h, &tail);
-    return decide(v, magnitude(v.hi) * 0x1p-65 + tail * 0x1p-51, out);
+    *bound = magnitude(v.hi) * 0x1p-65 + tail * 0x1p-51;
+    return v;
 }
 
 // Hankel's expansion for x >= 47 (beyond the pieces): with c, s the
@@ -268,7 +269,7 @@ bool piece_fused(const bessel_piece *p, double x, double *out)
 // sum is within 2^-65 (|A c| + |B s|) of its value (the sum cancels
 // next to a zero: the bound then grows against the value, and the double-
 // double evaluation takes over), and k and the products add 2^-100.
-bool hankel_fused(double x, int order, bool y, double *out)
+dd hankel_fused(double x, int order, bool y, double *bound)
 {
     dd r;
     int quadrant = reduce_half_pi(x, &r);
@@ -302,19 +303,60 @@ bool hankel_fused(double x, int order, bool y, double *out)
     dd value = product(k, sum);
     if (order == 1 && y)
         value = dd_neg(value);
-    return decide(value, k.hi * (size * 0x1p-65 + magnitude(sum.hi) * 0x1p-99), out);
+    *bound = k.hi * (size * 0x1p-65 + magnitude(sum.hi) * 0x1p-99);
+    return value;
+}
+
+// J or Y of order 0 or 1 at x > 0 with an absolute error bound, or false
+// where neither expansion serves.
+bool bessel_value(double x, int order, bool y, dd *v, double *bound)
+{
+    piece_table t = pieces_of(y, order);
+    if (const bessel_piece *p = piece_at(t, x)) {
+        *v = piece_fused(p, x, bound);
+        return true;
+    }
+    if (x >= t.pieces[t.count - 1].hi && x < 0x1p1000) {
+        *v = hankel_fused(x, order, y, bound);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 bool bessel_fused(double x, int order, bool y, double *out)
 {
-    piece_table t = pieces_of(y, order);
-    if (const bessel_piece *p = piece_at(t, x))
-        return piece_fused(p, x, out);
-    if (x >= t.pieces[t.count - 1].hi && x < 0x1p1000)
-        return hankel_fused(x, order, y, out);
-    return false;
+    dd v;
+    double bound;
+    return bessel_value(x, order, y, &v, &bound) && decide(v, bound, out);
+}
+
+// The recurrence F(k+1) = (2k/x) F(k) - F(k-1) from orders 0 and 1 in
+// double-double, each step's bound the last two's carried through it:
+// e(k+1) = (2k/x) e(k) + e(k-1), plus 2^-100 of the terms for 2k/x (within
+// 2^-104 of itself from its residual) and the step's roundings.
+bool bessel_order_fused(int n, double x, bool y, double *out)
+{
+    dd previous, current;
+    double previous_bound, bound;
+    if (!bessel_value(x, 0, y, &previous, &previous_bound) || !bessel_value(x, 1, y, &current, &bound))
+        return false;
+    for (int k = 1; k < n; ++k) {
+        double twice = 2.0 * k, c = twice / x;
+        dd factor = {c, fmad(-c, x, twice) / x};
+        dd scaled_current = product(factor, current);
+        dd next = dd_add(scaled_current, dd_neg(previous));
+        double next_bound = c * bound + previous_bound +
+                            (magnitude(scaled_current.hi) + magnitude(previous.hi)) * 0x1p-100;
+        previous = current;
+        previous_bound = bound;
+        current = next;
+        bound = next_bound;
+        if (!(magnitude(current.hi) < 0x1p1000))
+            return false;
+    }
+    return decide(current, bound, out);
 }
 
 }  // namespace libc::fp

@@ -30,6 +30,10 @@ inline constexpr long double LOG10_E_2 = 0xdca1c654d56eaabfp-99L;
 inline constexpr long double LN2_32_1 = 0x1.62e42ff000000p-1;
 inline constexpr long double LN2_32_2 = -0xb8c21950d87131a0p-98L;
 
+// log2(10) as a 32-bit piece and a 64-bit rest.
+inline constexpr long double LOG2_10_1 = 0x1.a934f09800000p+1;
+inline constexpr long double LOG2_10_2 = -0xcb91d406db502403p-96L;
+
 // 1/k! for k = 0 ... 11, rounded to long double.
 inline constexpr long double INV_FACTORIAL[12] = {
     0x8000000000000000p-63L,
@@ -337,6 +341,19 @@ inline constexpr dd LOG_MINUS_LOG_R[128] = {
     {0x0.0p+0, 0x0.0p+0},
 };
 inline constexpr int LOG_UPPER_BIN = 53;
+
+// cbrt m for m in [1, 2] within 2^-21.9: a polynomial of degree 6, the
+// coefficient of m^k at k; 2^(j/3) for j = 0, 1, 2.
+inline constexpr double CBRT_POLYNOMIAL[7] = {
+    0x1.cb68f94b94beap-2,
+    0x1.e33114033c8b7p-1,
+    -0x1.4f65258278179p-1,
+    0x1.8026ac948a766p-2,
+    -0x1.1d2e558db1d25p-3,
+    0x1.e346250683378p-6,
+    -0x1.6254d5208eb99p-9,
+};
+inline constexpr double CBRT_2[3] = {0x1.0000000000000p+0, 0x1.428a2f98d728bp+0, 0x1.965fea53d6e3dp+0};
 
 }  // namespace libc::fp::tables_long
 

@@ -250,8 +250,7 @@ double libc::fp::acos_general(double x)
     if (x == 1)
         return 0.0;
     double r;
-    bool ordinary = x != -1 && (x > 0x1p-30 || x < -0x1p-30);
-    if (ordinary && inverse_sine_fast(x, true, &r))
+    if (x != -1 && (x > 0x1p-30 || x < -0x1p-30) && inverse_sine_fast(x, true, &r))
         return r;
     return finish_or_exact(acos_dd({x, 0}), cr_function::acos, x);
 }

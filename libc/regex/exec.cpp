@@ -857,6 +857,20 @@ size_t thread_bytes(size_t capacity, size_t data)
            2 * regex_round_up(capacity * capacity * sizeof(pair_order));
 }
 
+// As many threads, up to most, as size bytes hold.
+int32_t threads_fitting(size_t size, size_t data, int32_t most)
+{
+    int32_t low = 0, high = most;
+    while (low < high) {
+        int32_t middle = low + (high - low + 1) / 2;
+        if (thread_bytes(static_cast<size_t>(middle), data) <= size)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 void lay_out_threads(tagged_run &run, unsigned char *at, int32_t capacity)
 {
     size_t c = static_cast<size_t>(capacity);
@@ -879,9 +893,21 @@ bool tag_room_for_threads(tagged_run &run, int32_t needed)
     if (capacity > run.most_threads)
         capacity = run.most_threads;
     size_t d = static_cast<size_t>(run.data);
-    unsigned char *bytes = static_cast<unsigned char *>(malloc(thread_bytes(static_cast<size_t>(capacity), d)));
+    // The capacity is bounded by this pattern's states, so the bytes must
+    // double too: a block outgrown by a little every time would lose more
+    // of the arena than it holds.
+    size_t size = thread_bytes(static_cast<size_t>(capacity), d);
+    size_t want = size;
+    if (regex_thread_memory.size <= SIZE_MAX / 2 && want < 2 * regex_thread_memory.size)
+        want = 2 * regex_thread_memory.size;
+    unsigned char *bytes = static_cast<unsigned char *>(malloc(want));
+    if (bytes == nullptr && want > size) {
+        want = size;
+        bytes = static_cast<unsigned char *>(malloc(want));
+    }
     if (bytes == nullptr)
         return false;
+    capacity = threads_fitting(want, d, run.most_threads);
     tagged_run old = run;
     lay_out_threads(run, bytes, capacity);
     size_t count = static_cast<size_t>(run.count);
@@ -893,7 +919,7 @@ bool tag_room_for_threads(tagged_run &run, int32_t needed)
         memcpy(run.order + i * static_cast<size_t>(capacity), old.order + i * static_cast<size_t>(old.capacity),
                count * sizeof(pair_order));
     free(regex_thread_memory.bytes);
-    regex_thread_memory = {bytes, thread_bytes(static_cast<size_t>(capacity), d)};
+    regex_thread_memory = {bytes, want};
     return true;
 }
 
@@ -1172,16 +1198,7 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
     run.values = carve<int32_t>(&at, n * d);
     run.queue = carve<int32_t>(&at, n);
     run.most_threads = consuming_count(prog);
-    // As many threads as the block kept from earlier calls holds.
-    int32_t low = 0, high = run.most_threads;
-    while (low < high) {
-        int32_t middle = low + (high - low + 1) / 2;
-        if (thread_bytes(static_cast<size_t>(middle), d) <= regex_thread_memory.size)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    lay_out_threads(run, regex_thread_memory.bytes, low);
+    lay_out_threads(run, regex_thread_memory.bytes, threads_fitting(regex_thread_memory.size, d, run.most_threads));
     run.events = reinterpret_cast<tag_event *>(regex_event_memory.bytes);
     run.event_capacity = static_cast<int32_t>(regex_event_memory.size / sizeof(tag_event));
     run.scratch = carve<int32_t>(&at, d);
@@ -1277,10 +1294,11 @@ struct bt_run {
     bt_event *events;  // the path's
     int32_t event_count;
     int32_t event_capacity;
+    int32_t part_capacity;  // half the events: a match has closed every part it opened
     bt_parts tried;    // the path's subpatterns at a match
     bt_parts kept;     // the best match's
     int32_t *twins;    // per part tried: the part kept at the same place, or -1
-    int32_t *scratch;  // per part kept: its iterations so far; then for a chain of parts
+    int32_t *scratch;  // 2 per part: the parts open and their iterations so far; then for two chains of parts
 };
 
 bool bt_push(bt_run &run, bt_entry e)
@@ -1343,18 +1361,21 @@ constinit grown_block regex_history_memory = {nullptr, 0};
 
 size_t history_bytes(size_t capacity)
 {
-    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(capacity * sizeof(bt_part)) +
-           3 * regex_round_up(capacity * sizeof(int32_t));
+    size_t parts = capacity / 2;
+    return regex_round_up(capacity * sizeof(bt_event)) + 2 * regex_round_up(parts * sizeof(bt_part)) +
+           3 * regex_round_up(parts * sizeof(int32_t));
 }
 
 void lay_out_history(bt_run &run, unsigned char *at, size_t capacity)
 {
+    size_t parts = capacity / 2;
     run.event_capacity = static_cast<int32_t>(capacity);
+    run.part_capacity = static_cast<int32_t>(parts);
     run.events = carve<bt_event>(&at, capacity);
-    run.tried.parts = carve<bt_part>(&at, capacity);
-    run.kept.parts = carve<bt_part>(&at, capacity);
-    run.twins = carve<int32_t>(&at, capacity);
-    run.scratch = carve<int32_t>(&at, 2 * capacity);
+    run.tried.parts = carve<bt_part>(&at, parts);
+    run.kept.parts = carve<bt_part>(&at, parts);
+    run.twins = carve<int32_t>(&at, parts);
+    run.scratch = carve<int32_t>(&at, 2 * parts);
 }
 
 // Room for more events, keeping the path's and the best match's parts.
@@ -1385,18 +1406,21 @@ bool bt_note(bt_run &run, int32_t pc, int32_t pos)
     return true;
 }
 
-// The subpatterns of the path's events.
-void bt_collect(const bt_run &run, bt_parts *out)
+// The subpatterns of the path's events at a match; false if they are more
+// than the parts' room (never, since each part's close is an event too).
+bool bt_collect(const bt_run &run, bt_parts *out)
 {
     const regex_program &prog = *run.prog;
     int32_t *open = run.scratch;  // the parts open, innermost last
-    int32_t *iterations = run.scratch + run.event_capacity;
+    int32_t *iterations = run.scratch + run.part_capacity;
     int32_t depth = 0;
     out->count = 0;
     for (int32_t i = 0; i < run.event_count; ++i) {
         const bt_event &e = run.events[i];
         const regex_instr &in = prog.code[e.pc];
         if (regex_opens(in.op, in.arg)) {
+            if (out->count == run.part_capacity)
+                return false;
             int32_t parent = depth > 0 ? open[depth - 1] : -1;
             int32_t k = out->count++;
             bool iteration = in.op == RX_MARK || in.op == RX_COPY_OPEN;
@@ -1407,6 +1431,7 @@ void bt_collect(const bt_run &run, bt_parts *out)
             out->parts[open[--depth]].end = e.pos;
         }
     }
+    return true;
 }
 
 // Where part i of the path tried stands against part j of the match
@@ -1416,7 +1441,7 @@ void bt_collect(const bt_run &run, bt_parts *out)
 int bt_place(const bt_run &run, int32_t i, int32_t j)
 {
     int32_t *chain_i = run.scratch;
-    int32_t *chain_j = run.scratch + run.event_capacity;
+    int32_t *chain_j = run.scratch + run.part_capacity;
     int32_t ni = 0, nj = 0;
     for (int32_t k = i; k >= 0; k = run.tried.parts[k].parent)
         chain_i[ni++] = k;
@@ -1580,7 +1605,10 @@ bool bt_from(bt_run &run, int32_t start, bool any_match, bool need_offsets)
         case RX_MATCH: {
             bool better = pos > run.best_end;
             if (need_offsets && pos >= run.best_end) {
-                bt_collect(run, &run.tried);
+                if (!bt_collect(run, &run.tried)) {
+                    run.exhausted = true;
+                    return false;
+                }
                 better = better || bt_tried_first(run);
             }
             if (better) {

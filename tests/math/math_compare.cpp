@@ -59,7 +59,7 @@ const format &format_of(shape k)
 int arity(shape k)
 {
     switch (k) {
-    case shape::d2: case shape::f2: case shape::l2: return 2;
+    case shape::d2: case shape::f2: case shape::l2: case shape::n2: return 2;
     case shape::d3: case shape::f3: return 3;
     default: return 1;
     }
@@ -106,8 +106,14 @@ mp1 one_argument(const std::string &n)
     return nullptr;
 }
 
+// jn and yn, the order an integer held as a number.
+int mp_jn(mpfr_ptr r, mpfr_srcptr n, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_jn(r, mpfr_get_si(n, MPFR_RNDN), x, m); }
+int mp_yn(mpfr_ptr r, mpfr_srcptr n, mpfr_srcptr x, mpfr_rnd_t m) { return mpfr_yn(r, mpfr_get_si(n, MPFR_RNDN), x, m); }
+
 mp2 two_arguments(const std::string &n)
 {
+    if (n == "jn") return mp_jn;
+    if (n == "yn") return mp_yn;
     if (n == "pow") return mpfr_pow;
     if (n == "atan2") return mp_atan2;
     if (n == "hypot") return mpfr_hypot;
@@ -458,12 +464,10 @@ void put_double(case_args &c, int i, const format &fmt, long double v)
 // or in [-100, 100]), the rest its hard parts in turn: x next to 1 with a
 // large y, results next to the overflow and underflow thresholds, exact
 // powers of small integers, and squares of 27-bit odd integers (exact or
-// halfway between two doubles).  powl takes the first half only: its
-// double-double evaluation errs by hundreds of ulps for x next to 1 and
-// a large y.
-void pow_arguments(std::mt19937_64 &g, int index, bool hard_parts, double *x, double *y)
+// halfway between two doubles).
+void pow_arguments(std::mt19937_64 &g, int index, double *x, double *y)
 {
-    int kind = hard_parts ? index % 8 : 0;
+    int kind = index % 8;
     if (kind < 4) {
         *y = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
         *x = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
@@ -496,11 +500,18 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
     int k = arity(f.kind);
     double pow_x = 0, pow_y = 0;
     if (n == "pow")
-        pow_arguments(g, index, fmt.bytes != 10, &pow_x, &pow_y);
+        pow_arguments(g, index, &pow_x, &pow_y);
     for (int i = 0; i < k; ++i) {
         long double v;
         if (n == "pow")
             v = i == 0 ? pow_x : pow_y;
+        else if ((n == "jn" || n == "yn") && i == 0)
+            v = static_cast<double>(static_cast<int>(g() % 40) - 4);
+        else if ((n == "jn" || n == "yn") && i == 1)
+            // MPFR's jn and yn run out of memory for huge arguments and
+            // take long for large ones: at most 2^12
+            v = index % 4 == 0 ? std::ldexp(uniform(g, -1, 1), static_cast<int>(g() % 1082) - 1070)
+                : index % 4 == 1 ? uniform(g, 0, 10) : uniform(g, 0, 200);
         else if (k > 1)
             v = index % 2 ? uniform(g, -100, 100) : any_double(g);
         else if (index % 4 == 2 && has_zeros(n))
@@ -556,6 +567,9 @@ const hard_case HARD_CASES[] = {
     {"pow", 0x1p-537, 2},                // 2^-1074
     {"pow", 0x1p-600, 1.75},             // 2^-1050
     {"pow", 81, 0.25},
+    {"pow", 0x1.fffffffffff4bp-1, 0x1.7eea85782678cp+48},  // within 2^-67.5, log x next to 1
+    {"asinh", -0x1.08a24cbe00debp+13, 0},  // once misrounded from log 2x plus the factor's low part
+    {"acosh", 0x1.7461930f3a337p+13, 0},
     {"exp2", -1074, 0},
     {"exp2", -1075, 0},                  // half the least subnormal
     {"exp10", 22, 0},
@@ -669,6 +683,8 @@ const hard_case HARD_CASES[] = {
     {"asin", 0x1.fffffffffffffp-1, 0},   // 1 - 2^-53
     {"asin", -0x1.fff8p-1, 0},           // sqrt((1 - |x|) / 2) = 1/128
     {"asin", 0x1p-7, 0},
+    {"asin", 0.75, 0},
+    {"asin", -0x1.8000000000001p-1, 0},
     {"asin", 0x1p-26, 0},
     {"acos", 0.5, 0},
     {"acos", -0.5, 0},
@@ -676,6 +692,8 @@ const hard_case HARD_CASES[] = {
     {"acos", 0x1.fffffffffffffp-1, 0},
     {"acos", -0x1.fffffffffffffp-1, 0},
     {"acos", 0x1p-30, 0},
+    {"acos", -0.75, 0},
+    {"acos", 0x1.8000000000001p-1, 0},
     {"acos", -0x1.0000000000001p-30, 0},
     {"atan", 1, 0},
     {"atan", -0x1.0000000000001p+0, 0},

@@ -8,8 +8,9 @@
 
 namespace math_functions {
 
-// d: double, f: float, l: long double; 1 or 2 arguments (fma has 3).
-enum class shape { d1, d2, d3, f1, f2, f3, l1, l2 };
+// d: double, f: float, l: long double; 1 or 2 arguments (fma has 3); n2:
+// an int order (sent as a double) and a double, for jn and yn.
+enum class shape { d1, d2, d3, f1, f2, f3, l1, l2, n2 };
 
 // How the answer is judged: correctly rounded (1: bit for bit) or within
 // 1 ulp (0), or within 1 ulp but next to a zero, where its error is only
@@ -28,7 +29,7 @@ struct function_info {
     X(acosh, d1, 1) X(atanh, d1, 1) X(cbrt, d1, 1) X(hypot, d2, 1) X(sqrt, d1, 1)    \
     X(fma, d3, 1) X(fmod, d2, 1) X(remainder, d2, 1) X(rint, d1, 1)                  \
     X(erf, d1, 0) X(erfc, d1, 0) X(tgamma, d1, 0) X(lgamma, d1, 0) X(j0, d1, 0)      \
-    X(j1, d1, 0) X(y0, d1, 0) X(y1, d1, 0)                                           \
+    X(j1, d1, 0) X(y0, d1, 0) X(y1, d1, 0) X(jn, n2, 0) X(yn, n2, 0)                                           \
     X(expf, f1, 1) X(exp2f, f1, 1) X(exp10f, f1, 1) X(expm1f, f1, 1) X(logf, f1, 1)  \
     X(log2f, f1, 1) X(log10f, f1, 1) X(log1pf, f1, 1) X(powf, f2, 1) X(sinf, f1, 1)  \
     X(cosf, f1, 1) X(tanf, f1, 1) X(asinf, f1, 1) X(acosf, f1, 1) X(atanf, f1, 1)    \
@@ -37,8 +38,9 @@ struct function_info {
     X(hypotf, f2, 1) X(sqrtf, f1, 1) X(fmaf, f3, 1) X(erff, f1, 0) X(erfcf, f1, 0)   \
     X(tgammaf, f1, 0) X(lgammaf, f1, 0) X(j0f, f1, 0) X(j1f, f1, 0) X(y0f, f1, 0)    \
     X(y1f, f1, 0)                                                                    \
-    X(expl, l1, 0) X(exp2l, l1, 0) X(expm1l, l1, 0) X(logl, l1, 0) X(log2l, l1, 0)   \
-    X(log10l, l1, 0) X(log1pl, l1, 0) X(powl, l2, 0) X(sinl, l1, 0) X(cosl, l1, 0)   \
+    X(expl, l1, 0) X(exp2l, l1, 0) X(exp10l, l1, 0) X(expm1l, l1, 0) X(logl, l1, 0)  \
+    X(log2l, l1, 0) X(log10l, l1, 0) X(log1pl, l1, 0) X(powl, l2, 0) X(sinl, l1, 0)  \
+    X(cosl, l1, 0)                                                                   \
     X(tanl, l1, 0) X(asinl, l1, 0) X(acosl, l1, 0) X(atanl, l1, 0) X(atan2l, l2, 0)  \
     X(sinhl, l1, 0) X(coshl, l1, 0) X(tanhl, l1, 0) X(asinhl, l1, 0)                 \
     X(acoshl, l1, 0) X(atanhl, l1, 0) X(cbrtl, l1, 0) X(hypotl, l2, 0)              \

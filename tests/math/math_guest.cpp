@@ -37,6 +37,7 @@ template <> struct function_of<shape::f2> { using type = float (*)(float, float)
 template <> struct function_of<shape::f3> { using type = float (*)(float, float, float); };
 template <> struct function_of<shape::l1> { using type = long double (*)(long double); };
 template <> struct function_of<shape::l2> { using type = long double (*)(long double, long double); };
+template <> struct function_of<shape::n2> { using type = double (*)(int, double); };
 
 // exact_NAME: the last step itself, where NAME would reach it.
 #define EXACT_FUNCTION_d1(name)                                                     \
@@ -125,6 +126,7 @@ bool answer(char *line)
     case shape::f3: size = 4; arguments = 3; break;
     case shape::l1: size = 10; break;
     case shape::l2: size = 10; arguments = 2; break;
+    case shape::n2: arguments = 2; break;
     default: break;
     }
     if (n != arguments + 2)
@@ -161,6 +163,11 @@ bool answer(char *line)
     }
     case shape::d3: {
         double r = reinterpret_cast<double (*)(double, double, double)>(e->function)(d[0], d[1], d[2]);
+        memcpy(result, &r, 8);
+        break;
+    }
+    case shape::n2: {
+        double r = reinterpret_cast<double (*)(int, double)>(e->function)(static_cast<int>(d[0]), d[1]);
         memcpy(result, &r, 8);
         break;
     }
