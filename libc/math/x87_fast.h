@@ -64,7 +64,14 @@ struct pair_l {
 [[gnu::always_inline]] inline L coefficient_d(L c) { return static_cast<double>(c); }
 
 // 2^k for a normal long double exponent k.
-[[gnu::always_inline]] inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
+// (As a double where it can be one: the double's bits, stored and loaded
+// whole, come back at once; a long double's, stored in two parts, wait.)
+[[gnu::always_inline]] inline L pow2_l(int k)
+{
+    if (k >= -1022 && k <= 1023)
+        return __builtin_bit_cast(double, static_cast<unsigned long long>(k + 1023) << 52);
+    return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63);
+}
 
 // a as two halves of at most 32 bits each (Veltkamp's splitting).
 [[gnu::always_inline]] inline pair_l halves_l(L a)
@@ -90,8 +97,8 @@ struct pair_l {
 //   k LN2_128_2 is rounded (2^-64 of |k LN2_128_2| < 2^-28: 2^-92); the
 //   pieces miss ln2/128 by 2^-111, times k: 2^-90; r + r_lo is then exact.
 //   So r + r_lo is within 2^-89 of x - k ln2/128.
-//   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^7/9!) by Estrin's scheme,
-//   truncated below 2^-100, its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
+//   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^5/7!) by Estrin's scheme,
+//   truncated below 2^-83.3 (r^8/8!), its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
 //   (< 2^-80) is left out; 1/k! from k = 4 on is rounded to double (2^-54
 //   of r^4/24 < 2^-38.5: 2^-92.5).
 //   T (1 + w) = th + (tl + T w), T w from T rounded to 64 bits (2^-64 of
@@ -104,8 +111,8 @@ struct pair_l {
     L h = r.hi, h2 = h * h, h4 = h2 * h2;
     const L *c = INV_FACTORIAL;
     L c4 = coefficient_d(c[4]), c5 = coefficient_d(c[5]), c6 = coefficient_d(c[6]);
-    L c7 = coefficient_d(c[7]), c8 = coefficient_d(c[8]), c9 = coefficient_d(c[9]);
-    L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + ((c6 + c7 * h) + (c8 + c9 * h) * h2) * h4) * h2;
+    L c7 = coefficient_d(c[7]);
+    L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + (c6 + c7 * h) * h4) * h2;
     L w = h + (r.lo + q);
     dd t = tables::exp2_128[k & 127];
     L th = t.hi, tl = t.lo;
