@@ -170,9 +170,9 @@ struct pair_l {
 // halves times LOG2_10_1 exact, their sum by a two-sum, x LOG2_10_2
 // rounded), k = 128 y rounded, f = y_hi - k/128 exact (as for 2^x), and
 // r = (f + y_lo) ln2 as a pair, then as e^x.
-//   y_lo (|y_lo| < 2^-50 + 2^-20.1) carries x LOG2_10_2's rounding
-//   (2^-84.1), LOG2_10_2's own (2^-97.4 times |x| < 2^12.3: 2^-85.1) and
-//   its sum's (2^-84.1); y_lo times ln2 is y_lo (LN2_32_1 + LN2_32_2),
+//   y_lo (|y_lo| < 2^-50 + 2^-20) carries x LOG2_10_2's rounding
+//   (2^-84), LOG2_10_2's own (2^-97 times |x| < 2^12.3: 2^-84.7) and
+//   its sum's (2^-84); y_lo times ln2 is y_lo (LN2_32_1 + LN2_32_2),
 //   the constant rounded (2^-65) and the product (2^-64): 2^-83.5; f
 //   LN2_32_2 rounds within 2^-104, and the low sum (below 2^-19.9) within
 //   2^-83.9.  In all below 2^-81.5, against 2^-89 for e^x's reduction;
@@ -582,12 +582,12 @@ struct exp_both {
 //   from Dekker's product, p_hi y exact again (P), p_lo y rounded (2^-128
 //   M); M - P_hi is exact (Sterbenz), so the residual
 //   M - P_hi - P_lo - p_lo y is within 2^-64 of itself (< 2^-20 M) plus
-//   2^-127 M, and d = residual / P_hi within 2^-62.9 |d| (P_hi misses
-//   y^3 by 2^-64 of it).
+//   2^-127 M, and d = residual / P_hi within 2^-62.9 |d| + 2^-126 (P_hi
+//   misses y^3 by 2^-64 of it).
 //   cbrt M = y (1 + d)^(1/3) = y + y (d/3 - d^2/9 + 5 d^3/81), the rest
 //   below 10/243 d^4 (2^-85.8); lo = y d (1/3 - d/9 + 5 d^2/81),
 //   |lo| < 2^-21.8 y, rounds within 2^-62 of itself (2^-83.8 y), d's error
-//   adds 2^-62.9 |d|/3 (2^-84.8 y).  Total below 2^-82.5 y; the bound
+//   adds 2^-62.9 |d|/3 + 2^-127 (2^-84.8 y).  Total below 2^-82.5 y; the bound
 //   taken is 2^-80.  The answer times 2^q (|q| <= 5461) is normal.
 [[gnu::always_inline]] inline bool cbrt_fast_l(fields f, L *out)
 {
