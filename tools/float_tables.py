@@ -102,6 +102,16 @@ print("    " + " ".join("0x%016xULL," % w for w in words[:3]))
 print("    " + " ".join("0x%016xULL," % w for w in words[3:]))
 print("};")
 print()
+# acos(1 - z) = sqrt(2z) G(z), G analytic (its series about 0 has the
+# coefficients binom(2n, n)/(8^n (2n + 1))).
+rows = [float(mp.binomial(2 * n, n) / (mpf(8) ** n * (2 * n + 1))) for n in range(6)] + [0.0, 0.0]
+for j in range(1, 33):
+    coefficients = taylor(lambda z: mp.acos(1 - z) / mp.sqrt(2 * z), mpf(j) / 64, 5)
+    rows += [float(v) for v in coefficients] + [0.0, 0.0]
+print(doubles("ACOS_NEAR_ONE", rows,
+              "The Taylor coefficients to h^5 of acos(1 - z)/sqrt(2z) about z = j/64, "
+              "0 <= j <= 32, eight to a row.", 4))
+print()
 print("}  // namespace libc::fp::float_tables")
 print()
 print("#endif")

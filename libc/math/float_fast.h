@@ -65,12 +65,32 @@ constexpr uint32_t SMALLEST_NORMAL = 0x00800000;
 
 constexpr double SHIFT = 0x1.8p52;
 
+// Near 0 a function whose value is v (1 + d), v = x or 1, 0 < |d| < 2^-30
+// with d's sign s, lies strictly between v and its neighbouring float on
+// that side, nearer v than half their distance, as v (1 + s 2^-40) (exact
+// in double) does: that rounds as the value does in every mode.  There
+// the double series would round to v itself and decide nothing.  A
+// subnormal result reports ERANGE, as the accurate paths do.
+inline bool beside(float v, double s, float *out)
+{
+    double d = v;
+    *out = static_cast<float>(d + d * (s * 0x1p-40));
+    if (magnitude_bits(v) < SMALLEST_NORMAL)
+        set_errno(ERANGE);
+    return true;
+}
+inline double sign_of(float x) { return x < 0 ? -1.0 : 1.0; }
+// Below these |x|, d <= x^2/3 < 2^-31 (odd functions, cos, cosh) and
+// |d| <= 2.31 |x| < 2^-30 (exp, exp2, exp10, expm1, log1p).
+constexpr uint32_t TINY_SQUARE = 0x38000000;  // 2^-15
+constexpr uint32_t TINY_LINEAR = 0x2f000000;  // 2^-33
+
 // ---- exponentials ----
 
 // 2^(z/64) for |z| < 2^15, as *scale times 1 + q: scale = 2^(k/64) for an
 // integer k within 1 of z, and r = z - k exactly.  q is the Taylor series
 // of 2^(r/64) - 1 to r^5: with w = r ln2/64, |w| < 0.01083, what it leaves
-// out is below 1.01 w^6/720 < 2^-48.8 of 1 + q and w^5/720 < 2^-42.1 of
+// out is below 1.01 w^6/720 < 2^-48.6 of 1 + q and w^5/720 < 2^-42.1 of
 // q, and with r's coefficient near 0.0108 its roundings stay below 2^-50
 // of q.
 inline double exp2_64_parts(double z, double *scale)
@@ -85,7 +105,7 @@ inline double exp2_64_parts(double z, double *scale)
     return r * ((E1 + r * E2) + r2 * ((E3 + r * E4) + r2 * E5));
 }
 
-// 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.8 and
+// 2^(z/64) with a relative error below 2^-48.2: the series' 2^-48.6 and
 // 2^-50.6 of roundings (scale's entry, 1 + q, the product).
 inline double exp2_64(double z)
 {
@@ -105,6 +125,8 @@ constexpr uint64_t EXP_ULPS = 256;  // 2^-45 2^53
 
 inline bool expf_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -87.0f && x < 88.0f))
         return false;
     return decided_within<EXP_ULPS>(exp_core(x), out);
@@ -113,6 +135,8 @@ inline bool expf_fast(float x, float *out)
 // 2^x: z = 64 x is exact.
 inline bool exp2f_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -126.0f && x < 128.0f))
         return false;
     return decided_within<EXP_ULPS>(exp2_64(x * 64.0), out);
@@ -121,6 +145,8 @@ inline bool exp2f_fast(float x, float *out)
 // 10^x: z = 64 x log2 10, |z| < 8200, errs as exp_core's does.
 inline bool exp10f_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_LINEAR)
+        return x != 0 && beside(1.0f, sign_of(x), out);
     if (!(x > -37.5f && x < 38.5f))
         return false;
     return decided_within<EXP_ULPS>(exp2_64(x * LOG2_10_64), out);
@@ -147,7 +173,9 @@ inline double expm1_core(double x, double *bound)
 inline bool expm1f_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (!(x > -87.0f && x < 88.0f) || a < SMALLEST_NORMAL)
+    if (a < TINY_LINEAR)  // x + x^2/2: d = x/2
+        return x != 0 && beside(x, sign_of(x), out);
+    if (!(x > -87.0f && x < 88.0f))
         return false;
     double bound;
     double v = expm1_core(x, &bound);
@@ -159,7 +187,9 @@ inline bool expm1f_fast(float x, float *out)
 inline bool sinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x42b20000 || a < SMALLEST_NORMAL)  // |x| >= 89
+    if (a < TINY_SQUARE)  // x + x^3/6
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x42b20000)  // |x| >= 89
         return false;
     double ax = __builtin_fabs(static_cast<double>(x));
     double bound;
@@ -172,7 +202,10 @@ inline bool sinhf_fast(float x, float *out)
 // roundings.
 inline bool coshf_fast(float x, float *out)
 {
-    if (magnitude_bits(x) >= 0x42b20000)  // |x| >= 89, or a NaN
+    uint32_t a = magnitude_bits(x);
+    if (a < TINY_SQUARE)  // 1 + x^2/2
+        return x != 0 && beside(1.0f, 1, out);
+    if (a >= 0x42b20000)  // |x| >= 89, or a NaN
         return false;
     double e = exp_core(__builtin_fabs(static_cast<double>(x)));
     return decided_within<2 * EXP_ULPS>(0.5 * (e + 1 / e), out);
@@ -184,7 +217,9 @@ inline bool coshf_fast(float x, float *out)
 inline bool tanhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x41a00000 || a < SMALLEST_NORMAL)  // |x| >= 20
+    if (a < TINY_SQUARE)  // x - x^3/3
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x41a00000)  // |x| >= 20
         return false;
     double bound;
     double m = expm1_core(2 * __builtin_fabs(static_cast<double>(x)), &bound);
@@ -218,14 +253,18 @@ inline log_split split_log(double u)
 }
 
 // log(1 + r) for |r| <= 2^-8 (within 2^-51.4 of itself) by its Taylor
-// series to r^6, times factor's coefficients: the series leaves out less
-// than |r|^7/7 < 2^-50.8 |r|, r's own error moves it 2^-51.3 of itself, the
-// roundings of the steps 2^-50.5: in all below 2^-49.4 of the value.
-inline double log1p_series(double r, const double *c)
+// series to r^6 (or to r^5), times factor's coefficients: the series
+// leaves out less than |r|^7/7 < 2^-50.8 |r| (|r|^6/6 < 2^-42.6 |r| and
+// 2^-50.6), r's own error moves it 2^-51.3 of itself, the roundings of
+// the steps 2^-50.5: in all below 2^-49.4 of the value (2^-42.5 of it and
+// 2^-50.5).
+template <int degree> inline double log1p_series(double r, const double *c)
 {
-    double r2 = r * r;
-    double low = c[0] + r * c[1], middle = c[2] + r * c[3], high = c[4] + r * c[5];
-    return r * (low + r2 * (middle + r2 * high));
+    double r2 = r * r, r4 = r2 * r2;
+    double low = r * c[0] + r2 * (c[1] + r * c[2]);
+    if constexpr (degree == 6)
+        return low + r4 * ((c[3] + r * c[4]) + r2 * c[5]);
+    return low + r4 * (c[3] + r * c[4]);
 }
 constexpr double LOG_SERIES[6] = {1.0, -0.5, 0x1.5555555555555p-2, -0.25, 0x1.999999999999ap-3,
                                   -0x1.5555555555555p-3};
@@ -234,30 +273,31 @@ constexpr double LOG2_SERIES[6] = {0x1.71547652b82fep+0,  -0x1.71547652b82fep-1,
 constexpr double LN2 = 0x1.62e42fefa39efp-1;
 constexpr double INV_LN10 = 0x1.bcb7b1526e50ep-2;
 
-// log u for a positive normal double u, within 2^-47.1 of itself.  Where
-// e = 0 and c = 1 the answer is the series alone (2^-49.4).  Elsewhere
+// log u for a positive normal double u, within 2^-47.1 of itself with the
+// series to r^6 and 2^-41.5 with that to r^5.  Where e = 0 and c = 1 the
+// answer is the series alone (2^-49.4, or 2^-42.5).  Elsewhere
 // |log u| >= 2^-9 (for e = 0, |log c| >= 2^-8 and log(1 + r) takes at
 // most half of it away; for e != 0, |log u| >= log(2 * 0.747) > 0.4 or
 // |log u| >= -log(1.496/2) > 0.29), |log c| <= 2 |log u| and |log(1 + r)|
 // <= |log u|, and the terms e ln2 and log c come to at most 4 |log u|
 // (at e = -1, 1.1/0.29).  The errors: e ln2's 2^-51.4 and log c's entry's
 // 2^-53 of at most 4 |log u|, the first sum's 2^-52 of as much, the
-// series' 2^-49.4 of at most |log u|, the last sum's 2^-52: below
-// 2^-47.1 |log u|.
-inline double log_core(double u)
+// series' 2^-49.4 of at most |log u| (or its 2^-50.5, 2^-41.5 of |log u|
+// at least 2^-9), the last sum's 2^-52: below 2^-47.1 |log u| (2^-41.5).
+template <int degree = 5> inline double log_core(double u)
 {
     log_split s = split_log(u);
-    return (s.e * LN2 + t::LOG_OF_CENTRE[s.j]) + log1p_series(s.r, LOG_SERIES);
+    return (s.e * LN2 + t::LOG_OF_CENTRE[s.j]) + log1p_series<degree>(s.r, LOG_SERIES);
 }
 
 // log2 u likewise: e is exact, so the bound holds with room to spare.
-inline double log2_core(double u)
+template <int degree = 5> inline double log2_core(double u)
 {
     log_split s = split_log(u);
-    return (s.e + t::LOG2_OF_CENTRE[s.j]) + log1p_series(s.r, LOG2_SERIES);
+    return (s.e + t::LOG2_OF_CENTRE[s.j]) + log1p_series<degree>(s.r, LOG2_SERIES);
 }
-constexpr double LOG_BOUND = 0x1.7p-47;  // 2^-46.48
-constexpr uint64_t LOG_ULPS = 128;        // > 2^-46.44 2^53, log10's bound
+constexpr double LOG_BOUND = 0x1.7p-41;  // 2^-40.48, to r^5
+constexpr uint64_t LOG_ULPS = 8192;       // > 2^-40.44 2^53, log10's bound
 
 // The positive finite floats, subnormals included (their doubles are
 // normal).
@@ -293,7 +333,9 @@ inline bool log10f_fast(float x, float *out)
 inline bool log1pf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (!(x > -1.0f) || a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_LINEAR)  // x - x^2/2: d = -x/2
+        return x != 0 && beside(x, -sign_of(x), out);
+    if (!(x > -1.0f) || a >= 0x7f800000)
         return false;
     double d = x;
     double v;
@@ -306,7 +348,8 @@ inline bool log1pf_fast(float x, float *out)
 
 // ---- powers ----
 
-// x^y = 2^(y log2 x) for x > 0.  log2 x is within 2^-46.48 of itself, so
+// x^y = 2^(y log2 x) for x > 0.  log2 x (its series to r^6) is within
+// 2^-46.48 of itself, so
 // t = y log2 x is within 2^-46.4 |t| of its value, which with |t| < 128
 // moves the result by at most 2^-39.4 ln 2 < 2^-39.9 of itself; with
 // exp2_64's 2^-48.2 (z = 64 t is exact), below 2^-39.89.
@@ -314,7 +357,7 @@ inline bool powf_fast(float x, float y, float *out)
 {
     if (!positive_finite(x) || magnitude_bits(y) >= 0x7f800000)
         return false;
-    double t = y * log2_core(x);
+    double t = y * log2_core<6>(x);
     if (magnitude(t) < 125.9)
         return decided_within<16384>(exp2_64(t * 64), out);  // 2^-39.89 2^53 < 2^14
     if (t > 128.1) {  // beyond doubt
@@ -426,6 +469,17 @@ inline double sin_or_cos_wide(uint32_t bits, int which, double *bound)
     return s + c;
 }
 
+// S cos r + C sin r with the two series above, their terms gathered by
+// powers of r (the same products and roundings, fewer waiting on each
+// other).
+inline double sin_of_sum(double S, double C, double r)
+{
+    constexpr double S3 = -0x1.5555555555555p-3, S5 = 0x1.1111111111111p-7, C2 = -0.5,
+                     C4 = 0x1.5555555555555p-5;
+    double r2 = r * r, r4 = r2 * r2, Cr = C * r;
+    return ((S + Cr) + r2 * (S * C2 + Cr * S3)) + r4 * (S * C4 + Cr * S5);
+}
+
 constexpr uint32_t CIRCULAR_LIMIT = 0x45800000;  // 2^12
 constexpr uint64_t CIRCULAR_ULPS = 256;          // > 2^-45.7 2^53
 
@@ -437,8 +491,7 @@ inline bool sin_or_cos_core(double x, int which, double *v)
     unsigned k;
     bool reduced = reduce_pi_256(x, &r, &k);
     k += static_cast<unsigned>(which) * 128;  // cos x = sin(x + pi/2)
-    double r2 = r * r;
-    *v = t::SIN_256[k & 511] * cos_series(r2) + t::SIN_256[(k + 128) & 511] * sin_series(r, r2);
+    *v = sin_of_sum(t::SIN_256[k & 511], t::SIN_256[(k + 128) & 511], r);
     return reduced;
 }
 
@@ -459,13 +512,16 @@ inline bool cosf_wide(float x, float *out) { return sin_or_cos_wide_decided(x, 1
 inline bool sinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
+    if (a < TINY_SQUARE)  // x - x^3/6
+        return x != 0 && beside(x, -1, out);
     double v;
-    return a < CIRCULAR_LIMIT && a >= SMALLEST_NORMAL && sin_or_cos_core(x, 0, &v) &&
-           decided_within<CIRCULAR_ULPS>(v, out);
+    return a < CIRCULAR_LIMIT && sin_or_cos_core(x, 0, &v) && decided_within<CIRCULAR_ULPS>(v, out);
 }
 
 inline bool cosf_fast(float x, float *out)
 {
+    if (magnitude_bits(x) < TINY_SQUARE)  // 1 - x^2/2
+        return x != 0 && beside(1.0f, -1, out);
     double v;
     return magnitude_bits(x) < CIRCULAR_LIMIT && sin_or_cos_core(x, 1, &v) &&
            decided_within<CIRCULAR_ULPS>(v, out);
@@ -492,7 +548,9 @@ inline bool tanf_wide(float x, float *out)
 inline bool tanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= CIRCULAR_LIMIT || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/3
+        return x != 0 && beside(x, 1, out);
+    if (a >= CIRCULAR_LIMIT)
         return false;
     double r;
     unsigned k;
@@ -542,7 +600,9 @@ constexpr uint64_t ATAN_ULPS = 64;
 inline bool atanf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x - x^3/3
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x7f800000)
         return false;
     double v = atan_core(__builtin_fabs(static_cast<double>(x)));
     return decided_within<ATAN_ULPS>(signed_like(v, x), out);
@@ -584,16 +644,37 @@ inline bool asin_core(double a, double *v)
     return magnitude(z - n) <= 0.5;
 }
 
-// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - 2 asin y with y =
-// sqrt((1 - |x|)/2) (the quotient exact, the root within 2^-52): 2 asin y
-// <= pi/3 is at most twice the result, so the result is within 2^-45 of
+// acos(1 - z) for 0 < z <= 1/2 (z exact) as sqrt(2z) G(z), G analytic
+// (its nearest singularity at z = 2): G's Taylor coefficients about c =
+// j/64 nearest z, to h^5 for h = z - c (exact), leave out less than
+// 2^-51.6 of G at every centre, and with the entries and roundings G is
+// within 2^-50 of itself; the root (of an exact 2z) adds 2^-52 and the
+// product 2^-52.  The table's work does not wait for the root.  False
+// when a directed rounding mode takes a neighbouring j.
+inline bool acos_near_one(double z, double *v)
+{
+    double y = z * 64;
+    double shifted = y + SHIFT;
+    double n = shifted - SHIFT;
+    const double *c = &t::ACOS_NEAR_ONE[8 * static_cast<unsigned>(bits_of(shifted))];
+    double h = (y - n) * 0x1p-6;
+    double h2 = h * h, h4 = h2 * h2;
+    double g = ((c[0] + h * c[1]) + h2 * (c[2] + h * c[3])) + h4 * (c[4] + h * c[5]);
+    *v = hw_sqrt(2 * z) * g;
+    return magnitude(y - n) <= 0.5;
+}
+
+// asin |x| = asin_core(|x|) up to 1/2; above, pi/2 - acos |x|: acos |x| <=
+// pi/3 is at most twice the result, so the result is within 2^-45 of
 // itself.
 constexpr uint64_t ASIN_ULPS = 256;  // 2^-45 2^53
 
 inline bool asinf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/6
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
@@ -602,14 +683,14 @@ inline bool asinf_fast(float x, float *out)
         reduced = asin_core(d, &v);
     } else {
         double w;
-        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = PI_2 - 2 * w;
+        reduced = acos_near_one(1 - d, &w);
+        v = PI_2 - w;
     }
     return reduced && decided_within<ASIN_ULPS>(signed_like(v, x), out);
 }
 
-// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result), 2
-// asin y above and pi - 2 asin y below -1/2, y as asin's.
+// acos x = pi/2 - asin x up to 1/2 (asin x at most half the result),
+// acos_near_one above 1/2 and pi less that below -1/2.
 inline bool acosf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
@@ -622,8 +703,8 @@ inline bool acosf_fast(float x, float *out)
         reduced = asin_core(d, &w);
         v = PI_2 - signed_like(w, x);
     } else {
-        reduced = asin_core(hw_sqrt((1 - d) * 0.5), &w);
-        v = choose(x > 0, 2 * w, PI - 2 * w);
+        reduced = acos_near_one(1 - d, &w);
+        v = choose(x > 0, w, PI - w);
     }
     return reduced && decided_within<ASIN_ULPS>(v, out);
 }
@@ -636,12 +717,16 @@ inline bool acosf_fast(float x, float *out)
 // of it from 2^-12 on.  Below, x - x^3/6 + 3x^5/40 (2^-76).  From 2^12 on,
 // log 2|x| + 1/(4 x^2), leaving out less than 3/(32 x^4) < 2^-51.4, with
 // the quotient's and the sum's roundings: within LOG_BOUND of itself and
-// 2^-51.  In all within 2^-38.3 of itself, as acosh's and atanh's are.
-constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 32768;  // 2^-38 2^53
+// 2^-51.  With log_core's LOG_BOUND, in all within 2^-37.97 of itself;
+// acosh's and atanh's below come to 2^-38.2 and 2^-39.7.
+constexpr uint64_t INVERSE_HYPERBOLIC_ULPS = 65536;  // 2^-37 2^53
+
 inline bool asinhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x7f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x - x^3/6
+        return x != 0 && beside(x, -1, out);
+    if (a >= 0x7f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;
@@ -676,7 +761,9 @@ inline bool acoshf_fast(float x, float *out)
 inline bool atanhf_fast(float x, float *out)
 {
     uint32_t a = magnitude_bits(x);
-    if (a >= 0x3f800000 || a < SMALLEST_NORMAL)
+    if (a < TINY_SQUARE)  // x + x^3/3
+        return x != 0 && beside(x, 1, out);
+    if (a >= 0x3f800000)
         return false;
     double d = __builtin_fabs(static_cast<double>(x));
     double v;

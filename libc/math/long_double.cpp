@@ -26,6 +26,10 @@ bool finite_value(L x) { return magnitude(x) <= 0x1.fffffffffffffffep16383L; }
 // log x for a finite x > 0.
 dd log_wide(L x)
 {
+    // Within 2^-8 of 1, x - 1 is exact and log1p keeps the relative
+    // error small; e ln2 and log m would cancel below 1.
+    if (x > 0.99609375L && x < 1.00390625L)
+        return log1p_kernel(to_dd(x - 1));
     int e;
     L m = split_exponent(x, &e);
     return dd_add(log_kernel(to_dd(m)), dd_mul_d(tables::LN2, e));

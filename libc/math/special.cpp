@@ -680,9 +680,15 @@ using namespace libc;
     if (a < 0x1p-28) {
         if (x == 0)
             return x;
-        // scaled up below 2^-1000, so the product keeps its low part
-        return check_tiny(a < 0x1p-1000 ? finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000)
-                                        : finish(dd_mul_d(TWO_OVER_SQRT_PI, x)));
+        // 2/sqrt(pi) (x - x^3/3): the cubic term moves the rounding while
+        // |x| is above 2^-100; scaled up below 2^-1000, so the product keeps
+        // its low part
+        if (a < 0x1p-1000)
+            return check_tiny(finish(dd_mul_d(TWO_OVER_SQRT_PI, x * 0x1p1000), -1000));
+        dd v = dd_mul_d(TWO_OVER_SQRT_PI, x);
+        if (a > 0x1p-100)
+            v = dd_add_d(v, -TWO_OVER_SQRT_PI.hi * (x * x * x) / 3);
+        return check_tiny(finish(v));
     }
     if (a < 6 && to_nearest())
         return erf_near(x);

@@ -316,7 +316,7 @@ bool bessel_value(double x, int order, bool y, dd *v, double *bound)
         *v = piece_fused(p, x, bound);
         return true;
     }
-    if (x >= t.pieces[t.count - 1].hi && x < 0x1p1000) {
+    if (x >= t.pieces[t.count - 1].hi && x < 0x1p300) {  // beyond, 1/x^3 would underflow
         *v = hankel_fused(x, order, y, bound);
         return true;
     }

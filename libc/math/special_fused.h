@@ -18,10 +18,10 @@ bool erfc_fused(double x, double *out);
 // log gamma x for 2^-1022 <= x < 2^52; gamma x for 2^-54 <= x < 171.
 bool lgamma_fused(double x, double *out);
 bool tgamma_fused(double x, double *out);
-// J0 or J1 (y false), Y0 or Y1 (y true) of 0 < x < 2^1000.
+// J0 or J1 (y false), Y0 or Y1 (y true) of 0 < x < 2^300.
 bool bessel_fused(double x, int order, bool y, double *out);
 // Jn (y false, x > n) or Yn (y true) of order n >= 2 by the recurrence from
-// orders 0 and 1, for 0 < x < 2^1000.
+// orders 0 and 1, for 0 < x < 2^300.
 bool bessel_order_fused(int n, double x, bool y, double *out);
 
 }  // namespace libc::fp

@@ -857,6 +857,20 @@ size_t thread_bytes(size_t capacity, size_t data)
            2 * regex_round_up(capacity * capacity * sizeof(pair_order));
 }
 
+// As many threads, up to most, as size bytes hold.
+int32_t threads_fitting(size_t size, size_t data, int32_t most)
+{
+    int32_t low = 0, high = most;
+    while (low < high) {
+        int32_t middle = low + (high - low + 1) / 2;
+        if (thread_bytes(static_cast<size_t>(middle), data) <= size)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
 void lay_out_threads(tagged_run &run, unsigned char *at, int32_t capacity)
 {
     size_t c = static_cast<size_t>(capacity);
@@ -893,6 +907,7 @@ bool tag_room_for_threads(tagged_run &run, int32_t needed)
     }
     if (bytes == nullptr)
         return false;
+    capacity = threads_fitting(want, d, run.most_threads);
     tagged_run old = run;
     lay_out_threads(run, bytes, capacity);
     size_t count = static_cast<size_t>(run.count);
@@ -1183,16 +1198,7 @@ bool tagged_search(const regex_program &prog, call_memory &mem, const subject &s
     run.values = carve<int32_t>(&at, n * d);
     run.queue = carve<int32_t>(&at, n);
     run.most_threads = consuming_count(prog);
-    // As many threads as the block kept from earlier calls holds.
-    int32_t low = 0, high = run.most_threads;
-    while (low < high) {
-        int32_t middle = low + (high - low + 1) / 2;
-        if (thread_bytes(static_cast<size_t>(middle), d) <= regex_thread_memory.size)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    lay_out_threads(run, regex_thread_memory.bytes, low);
+    lay_out_threads(run, regex_thread_memory.bytes, threads_fitting(regex_thread_memory.size, d, run.most_threads));
     run.events = reinterpret_cast<tag_event *>(regex_event_memory.bytes);
     run.event_capacity = static_cast<int32_t>(regex_event_memory.size / sizeof(tag_event));
     run.scratch = carve<int32_t>(&at, d);

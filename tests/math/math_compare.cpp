@@ -464,12 +464,10 @@ void put_double(case_args &c, int i, const format &fmt, long double v)
 // or in [-100, 100]), the rest its hard parts in turn: x next to 1 with a
 // large y, results next to the overflow and underflow thresholds, exact
 // powers of small integers, and squares of 27-bit odd integers (exact or
-// halfway between two doubles).  powl takes the first half only: its
-// double-double evaluation errs by hundreds of ulps for x next to 1 and
-// a large y.
-void pow_arguments(std::mt19937_64 &g, int index, bool hard_parts, double *x, double *y)
+// halfway between two doubles).
+void pow_arguments(std::mt19937_64 &g, int index, double *x, double *y)
 {
-    int kind = hard_parts ? index % 8 : 0;
+    int kind = index % 8;
     if (kind < 4) {
         *y = index % 3 == 0 ? std::floor(uniform(g, -40, 40)) : uniform(g, -100, 100);
         *x = index % 3 == 1 ? uniform(g, 0.5, 2) : std::fabs(any_double(g));
@@ -502,7 +500,7 @@ case_args make_case(const function &f, std::mt19937_64 &g, int index)
     int k = arity(f.kind);
     double pow_x = 0, pow_y = 0;
     if (n == "pow")
-        pow_arguments(g, index, fmt.bytes != 10, &pow_x, &pow_y);
+        pow_arguments(g, index, &pow_x, &pow_y);
     for (int i = 0; i < k; ++i) {
         long double v;
         if (n == "pow")
