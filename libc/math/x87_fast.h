@@ -250,9 +250,10 @@ struct exp_both {
     n.lo += e.up.lo - e.down.lo;
     pair_l d = two_sum_l(e.up.hi, e.down.hi);
     d.lo += e.up.lo + e.down.lo;
-    L q = n.hi / d.hi;
+    L reciprocal = 1 / d.hi;
+    L q = n.hi * reciprocal;  // within 2 units of its last place: the residual stays exact
     pair_l p = two_prod_l(q, d.hi);
-    L q_lo = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) / d.hi;
+    L q_lo = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) * reciprocal;
     L relative = a < 1 ? 0x1p-68L : 0x1p-71L;
     return rounds_surely(q, q_lo, q * relative, out);
 }
@@ -336,30 +337,30 @@ struct exp_both {
     return rounds_surely(v.hi, v.lo + s.lo / s.hi, magnitude_l(v.hi) * 0x1.0001p-70L, out);
 }
 
-// sqrt(w) for a pair w (w_hi normal, |w_lo| <= 2^-62 w_hi) as a pair
-// within 2^-125 of itself: the root of w_hi correctly rounded, refined
-// once from the residual (its square from Dekker's product; the
-// residual is below 2^-62 of w, so the second-order term is below
-// 2^-127 and the quotient's rounding 2^-127).
-[[gnu::always_inline]] inline pair_l sqrt_pair_l(pair_l w)
+// log(a + sqrt(w)) as a pair, for a >= 0 and a pair w (w_hi normal,
+// |w_lo| <= 2^-62 w_hi) with a + sqrt(w) normal and its logarithm at
+// least 2^-33: s, the root of w_hi correctly rounded, and the residual
+// w - s^2 (its square from Dekker's product), so that sqrt(w) is
+// s + residual/(2s) (the second-order term below 2^-127 s); a + s as
+// u_hi + u_lo exactly (a two-sum); then log u_hi + c with c the rest over
+// u_hi, (2s u_lo + residual)/(2s u_hi), one quotient (|c| < 2^-61, four
+// roundings, within 2^-123), and log(1 + c) = c - c^2/2 (the square left
+// out, below 2^-123): below 2^-89 of the value; c joins log_parts_l's
+// small terms, within 2^-70 |hi| as log_parts_l.
+[[gnu::always_inline]] inline pair_l log_root_sum_l(L a, pair_l w)
 {
     L s = __builtin_sqrtl(w.hi);
     pair_l s2 = two_prod_l(s, s);
-    return {s, ((w.hi - s2.hi) - s2.lo + w.lo) / (s + s)};
+    L residual = (w.hi - s2.hi) - s2.lo + w.lo;
+    pair_l u = two_sum_l(a, s);
+    L twice = s + s;
+    return log_parts_l(fields_of(u.hi), (twice * u.lo + residual) / (twice * u.hi));
 }
-
-// log(u_hi + u_lo) as a pair, for u_hi normal, |u_lo| <= 2^-62 u_hi and
-// log u at least 2^-33 in magnitude: log u_hi + u_lo/u_hi (the rest
-// below 2^-123 and the quotient's rounding 2^-126, both below 2^-90 of
-// the value), u_lo/u_hi (below 2^-29 |hi|) joining log_parts_l's small
-// terms; within 2^-70 |hi| as log_parts_l.
-[[gnu::always_inline]] inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / u.hi); }
 
 // asinh a for 2^-33 <= a < 2^32: log(a + sqrt(a^2 + 1)), a^2 + 1 as a
 // pair within 2^-126 of itself (a^2 exact from Dekker's product, 1 added
-// by two-sums, the low parts' sum rounded), its root within 2^-124 of
-// itself, a added by a two-sum (the low sum within 2^-127): u within
-// 2^-123 of itself, 2^-90 of asinh a >= 2^-33.1.  From 2^32,
+// by two-sums, the low parts' sum rounded), then log_root_sum_l: within
+// 2^-89 of asinh a >= 2^-33.1.  From 2^32,
 // asinh a = log 2a + 1/(4a^2) (the rest below 2^-131 of the value): log a
 // with one more in the exponent (log_parts_l reads the exponent as a
 // number, so that the largest a are fine), 1/(4a^2) taken as u_lo/u_hi,
@@ -370,13 +371,11 @@ struct exp_both {
     if (a < 0x1p32L) {
         pair_l p = two_prod_l(a, a);
         pair_l d = two_sum_l(1, p.hi);
-        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
-        pair_l u = two_sum_l(a, s.hi);
-        v = log_pair_l({u.hi, u.lo + s.lo});
+        v = log_root_sum_l(a, two_sum_l(d.hi, d.lo + p.lo));
     } else {
         fields f = fields_of(a);
         ++f.biased;
-        v = log_parts_l(f, a < 0x1p64L ? 0.25L / a / a : 0.0L);
+        v = log_parts_l(f, a < 0x1p64L ? 0.25L / (a * a) : 0.0L);
     }
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
 }
@@ -384,8 +383,8 @@ struct exp_both {
 // acosh x for 1 < x < 2^32: log(x + sqrt(x^2 - 1)), x^2 - 1 as a pair
 // (x^2 exact; its high part less 1 exact by Sterbenz below sqrt 2, where
 // the low parts' sum is then exact too; above, that sum rounds within
-// 2^-126 of x^2 - 1 >= 1), its root and x added as for asinh: u within
-// 2^-123 of itself; acosh x >= 2^-31.5.  From 2^32, acosh x = log 2x -
+// 2^-126 of x^2 - 1 >= 1), then log_root_sum_l as for asinh; acosh x >=
+// 2^-31.5.  From 2^32, acosh x = log 2x -
 // 1/(4x^2) (the rest below 2^-131).  The bound is log's 2^-70.
 [[gnu::always_inline]] inline bool acosh_fast_l(L x, L *out)
 {
@@ -393,13 +392,11 @@ struct exp_both {
     if (x < 0x1p32L) {
         pair_l p = two_prod_l(x, x);
         pair_l d = two_sum_l(p.hi, -1);
-        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
-        pair_l u = two_sum_l(x, s.hi);
-        v = log_pair_l({u.hi, u.lo + s.lo});
+        v = log_root_sum_l(x, two_sum_l(d.hi, d.lo + p.lo));
     } else {
         fields f = fields_of(x);
         ++f.biased;
-        v = log_parts_l(f, x < 0x1p64L ? -0.25L / x / x : 0.0L);
+        v = log_parts_l(f, x < 0x1p64L ? -0.25L / (x * x) : 0.0L);
     }
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
 }
@@ -411,8 +408,8 @@ struct exp_both {
 // Sterbenz); so n/d = q (1 + c) with c = (n_hi - q d_hi + n_lo - q d_lo) /
 // (q d_hi), taken as that residual times d_hi t (= 1/n_hi within 2^-62):
 // |c| < 2^-61, its error below 2^-122 and c^2/2 below 2^-121, against
-// log(n/d) >= 2^-32.  log q + c as log_pair_l (c in place of u_lo/u_hi),
-// within 2^-70 |hi|.
+// log(n/d) >= 2^-32.  log q + c, c joining log_parts_l's
+// small terms, within 2^-70 |hi|.
 [[gnu::always_inline]] inline bool atanh_fast_l(L a, L *out)
 {
     pair_l n = two_sum_l(1, a), d = two_sum_l(1, -a);
