@@ -105,15 +105,18 @@ struct pair_l {
 //   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
 //   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
 //   T).  Total below 2^-70 th.
-[[gnu::always_inline]] inline pair_l exp_reduced_l(pair_l r, long k, int *m)
+//   The series may take its argument h from a shorter computation than
+//   r's pair's (within 2^-62 of r relatively, moving q by 2^-62 r^2 <
+//   2^-79; the total stays below 2^-70 th).
+[[gnu::always_inline]] inline pair_l exp_reduced_l(pair_l r, L h, long k, int *m)
 {
     using namespace tables_long;
-    L h = r.hi, h2 = h * h, h4 = h2 * h2;
+    L h2 = h * h, h4 = h2 * h2;
     const L *c = INV_FACTORIAL;
     L c4 = coefficient_d(c[4]), c5 = coefficient_d(c[5]), c6 = coefficient_d(c[6]);
     L c7 = coefficient_d(c[7]);
     L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + (c6 + c7 * h) * h4) * h2;
-    L w = h + (r.lo + q);
+    L w = r.hi + (r.lo + q);
     dd t = tables::exp2_128[k & 127];
     L th = t.hi, tl = t.lo;
     *m = static_cast<int>(k >> 7);
@@ -129,7 +132,8 @@ struct pair_l {
     long k = nearest_l(t);
     L kl = nearest_value_l(t);
     L r1 = x - kl * LN2_128_1;
-    return exp_reduced_l(two_sum_l(r1, -(kl * LN2_128_2)), k, m);
+    pair_l r = two_sum_l(r1, -(kl * LN2_128_2));
+    return exp_reduced_l(r, r.hi, k, m);
 }
 
 [[gnu::always_inline]] inline bool exp_round_l(pair_l v, int m, L *out)
@@ -162,7 +166,7 @@ struct pair_l {
     L lo = r.lo + f * LN2_32_2;
     L hi = r.hi + lo;
     int m;
-    pair_l v = exp_reduced_l({hi, lo - (hi - r.hi)}, k, &m);
+    pair_l v = exp_reduced_l({hi, lo - (hi - r.hi)}, f * (LN2_32_1 + LN2_32_2), k, &m);
     return exp_round_l(v, m, out);
 }
 
@@ -190,7 +194,7 @@ struct pair_l {
     pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
     L lo = r.lo + (f * LN2_32_2 + y_lo * (LN2_32_1 + LN2_32_2));
     int m;
-    pair_l v = exp_reduced_l(two_sum_l(r.hi, lo), k, &m);
+    pair_l v = exp_reduced_l(two_sum_l(r.hi, lo), (f + y_lo) * (LN2_32_1 + LN2_32_2), k, &m);
     return exp_round_l(v, m, out);
 }
 
