@@ -64,7 +64,14 @@ struct pair_l {
 [[gnu::always_inline]] inline L coefficient_d(L c) { return static_cast<double>(c); }
 
 // 2^k for a normal long double exponent k.
-[[gnu::always_inline]] inline L pow2_l(int k) { return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63); }
+// (As a double where it can be one: the double's bits, stored and loaded
+// whole, come back at once; a long double's, stored in two parts, wait.)
+[[gnu::always_inline]] inline L pow2_l(int k)
+{
+    if (k >= -1022 && k <= 1023)
+        return __builtin_bit_cast(double, static_cast<unsigned long long>(k + 1023) << 52);
+    return from_fields<L>(false, k + format<L>::BIAS, 1ULL << 63);
+}
 
 // a as two halves of at most 32 bits each (Veltkamp's splitting).
 [[gnu::always_inline]] inline pair_l halves_l(L a)
@@ -90,23 +97,26 @@ struct pair_l {
 //   k LN2_128_2 is rounded (2^-64 of |k LN2_128_2| < 2^-28: 2^-92); the
 //   pieces miss ln2/128 by 2^-111, times k: 2^-90; r + r_lo is then exact.
 //   So r + r_lo is within 2^-89 of x - k ln2/128.
-//   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^7/9!) by Estrin's scheme,
-//   truncated below 2^-100, its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
+//   q = e^r - 1 - r = r^2 (1/2 + r/6 + ... + r^5/7!) by Estrin's scheme,
+//   truncated below 2^-83.3 (r^8/8!), its roundings within 2^-62 of |q| < 2^-18: 2^-80; r r_lo
 //   (< 2^-80) is left out; 1/k! from k = 4 on is rounded to double (2^-54
 //   of r^4/24 < 2^-38.5: 2^-92.5).
 //   T (1 + w) = th + (tl + T w), T w from T rounded to 64 bits (2^-64 of
 //   T, times w: 2^-72.5 T).  w = r + (r_lo + q) rounds once (2^-64 of
 //   |w| <= 2^-8.5: 2^-72.5), T w once (2^-72.5 T) and lo once (2^-72.5
 //   T).  Total below 2^-70 th.
-[[gnu::always_inline]] inline pair_l exp_reduced_l(pair_l r, long k, int *m)
+//   The series may take its argument h from a shorter computation than
+//   r's pair's (within 2^-62 of r relatively, moving q by 2^-62 r^2 <
+//   2^-79; the total stays below 2^-70 th).
+[[gnu::always_inline]] inline pair_l exp_reduced_l(pair_l r, L h, long k, int *m)
 {
     using namespace tables_long;
-    L h = r.hi, h2 = h * h, h4 = h2 * h2;
+    L h2 = h * h, h4 = h2 * h2;
     const L *c = INV_FACTORIAL;
     L c4 = coefficient_d(c[4]), c5 = coefficient_d(c[5]), c6 = coefficient_d(c[6]);
-    L c7 = coefficient_d(c[7]), c8 = coefficient_d(c[8]), c9 = coefficient_d(c[9]);
-    L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + ((c6 + c7 * h) + (c8 + c9 * h) * h2) * h4) * h2;
-    L w = h + (r.lo + q);
+    L c7 = coefficient_d(c[7]);
+    L q = ((c[2] + c[3] * h) + (c4 + c5 * h) * h2 + (c6 + c7 * h) * h4) * h2;
+    L w = r.hi + (r.lo + q);
     dd t = tables::exp2_128[k & 127];
     L th = t.hi, tl = t.lo;
     *m = static_cast<int>(k >> 7);
@@ -122,7 +132,8 @@ struct pair_l {
     long k = nearest_l(t);
     L kl = nearest_value_l(t);
     L r1 = x - kl * LN2_128_1;
-    return exp_reduced_l(two_sum_l(r1, -(kl * LN2_128_2)), k, m);
+    pair_l r = two_sum_l(r1, -(kl * LN2_128_2));
+    return exp_reduced_l(r, r.hi, k, m);
 }
 
 [[gnu::always_inline]] inline bool exp_round_l(pair_l v, int m, L *out)
@@ -155,7 +166,7 @@ struct pair_l {
     L lo = r.lo + f * LN2_32_2;
     L hi = r.hi + lo;
     int m;
-    pair_l v = exp_reduced_l({hi, lo - (hi - r.hi)}, k, &m);
+    pair_l v = exp_reduced_l({hi, lo - (hi - r.hi)}, f * (LN2_32_1 + LN2_32_2), k, &m);
     return exp_round_l(v, m, out);
 }
 
@@ -163,9 +174,9 @@ struct pair_l {
 // halves times LOG2_10_1 exact, their sum by a two-sum, x LOG2_10_2
 // rounded), k = 128 y rounded, f = y_hi - k/128 exact (as for 2^x), and
 // r = (f + y_lo) ln2 as a pair, then as e^x.
-//   y_lo (|y_lo| < 2^-50 + 2^-20.1) carries x LOG2_10_2's rounding
-//   (2^-84.1), LOG2_10_2's own (2^-97.4 times |x| < 2^12.3: 2^-85.1) and
-//   its sum's (2^-84.1); y_lo times ln2 is y_lo (LN2_32_1 + LN2_32_2),
+//   y_lo (|y_lo| < 2^-50 + 2^-20) carries x LOG2_10_2's rounding
+//   (2^-84), LOG2_10_2's own (2^-97 times |x| < 2^12.3: 2^-84.7) and
+//   its sum's (2^-84); y_lo times ln2 is y_lo (LN2_32_1 + LN2_32_2),
 //   the constant rounded (2^-65) and the product (2^-64): 2^-83.5; f
 //   LN2_32_2 rounds within 2^-104, and the low sum (below 2^-19.9) within
 //   2^-83.9.  In all below 2^-81.5, against 2^-89 for e^x's reduction;
@@ -183,7 +194,7 @@ struct pair_l {
     pair_l r = two_sum_l(fh.hi * LN2_32_1, fh.lo * LN2_32_1);
     L lo = r.lo + (f * LN2_32_2 + y_lo * (LN2_32_1 + LN2_32_2));
     int m;
-    pair_l v = exp_reduced_l(two_sum_l(r.hi, lo), k, &m);
+    pair_l v = exp_reduced_l(two_sum_l(r.hi, lo), (f + y_lo) * (LN2_32_1 + LN2_32_2), k, &m);
     return exp_round_l(v, m, out);
 }
 
@@ -243,9 +254,10 @@ struct exp_both {
     n.lo += e.up.lo - e.down.lo;
     pair_l d = two_sum_l(e.up.hi, e.down.hi);
     d.lo += e.up.lo + e.down.lo;
-    L q = n.hi / d.hi;
+    L reciprocal = 1 / d.hi;
+    L q = n.hi * reciprocal;  // within 2 units of its last place: the residual stays exact
     pair_l p = two_prod_l(q, d.hi);
-    L q_lo = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) / d.hi;
+    L q_lo = ((n.hi - p.hi) - p.lo + n.lo - q * d.lo) * reciprocal;
     L relative = a < 1 ? 0x1p-68L : 0x1p-71L;
     return rounds_surely(q, q_lo, q * relative, out);
 }
@@ -329,30 +341,30 @@ struct exp_both {
     return rounds_surely(v.hi, v.lo + s.lo / s.hi, magnitude_l(v.hi) * 0x1.0001p-70L, out);
 }
 
-// sqrt(w) for a pair w (w_hi normal, |w_lo| <= 2^-62 w_hi) as a pair
-// within 2^-125 of itself: the root of w_hi correctly rounded, refined
-// once from the residual (its square from Dekker's product; the
-// residual is below 2^-62 of w, so the second-order term is below
-// 2^-127 and the quotient's rounding 2^-127).
-[[gnu::always_inline]] inline pair_l sqrt_pair_l(pair_l w)
+// log(a + sqrt(w)) as a pair, for a >= 0 and a pair w (w_hi normal,
+// |w_lo| <= 2^-62 w_hi) with a + sqrt(w) normal and its logarithm at
+// least 2^-33: s, the root of w_hi correctly rounded, and the residual
+// w - s^2 (its square from Dekker's product), so that sqrt(w) is
+// s + residual/(2s) (the second-order term below 2^-127 s); a + s as
+// u_hi + u_lo exactly (a two-sum); then log u_hi + c with c the rest over
+// u_hi, (2s u_lo + residual)/(2s u_hi), one quotient (|c| < 2^-61, four
+// roundings, within 2^-123), and log(1 + c) = c - c^2/2 (the square left
+// out, below 2^-123): below 2^-89 of the value; c joins log_parts_l's
+// small terms, within 2^-70 |hi| as log_parts_l.
+[[gnu::always_inline]] inline pair_l log_root_sum_l(L a, pair_l w)
 {
     L s = __builtin_sqrtl(w.hi);
     pair_l s2 = two_prod_l(s, s);
-    return {s, ((w.hi - s2.hi) - s2.lo + w.lo) / (s + s)};
+    L residual = (w.hi - s2.hi) - s2.lo + w.lo;
+    pair_l u = two_sum_l(a, s);
+    L twice = s + s;
+    return log_parts_l(fields_of(u.hi), (twice * u.lo + residual) / (twice * u.hi));
 }
-
-// log(u_hi + u_lo) as a pair, for u_hi normal, |u_lo| <= 2^-62 u_hi and
-// log u at least 2^-33 in magnitude: log u_hi + u_lo/u_hi (the rest
-// below 2^-123 and the quotient's rounding 2^-126, both below 2^-90 of
-// the value), u_lo/u_hi (below 2^-29 |hi|) joining log_parts_l's small
-// terms; within 2^-70 |hi| as log_parts_l.
-[[gnu::always_inline]] inline pair_l log_pair_l(pair_l u) { return log_parts_l(fields_of(u.hi), u.lo / u.hi); }
 
 // asinh a for 2^-33 <= a < 2^32: log(a + sqrt(a^2 + 1)), a^2 + 1 as a
 // pair within 2^-126 of itself (a^2 exact from Dekker's product, 1 added
-// by two-sums, the low parts' sum rounded), its root within 2^-124 of
-// itself, a added by a two-sum (the low sum within 2^-127): u within
-// 2^-123 of itself, 2^-90 of asinh a >= 2^-33.1.  From 2^32,
+// by two-sums, the low parts' sum rounded), then log_root_sum_l: within
+// 2^-89 of asinh a >= 2^-33.1.  From 2^32,
 // asinh a = log 2a + 1/(4a^2) (the rest below 2^-131 of the value): log a
 // with one more in the exponent (log_parts_l reads the exponent as a
 // number, so that the largest a are fine), 1/(4a^2) taken as u_lo/u_hi,
@@ -363,13 +375,11 @@ struct exp_both {
     if (a < 0x1p32L) {
         pair_l p = two_prod_l(a, a);
         pair_l d = two_sum_l(1, p.hi);
-        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
-        pair_l u = two_sum_l(a, s.hi);
-        v = log_pair_l({u.hi, u.lo + s.lo});
+        v = log_root_sum_l(a, two_sum_l(d.hi, d.lo + p.lo));
     } else {
         fields f = fields_of(a);
         ++f.biased;
-        v = log_parts_l(f, a < 0x1p64L ? 0.25L / a / a : 0.0L);
+        v = log_parts_l(f, a < 0x1p64L ? 0.25L / (a * a) : 0.0L);
     }
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
 }
@@ -377,8 +387,8 @@ struct exp_both {
 // acosh x for 1 < x < 2^32: log(x + sqrt(x^2 - 1)), x^2 - 1 as a pair
 // (x^2 exact; its high part less 1 exact by Sterbenz below sqrt 2, where
 // the low parts' sum is then exact too; above, that sum rounds within
-// 2^-126 of x^2 - 1 >= 1), its root and x added as for asinh: u within
-// 2^-123 of itself; acosh x >= 2^-31.5.  From 2^32, acosh x = log 2x -
+// 2^-126 of x^2 - 1 >= 1), then log_root_sum_l as for asinh; acosh x >=
+// 2^-31.5.  From 2^32, acosh x = log 2x -
 // 1/(4x^2) (the rest below 2^-131).  The bound is log's 2^-70.
 [[gnu::always_inline]] inline bool acosh_fast_l(L x, L *out)
 {
@@ -386,13 +396,11 @@ struct exp_both {
     if (x < 0x1p32L) {
         pair_l p = two_prod_l(x, x);
         pair_l d = two_sum_l(p.hi, -1);
-        pair_l s = sqrt_pair_l(two_sum_l(d.hi, d.lo + p.lo));
-        pair_l u = two_sum_l(x, s.hi);
-        v = log_pair_l({u.hi, u.lo + s.lo});
+        v = log_root_sum_l(x, two_sum_l(d.hi, d.lo + p.lo));
     } else {
         fields f = fields_of(x);
         ++f.biased;
-        v = log_parts_l(f, x < 0x1p64L ? -0.25L / x / x : 0.0L);
+        v = log_parts_l(f, x < 0x1p64L ? -0.25L / (x * x) : 0.0L);
     }
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-70L, out);
 }
@@ -404,8 +412,8 @@ struct exp_both {
 // Sterbenz); so n/d = q (1 + c) with c = (n_hi - q d_hi + n_lo - q d_lo) /
 // (q d_hi), taken as that residual times d_hi t (= 1/n_hi within 2^-62):
 // |c| < 2^-61, its error below 2^-122 and c^2/2 below 2^-121, against
-// log(n/d) >= 2^-32.  log q + c as log_pair_l (c in place of u_lo/u_hi),
-// within 2^-70 |hi|.
+// log(n/d) >= 2^-32.  log q + c, c joining log_parts_l's
+// small terms, within 2^-70 |hi|.
 [[gnu::always_inline]] inline bool atanh_fast_l(L a, L *out)
 {
     pair_l n = two_sum_l(1, a), d = two_sum_l(1, -a);
@@ -575,12 +583,12 @@ struct exp_both {
 //   from Dekker's product, p_hi y exact again (P), p_lo y rounded (2^-128
 //   M); M - P_hi is exact (Sterbenz), so the residual
 //   M - P_hi - P_lo - p_lo y is within 2^-64 of itself (< 2^-20 M) plus
-//   2^-127 M, and d = residual / P_hi within 2^-62.9 |d| (P_hi misses
-//   y^3 by 2^-64 of it).
+//   2^-127 M, and d = residual / P_hi within 2^-62.9 |d| + 2^-126 (P_hi
+//   misses y^3 by 2^-64 of it).
 //   cbrt M = y (1 + d)^(1/3) = y + y (d/3 - d^2/9 + 5 d^3/81), the rest
 //   below 10/243 d^4 (2^-85.8); lo = y d (1/3 - d/9 + 5 d^2/81),
 //   |lo| < 2^-21.8 y, rounds within 2^-62 of itself (2^-83.8 y), d's error
-//   adds 2^-62.9 |d|/3 (2^-84.8 y).  Total below 2^-82.5 y; the bound
+//   adds 2^-62.9 |d|/3 + 2^-127 (2^-84.8 y).  Total below 2^-82.5 y; the bound
 //   taken is 2^-80.  The answer times 2^q (|q| <= 5461) is normal.
 [[gnu::always_inline]] inline bool cbrt_fast_l(fields f, L *out)
 {
