@@ -14,7 +14,8 @@
 // adding and taking away 0x1.8p52, which rounds to the nearest integer to
 // nearest and to a neighbouring one in the other modes, so the
 // polynomials are bounded over twice the interval that rounding to
-// nearest leaves.
+// nearest leaves (or, for the tables of sines and of arcsines, such an
+// argument goes to the caller).
 #ifndef LIBC_MATH_FLOAT_FAST_H
 #define LIBC_MATH_FLOAT_FAST_H
 
@@ -253,7 +254,8 @@ inline log_split split_log(double u)
 }
 
 // log(1 + r) for |r| <= 2^-8 (within 2^-51.4 of itself) by its Taylor
-// series to r^6 (or to r^5), times factor's coefficients: the series
+// series to r^6 (or to r^5), with c the coefficients of log's or log2's
+// (which are log's over ln 2): the series
 // leaves out less than |r|^7/7 < 2^-50.8 |r| (|r|^6/6 < 2^-42.6 |r| and
 // 2^-50.6), r's own error moves it 2^-51.3 of itself, the roundings of
 // the steps 2^-50.5: in all below 2^-49.4 of the value (2^-42.5 of it and
@@ -303,7 +305,6 @@ constexpr uint64_t LOG_ULPS = 8192;       // > 2^-40.44 2^53, log10's bound
 // normal).
 inline bool positive_finite(float x) { return bits_of(x) - 1 < 0x7f7fffffu; }
 
-
 inline bool logf_fast(float x, float *out)
 {
     if (!positive_finite(x))
@@ -349,10 +350,9 @@ inline bool log1pf_fast(float x, float *out)
 // ---- powers ----
 
 // x^y = 2^(y log2 x) for x > 0.  log2 x (its series to r^6) is within
-// 2^-46.48 of itself, so
-// t = y log2 x is within 2^-46.4 |t| of its value, which with |t| < 128
-// moves the result by at most 2^-39.4 ln 2 < 2^-39.9 of itself; with
-// exp2_64's 2^-48.2 (z = 64 t is exact), below 2^-39.89.
+// 2^-46.48 of itself, so t = y log2 x is within 2^-46.4 |t| of its value,
+// which with |t| < 128 moves the result by at most 2^-39.4 ln 2 < 2^-39.9
+// of itself; with exp2_64's 2^-48.2 (z = 64 t is exact), below 2^-39.89.
 inline bool powf_fast(float x, float y, float *out)
 {
     if (!positive_finite(x) || magnitude_bits(y) >= 0x7f800000)
