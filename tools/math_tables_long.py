@@ -129,44 +129,6 @@ for k in range(1, 13):
 print("};")
 print()
 
-# The logarithm's reduction: for m = 1 + j/128 + f in [1, 2), r_j (24
-# bits) is near 1/(1 + (j + 1/2)/128), so |m r_j - 1| <= 2^-8 (about); the
-# upper bins (m >= 1.4140625) take r_j near 2/m and count one more in the
-# exponent, so that x near 1 from below meets no cancellation; the bins
-# next to 1 use r = 1 (and 1/2) exactly.  LOG_MINUS_LOG_R[j] is -log(r_j),
-# less ln2 for the upper bins.
-recips, logs = [], []
-for j in range(128):
-    centre = 1 + (mpf(j) + mpf(0.5)) / 128
-    upper = j >= 53
-    if j == 0 or j == 127:
-        r = mpf(1)  # bin 127: r/2 = 1/2, so that z = m/2 - 1 exactly
-    else:
-        s, e = rounded(1 / centre, 24)
-        r = value_of(s, e)
-        if upper:
-            r = r * 2
-            s, e = rounded(r, 24)
-            r = value_of(s, e)
-    if upper:
-        # z = (m/2) r - 1 with r near 2/m, counted as m (r/2) - 1
-        recips.append(r / 2)
-        logs.append(-log(r / 2) - log(2))
-    else:
-        recips.append(r)
-        logs.append(-log(r))
-print("// The logarithm's reciprocals r_j (24 bits) by the top 7 fraction bits")
-print("// of the significand, and -log(r_j) (less ln2 from bin 53 on).")
-print("inline constexpr float LOG_RECIPROCAL[128] = {")
-for r in recips:
-    print("    %sf," % hexd(r))
-print("};")
-print("inline constexpr dd LOG_MINUS_LOG_R[128] = {")
-for v in logs:
-    print("    %s," % dd_line(v))
-print("};")
-print("inline constexpr int LOG_UPPER_BIN = 53;")
-print()
 
 # cbrt on [1, 2] by a polynomial of degree 6 (Chebyshev's fit, within
 # 2^-21.9 of it), the coefficients as doubles; 2^(j/3) as doubles.

@@ -705,7 +705,7 @@ using namespace libc;
         return x > 0 ? 0.0 : 2.0;
     if (x > 27.3)
         return underflow<double>(false);
-    if (x < -6)
+    if (x <= -6)  // 2 less erfc(-x) < 2^-54: erf's pieces end below 6
         return nudge(2.0, -1);
     if (x < 0x1p-56 && x > -0x1p-56)
         return 1.0 - x;

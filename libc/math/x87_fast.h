@@ -299,11 +299,18 @@ struct exp_both {
     using namespace tables_long;
     int e = f.biased - format<L>::BIAS;
     int j = static_cast<int>((f.significand >> 56) & 127);
-    if (j >= LOG_UPPER_BIN)
+    // The double logarithm's intervals of [0.707, 1.414) are these bins:
+    // bin j < 53 is its interval j + 75, bin j >= 53 (m/2 below 1) its
+    // interval j - 53, whose reciprocal is near 2/m.  Bin 127 takes 1/2
+    // and no table term instead, so that x just below 1 meets no
+    // cancellation.
+    bool upper = j >= 53;
+    int i = upper ? j - 53 : j + 75;
+    if (upper)
         ++e;
     L mh = from_fields<L>(false, format<L>::BIAS, f.significand & 0xffffffff00000000ULL);
     L ml = from_fields<L>(false, format<L>::BIAS, f.significand) - mh;
-    L r = LOG_RECIPROCAL[j];
+    L r = j == 127 ? 0.5L : upper ? tables::log_inverse[i] * 0.5 : tables::log_inverse[i];
     pair_l z = two_sum_l(mh * r - 1, ml * r);
     L u = z.hi, u2 = u * u, u4 = u2 * u2;
     const L *c = LOG1P_COEFFICIENT;
@@ -311,7 +318,7 @@ struct exp_both {
     L b2 = coefficient_d(c[7]) + coefficient_d(c[8]) * u;
     L b3 = coefficient_d(c[9]) + coefficient_d(c[10]) * u, b4 = coefficient_d(c[11]) + coefficient_d(c[12]) * u;
     L series = (b0 + b1 * u2) + (b2 + b3 * u2) * u4 + b4 * (u4 * u4);
-    dd t = LOG_MINUS_LOG_R[j];
+    dd t = j == 127 ? dd{0, 0} : tables::log_of_inverse[i];
     L el = static_cast<L>(e);
     pair_l s1 = two_sum_l(el * LN2_1, t.hi);
     pair_l s2 = two_sum_l(s1.hi, u);

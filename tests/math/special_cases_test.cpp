@@ -119,6 +119,8 @@ const row rows[] = {
     {"erf(-inf)", F1(erf), -inf, 0, -1, 0, 0},
     {"erfc(-inf)", F1(erfc), -inf, 0, 2, 0, 0},
     {"erfc(30)", F1(erfc), 30, 0, 0.0, ERANGE, FE_UNDERFLOW},
+    {"erfc(-6)", F1(erfc), -6, 0, 2, 0, 0},
+    {"erfc(-5.875)", F1(erfc), -5.875, 0, 2, 0, 0},
     {"lgamma(0)", F1(lgamma), 0, 0, inf, ERANGE, FE_DIVBYZERO},
     {"lgamma(-2)", F1(lgamma), -2, 0, inf, ERANGE, FE_DIVBYZERO},
     {"lgamma(1)", F1(lgamma), 1, 0, 0.0, 0, 0},
@@ -309,6 +311,7 @@ TEST(float_and_long_double_special_cases)
     CHECK_EQ(errno, ERANGE);
     CHECK_EQ(fetestexcept(FLAGS), FE_DIVBYZERO);
     CHECK(powf(-1.0f, __builtin_inff()) == 1.0f);
+    CHECK(erfcf(-6.0f) == 2.0f);
     CHECK(atan2l(-0.0L, -0.0L) == -3.141592653589793238462643383279502884L);
     CHECK(sinl(1e4000L) != 0);
     CHECK(cbrtl(-27.0L) == -3.0L);
