@@ -292,46 +292,32 @@ double libc::fp::atan2_general(double y, double x)
     return finish_or_exact(r, k, cr_function::atan2, y, x);
 }
 
-[[gnu::noinline]] static float sinf_accurate(float x)
+// sinf (which 0) or cosf (which 1) where the fast path gave up.
+[[gnu::noinline]] static float sin_or_cos_f_accurate(float x, int which)
 {
     float quick;
-    if (float_fast::sinf_wide(x, &quick))
+    if (which == 0 ? float_fast::sinf_wide(x, &quick) : float_fast::cosf_wide(x, &quick))
         return quick;
     if (!is_finite(x))
         return x != x ? x + x : domain_error<float>();
     if (x == 0)
-        return x;
+        return which == 0 ? x : 1.0f;
     float fast;
-    if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 0, &fast))
+    if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, which, &fast))
         return fast;
-    return to_float_or_exact(sin_or_cos(x, 0), cr_function::sin, x, 0, 0x1p-63);
+    return to_float_or_exact(sin_or_cos(x, which), which == 0 ? cr_function::sin : cr_function::cos, x, 0, 0x1p-63);
 }
 
 [[gnu::weak]] float sinf(float x)
 {
     float quick;
-    return float_fast::sinf_fast(x, &quick) ? quick : sinf_accurate(x);
-}
-
-[[gnu::noinline]] static float cosf_accurate(float x)
-{
-    float quick;
-    if (float_fast::cosf_wide(x, &quick))
-        return quick;
-    if (!is_finite(x))
-        return x != x ? x + x : domain_error<float>();
-    if (x == 0)
-        return 1.0f;
-    float fast;
-    if (rounding_mode() == FE_TONEAREST && sin_or_cos_float_fast(x, 1, &fast))
-        return fast;
-    return to_float_or_exact(sin_or_cos(x, 1), cr_function::cos, x, 0, 0x1p-63);
+    return float_fast::sinf_fast(x, &quick) ? quick : sin_or_cos_f_accurate(x, 0);
 }
 
 [[gnu::weak]] float cosf(float x)
 {
     float quick;
-    return float_fast::cosf_fast(x, &quick) ? quick : cosf_accurate(x);
+    return float_fast::cosf_fast(x, &quick) ? quick : sin_or_cos_f_accurate(x, 1);
 }
 
 [[gnu::noinline]] static float tanf_accurate(float x)
