@@ -7,6 +7,7 @@
 #include "libc/math/special_fused.h"
 
 #include "libc/math/exp_lean.h"
+#include "libc/math/fused_common.h"
 #include "libc/math/kernels.h"
 #include "libc/math/log_lean.h"
 #include "libc/math/special_pieces.h"
@@ -20,13 +21,8 @@ namespace {
 
 using namespace tables;
 
-inline double fmad(double a, double b, double c) { return __builtin_fma(a, b, c); }
-
-inline dd exact_product(double a, double b)
-{
-    double p = a * b;
-    return {p, fmad(a, b, -p)};
-}
+using fused::exact_product;
+using fused::fmad;
 
 inline double magnitude(double x) { return x < 0 ? -x : x; }
 
