@@ -448,6 +448,13 @@ struct exp_both {
     return rounds_surely(p.hi, lo, magnitude_l(p.hi) * 0x1p-69L, out);
 }
 
+// c - v for a double-double constant c (pi/2, pi) and a pair v.
+[[gnu::always_inline]] inline pair_l constant_less(dd c, pair_l v)
+{
+    pair_l r = two_sum_l(c.hi, -v.hi);
+    return {r.hi, r.lo + static_cast<L>(c.lo) - v.lo};
+}
+
 // atan a for 2^-33 <= a < 2^60.  Above 1, atan a = pi/2 - atan t with
 // t = 1/a as a pair (1 - a t_hi is exact from Dekker's product).  With
 // c = i/64 the nearest such to t, atan t = atan c + atan u,
@@ -495,18 +502,7 @@ struct exp_both {
         pair_l s = two_sum_l(angle.hi, u.hi);
         v = {s.hi, s.lo + static_cast<L>(angle.lo) + tail};
     }
-    if (inverted) {
-        pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
-        v = {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
-    }
-    return v;
-}
-
-// pi/2 - v for a pair v.
-[[gnu::always_inline]] inline pair_l half_pi_less(pair_l v)
-{
-    pair_l r = two_sum_l(tables::PI_2.hi, -v.hi);
-    return {r.hi, r.lo + static_cast<L>(tables::PI_2.lo) - v.lo};
+    return inverted ? constant_less(tables::PI_2, v) : v;
 }
 
 [[gnu::always_inline]] inline bool atan_fast_l(L a, L *out)
@@ -536,11 +532,9 @@ struct exp_both {
     pair_l p = two_prod_l(q, den);
     pair_l v = atan_parts_l({q, ((num - p.hi) - p.lo) * r});
     if (swapped)
-        v = half_pi_less(v);
-    if (x < 0) {
-        pair_l s = two_sum_l(tables::PI.hi, -v.hi);
-        v = {s.hi, s.lo + static_cast<L>(tables::PI.lo) - v.lo};
-    }
+        v = constant_less(tables::PI_2, v);
+    if (x < 0)
+        v = constant_less(tables::PI, v);
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out);
 }
 
@@ -667,7 +661,7 @@ struct root_l {
         t = divide_l(s.value, a, r);
     }
     pair_l v = atan_parts_l(t);
-    return below == cosine ? half_pi_less(v) : v;
+    return below == cosine ? constant_less(tables::PI_2, v) : v;
 }
 
 [[gnu::always_inline]] inline bool asin_fast_l(L x, L *out)
@@ -683,10 +677,8 @@ struct root_l {
 [[gnu::always_inline]] inline bool acos_fast_l(L x, L *out)
 {
     pair_l v = asin_or_acos_parts_l(magnitude_l(x), true);
-    if (x < 0) {
-        pair_l r = two_sum_l(tables::PI.hi, -v.hi);
-        v = {r.hi, r.lo + static_cast<L>(tables::PI.lo) - v.lo};
-    }
+    if (x < 0)
+        v = constant_less(tables::PI, v);
     return rounds_surely(v.hi, v.lo, v.hi * 0x1p-74L, out);
 }
 
