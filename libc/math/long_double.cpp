@@ -16,12 +16,9 @@ namespace {
 
 using L = long double;
 
-
-L magnitude(L x) { return __builtin_fabsl(x); }
-
 // Whether x (not NaN) is finite, by a comparison: the bits of an argument
 // the caller has just stored are slow to read back.
-bool finite_value(L x) { return magnitude(x) <= 0x1.fffffffffffffffep16383L; }
+bool finite_value(L x) { return magnitude_l(x) <= 0x1.fffffffffffffffep16383L; }
 
 // log x for a finite x > 0.
 dd log_wide(L x)
@@ -49,7 +46,7 @@ L exp_of(dd t)
 // sin (which 0) or cos (which 1), tan (which 2) of a finite x.
 L circular(L x, int which)
 {
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     dd r;
     int q = 0;
     if (a <= 0.78L) {
@@ -85,12 +82,12 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    L fast, a = magnitude(x);
+    L fast, a = magnitude_l(x);
     if (a >= 0x1p-66L && a < 11350 && x87_rounds_to_nearest() && exp_fast_l(x, &fast))
         return fast;
     if (!is_finite(x))
         return x > 0 ? x : 0.0L;
-    if (magnitude(x) < 0x1p-66L)
+    if (magnitude_l(x) < 0x1p-66L)
         return 1.0L + x;
     return exp_of(to_dd(x));
 }
@@ -99,7 +96,7 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    L fast, a = magnitude(x);
+    L fast, a = magnitude_l(x);
     if (a >= 0x1p-66L && a < 16380 && x87_rounds_to_nearest() && exp2_fast_l(x, &fast))
         return fast;
     if (!finite_value(x))
@@ -108,7 +105,7 @@ using namespace libc;
         return overflow<L>(false);
     if (x < -16446)
         return underflow<L>(false);
-    if (magnitude(x) < 0x1p-66L)
+    if (magnitude_l(x) < 0x1p-66L)
         return 1.0L + x;
     long n = static_cast<long>(x * 128 + (x < 0 ? -0.5L : 0.5L));
     L f = x - static_cast<L>(n) / 128;
@@ -121,7 +118,7 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    L fast, a = magnitude(x);
+    L fast, a = magnitude_l(x);
     if (a >= 0x1p-68L && a < 4930 && x87_rounds_to_nearest() && exp10_fast_l(x, &fast))
         return fast;
     if (!finite_value(x))
@@ -139,7 +136,7 @@ using namespace libc;
 {
     if (x != x || x == 0)
         return x + x;
-    L fast, a = magnitude(x);
+    L fast, a = magnitude_l(x);
     if (a >= 0.25L && a < 40 && x87_rounds_to_nearest() && expm1_fast_l(x, &fast))
         return fast;
     if (!finite_value(x))
@@ -148,9 +145,9 @@ using namespace libc;
         return overflow<L>(false);
     if (x < -46)
         return nudge_l(-1.0L, -1);
-    if (magnitude(x) < 0x1p-66L)
+    if (magnitude_l(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? 1 : -1));
-    if (magnitude(x) < 40)
+    if (magnitude_l(x) < 40)
         return from_dd(expm1_small(to_dd(x)));
     int k;
     dd v = exp_kernel(to_dd(x), &k);
@@ -205,10 +202,10 @@ using namespace libc;
         return pole_error<L>(true);
     if (!finite_value(x))
         return x;
-    if (magnitude(x) < 0x1p-66L)
+    if (magnitude_l(x) < 0x1p-66L)
         return check_tiny(nudge_l(x, x > 0 ? -1 : 1));
     L fast;
-    if (magnitude(x) >= 0x1p-40L && x87_rounds_to_nearest() && log1p_fast_l(x, &fast))
+    if (magnitude_l(x) >= 0x1p-40L && x87_rounds_to_nearest() && log1p_fast_l(x, &fast))
         return fast;
     if (x > 0x1p1000L)
         return from_dd(log_wide(x));
@@ -221,7 +218,7 @@ using namespace libc;
     bool negative;
     if (pow_special(x, y, &special, &negative))
         return special;
-    L ax = magnitude(x), ay = magnitude(y);
+    L ax = magnitude_l(x), ay = magnitude_l(y);
     L r;
     if (ay > 0x1p80L)
         r = ((ax > 1) == (y > 0)) ? overflow<L>(false) : underflow<L>(false);
@@ -236,7 +233,7 @@ using namespace libc;
         return x + x;
     if (!finite_value(x))
         return domain_error<L>();
-    if (magnitude(x) < 0x1p-33L)
+    if (magnitude_l(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
     return circular(x, 0);
 }
@@ -247,7 +244,7 @@ using namespace libc;
         return x + x;
     if (!finite_value(x))
         return domain_error<L>();
-    if (magnitude(x) < 0x1p-33L)
+    if (magnitude_l(x) < 0x1p-33L)
         return x == 0 ? 1.0L : nudge_l(1.0L, -1);
     return circular(x, 1);
 }
@@ -258,7 +255,7 @@ using namespace libc;
         return x + x;
     if (!finite_value(x))
         return domain_error<L>();
-    if (magnitude(x) < 0x1p-33L)
+    if (magnitude_l(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
     return circular(x, 2);
 }
@@ -275,10 +272,10 @@ using namespace libc;
         return x + x;
     if (x > 1 || x < -1)
         return domain_error<L>();
-    if (magnitude(x) < 0x1p-33L)
+    if (magnitude_l(x) < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, 1));
     L fast;
-    if (magnitude(x) < 1 && x87_rounds_to_nearest() && asin_fast_l(x, &fast))
+    if (magnitude_l(x) < 1 && x87_rounds_to_nearest() && asin_fast_l(x, &fast))
         return fast;
     return from_dd(asin_dd(to_dd(x)));
 }
@@ -291,10 +288,10 @@ using namespace libc;
         return domain_error<L>();
     if (x == 1)
         return 0.0L;
-    if (magnitude(x) < 0x1p-70L)
+    if (magnitude_l(x) < 0x1p-70L)
         return from_dd(tables::PI_2);
     L fast;
-    if (magnitude(x) >= 0x1p-33L && magnitude(x) < 1 && x87_rounds_to_nearest() && acos_fast_l(x, &fast))
+    if (magnitude_l(x) >= 0x1p-33L && magnitude_l(x) < 1 && x87_rounds_to_nearest() && acos_fast_l(x, &fast))
         return fast;
     return from_dd(acos_dd(to_dd(x)));
 }
@@ -303,7 +300,7 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (a < 0x1p-33L)
         return x == 0 ? x : check_tiny(nudge_l(x, -1));
     L fast;
@@ -328,7 +325,7 @@ using namespace libc;
     if (atan2_special(y, x, &special, &direct_answer, &direct))
         return direct_answer ? direct : from_dd(special);
     int ey, ex;
-    L sy = split_exponent(magnitude(y), &ey), sx = split_exponent(magnitude(x), &ex);
+    L sy = split_exponent(magnitude_l(y), &ey), sx = split_exponent(magnitude_l(x), &ex);
     int d = ey - ex;
     dd r;
     if (d > 70) {
@@ -352,7 +349,7 @@ using namespace libc;
 {
     if (x != x || x == 0 || !finite_value(x))
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, 1));
     if (a > 11357.3L)
@@ -372,7 +369,7 @@ using namespace libc;
 {
     if (x != x)
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (!finite_value(x))
         return a;
     if (a < 0x1p-33L)
@@ -394,7 +391,7 @@ using namespace libc;
 {
     if (x != x || x == 0)
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (a > 23)
         return is_finite(x) ? nudge_l(x < 0 ? -1.0L : 1.0L, -1) : (x < 0 ? -1.0L : 1.0L);
     if (a < 0x1p-33L)
@@ -409,7 +406,7 @@ using namespace libc;
 {
     if (x != x || x == 0 || !finite_value(x))
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (a < 0x1p-33L)
         return check_tiny(nudge_l(x, -1));
     L fast;
@@ -442,7 +439,7 @@ using namespace libc;
 {
     if (x != x || x == 0)
         return x + x;
-    L a = magnitude(x);
+    L a = magnitude_l(x);
     if (a > 1)
         return domain_error<L>();
     if (a == 1)
@@ -465,7 +462,7 @@ using namespace libc;
     if (!is_finite(x) || x == 0)
         return x + x;
     int e;
-    L m = split_exponent(magnitude(x), &e);
+    L m = split_exponent(magnitude_l(x), &e);
     int q = e >= 0 ? e / 3 : -((-e + 2) / 3);
     m *= static_cast<L>(1 << (e - 3 * q));
     return from_dd(with_sign(cbrt_core(to_dd(m)), x < 0), q);
